@@ -1,0 +1,102 @@
+#include "common/format.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Out {
+  char* p;
+  size_t cap;  // bytes available for text (outSize - 1)
+  size_t n = 0;
+  void Put(const char* s, size_t len) {
+    size_t room = cap - n;
+    if (len > room) len = room;
+    std::memcpy(p + n, s, len);
+    n += len;
+  }
+};
+
+}  // namespace
+
+size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg) {
+  if (outSize == 0) return 0;
+  Out o{out, outSize - 1};
+  const size_t cap = outSize < 4096 ? outSize : 4096;
+  const char* s = fmt;
+  while (*s) {
+    if (*s != '%') {
+      const char* run = s;
+      while (*s && *s != '%') ++s;
+      o.Put(run, static_cast<size_t>(s - run));
+      continue;
+    }
+    if (s[1] == '%') {
+      o.Put("%", 1);
+      s += 2;
+      continue;
+    }
+    // Parse %[flags][width][.precision][h|l|hh|ll]conv
+    const char* start = s;
+    const char* q = s + 1;
+    char spec[32];
+    size_t sl = 0;
+    spec[sl++] = '%';
+    while (*q && std::strchr("-+ #0", *q)) {
+      if (sl < 8) spec[sl++] = *q;
+      ++q;
+    }
+    size_t width = 0;
+    bool hasWidth = false;
+    while (*q >= '0' && *q <= '9') {
+      hasWidth = true;
+      if (width < cap) width = width * 10 + static_cast<size_t>(*q - '0');
+      ++q;
+    }
+    bool hasPrec = false;
+    size_t prec = 0;
+    if (*q == '.') {
+      hasPrec = true;
+      ++q;
+      while (*q >= '0' && *q <= '9') {
+        if (prec < cap) prec = prec * 10 + static_cast<size_t>(*q - '0');
+        ++q;
+      }
+    }
+    while (*q == 'h' || *q == 'l') ++q;
+    char conv = *q;
+    if (conv == '\0' || !std::strchr("diuxXoc", conv)) {
+      // Not an integer conversion: the '%' is printed as it stands.
+      o.Put(start, 1);
+      s = start + 1;
+      continue;
+    }
+    if (width > cap) width = cap;
+    if (prec > cap) prec = cap;
+    int len;
+    if (hasWidth) len = std::snprintf(spec + sl, sizeof spec - sl, "%zu", width), sl += static_cast<size_t>(len);
+    if (hasPrec) len = std::snprintf(spec + sl, sizeof spec - sl, ".%zu", prec), sl += static_cast<size_t>(len);
+    spec[sl++] = conv;
+    spec[sl] = '\0';
+    char buf[8192];
+    int w;
+    if (conv == 'c') {
+      w = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned char>(arg));
+    } else if (conv == 'd' || conv == 'i') {
+      w = std::snprintf(buf, sizeof buf, spec, static_cast<int>(arg));
+    } else {
+      w = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned int>(static_cast<uint32_t>(arg)));
+    }
+    if (w > 0) o.Put(buf, static_cast<size_t>(w) < sizeof buf ? static_cast<size_t>(w) : sizeof buf - 1);
+    s = q + 1;
+  }
+  out[o.n] = '\0';
+  return o.n;
+}
+
+std::string FormatRestricted(const std::string& fmt, int32_t arg, size_t maxLength) {
+  std::string buf(maxLength + 1, '\0');
+  size_t n = FormatRestricted(buf.data(), buf.size(), fmt.c_str(), arg);
+  buf.resize(n);
+  return buf;
+}

@@ -1,0 +1,13 @@
+// A restricted printf for format strings that come from game data.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Formats `fmt` with the single integer `arg`. Integer conversions (flags
+// "-+ #0", width, precision, optional h/l length; d i u x X o c) each take `arg`;
+// "%%" is a percent sign; any other '%' sequence is copied as it stands. Widths
+// and precisions are capped at the output size. The output is cut at outSize - 1
+// bytes and always NUL-terminated (outSize > 0). Returns the length written.
+size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg);
+std::string FormatRestricted(const std::string& fmt, int32_t arg, size_t maxLength = 256);
