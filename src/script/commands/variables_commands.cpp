@@ -1,0 +1,4 @@
+// Command family: not built yet; its slots stay DoNothing.
+#include "script/commands/command_families.h"
+
+void RegisterVariableCommands(CommandHandler* table) { (void)table; }

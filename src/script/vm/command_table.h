@@ -1,0 +1,16 @@
+// The 267-slot command table through which script lines run.
+#pragma once
+#include <cstdint>
+
+// A command takes the running event's index and the four arguments of its line.
+using CommandHandler = void (*)(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+constexpr int32_t kCommandCount = 267;
+
+extern CommandHandler CommandTable[kCommandCount];
+
+// Fills every slot once at start-up: DoNothing first, then each command family
+// stores its handlers (script/commands/command_families.h).
+void InitCommandTable();
+
+// Calls the handler of `opcode`; an opcode outside 0..266 does nothing.
+void RunCommand(int32_t opcode, int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
