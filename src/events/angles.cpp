@@ -1,0 +1,97 @@
+#include "events/angles.h"
+
+#include <cmath>
+#include <numbers>
+
+int32_t AngleUnits = 256;
+int32_t AngleMask = 255;
+int32_t AngleHalf = 128;
+double RadiansPerStep = std::numbers::pi / (256 * 0.5);
+float RadiansPerStepF = static_cast<float>(static_cast<float>(std::numbers::pi) / (0.5f * 256.0f));
+int32_t AngleShift = 0;
+
+double SineTable256[kSineTable256Size];
+double SineTable4096[kSineTable4096Size];
+uint8_t AngleGrids[kAngleGridCount][kAngleGridSide * kAngleGridSide];
+
+namespace {
+
+// Rounds half away from zero, as the grid and AngleOf do.
+int64_t RoundHalfAway(double r) { return r >= 0 ? static_cast<int64_t>(r + 0.5) : static_cast<int64_t>(r - 0.5); }
+
+int32_t WrapStep(int64_t k) {
+  if (k < 0) k += AngleUnits;
+  return static_cast<int32_t>(k);
+}
+
+}  // namespace
+
+bool SetAngleUnits(int32_t units) {
+  if (units != 256 && units != 4096) return false;
+  AngleUnits = units;
+  AngleMask = units - 1;
+  AngleHalf = units / 2;
+  RadiansPerStep = std::numbers::pi / (units * 0.5);
+  RadiansPerStepF = static_cast<float>(static_cast<float>(std::numbers::pi) / (0.5f * static_cast<float>(units)));
+  AngleShift = units == 4096 ? 4 : 0;
+  return true;
+}
+
+int32_t AngleGridIndex(int32_t steps) {
+  switch (steps) {
+    case 128: return 0;
+    case 64: return 1;
+    case 32: return 2;
+    case 16: return 3;
+    case 8: return 4;
+    default: return -1;
+  }
+}
+
+int32_t AngleGridLookup(int32_t steps, int32_t dx, int32_t dy) {
+  int32_t g = AngleGridIndex(steps);
+  if (g < 0 || dx < -127 || dx > 127 || dy < -127 || dy > 127) return 0;
+  return AngleGrids[g][(dy + 127) * kAngleGridSide + (dx + 127)];
+}
+
+void BuildAngleTables(uint8_t* grid, int32_t steps, int32_t r) {
+  const double step = std::numbers::pi / (steps * 0.5);
+  size_t n = 0;
+  // Row i is the vector with dy = -i, column k the one with dx = k.
+  for (int32_t i = r - 1; i >= -(r - 1); --i) {
+    for (int32_t k = -(r - 1); k <= r - 1; ++k) {
+      int64_t v = RoundHalfAway(std::atan2(static_cast<double>(k), static_cast<double>(i)) / step);
+      if (v < 0) v += steps;
+      grid[n++] = static_cast<uint8_t>(v);
+    }
+  }
+  for (int32_t k = 0; k < kSineTable256Size; ++k) SineTable256[k] = std::sin(k * std::numbers::pi * 0.0078125);
+  for (int32_t k = 0; k < kSineTable4096Size; ++k) SineTable4096[k] = std::sin(k * std::numbers::pi * 0.00048828125);
+}
+
+void BuildAllAngleTables() {
+  const int32_t steps[kAngleGridCount] = {128, 64, 32, 16, 8};
+  for (int32_t g = 0; g < kAngleGridCount; ++g) BuildAngleTables(AngleGrids[g], steps[g], 128);
+}
+
+int32_t AngleOf(double dx, double dy) {
+  double r = std::atan2(dx, -dy) / RadiansPerStep;
+  return WrapStep(RoundHalfAway(r));
+}
+
+int32_t AngleOfOrDefault(float dx, float dy, int32_t fallback) {
+  if (dx == 0.0f && dy == 0.0f) return fallback;
+  float a = static_cast<float>(std::atan2(static_cast<double>(dx), -static_cast<double>(dy)));
+  float r = a / RadiansPerStepF;
+  return WrapStep(RoundHalfAway(r));
+}
+
+double SinOfAngle(int32_t k) {
+  if (AngleUnits == 4096) return SineTable4096[k & AngleMask];
+  return SineTable256[k & AngleMask];
+}
+
+double NegCosOfAngle(int32_t k) {
+  if (AngleUnits == 4096) return -SineTable4096[(k & AngleMask) + 1024];
+  return -SineTable256[(k & AngleMask) + 64];
+}
