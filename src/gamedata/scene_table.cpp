@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "shell/error_report.h"
 #include "shell/requests.h"
+#include "shell/system_functions.h"
 
 std::vector<SceneRecord> SceneTable;
 int32_t SceneLastIndex = -1;
@@ -41,6 +42,8 @@ void LoadSceneFile(const std::string& path) {
   in.ReadBytes(SceneTable.data(), static_cast<size_t>(count) * kSceneRecordSize);
   SceneLastIndex = last;
 }
+
+std::string SceneFilePath() { return voSystem::GetExeDirectory() + "scene.scn"; }
 
 void FreeSceneTable() {
   SceneTable.clear();

@@ -47,6 +47,8 @@ extern int32_t SceneLastIndex;
 // announces) shows the scene-file message, raises QuitRequest and leaves no table.
 void LoadSceneFile(const std::string& path);
 void FreeSceneTable();
+// The scene file of the game folder: voSystem::GetExeDirectory() + "scene.scn".
+std::string SceneFilePath();
 
 // The value of a record, up to its terminating zero or 128 bytes.
 std::string_view SceneValue(const SceneRecord& record);

@@ -90,15 +90,19 @@ void voSystem::ClipCursorRect(int32_t left, int32_t top, int32_t right, int32_t 
 }
 
 void voSystem::ClipCursorToWindow() {
-  // The client area starts at the window's origin in window coordinates. In
-  // full screen the picture fills the whole window, which is then confined whole.
-  if (FullScreen != 0 && MainWindow) {
+  // Rectangles are in client coordinates, so the client origin is (0, 0).
+  if (FullScreen == 0 || !MainWindow) {
     ClipCursorRect(0, 0, ScreenWidth, ScreenHeight);
-    SDL_SetWindowMouseRect(MainWindow, nullptr);
-    SDL_SetWindowMouseGrab(MainWindow, SDL_TRUE);
     return;
   }
-  ClipCursorRect(0, 0, ScreenWidth, ScreenHeight);
+  // Full screen: the picture fills the whole window, which is confined whole.
+  ClipRectangle[0] = 0;
+  ClipRectangle[1] = 0;
+  ClipRectangle[2] = ScreenWidth;
+  ClipRectangle[3] = ScreenHeight;
+  CursorClipped = 1;
+  SDL_SetWindowMouseRect(MainWindow, nullptr);
+  SDL_SetWindowMouseGrab(MainWindow, SDL_TRUE);
 }
 
 void voSystem::UnclipCursor() {

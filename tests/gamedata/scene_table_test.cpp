@@ -6,6 +6,7 @@
 #include "gamedata/scene_table.h"
 #include "shell/requests.h"
 #include "shell/system_state.h"
+#include "support/current_dir.h"
 #include "support/game_data_writer.h"
 #include "support/message_capture.h"
 #include "support/temp_dir.h"
@@ -57,6 +58,19 @@ TEST_F(SceneFileTest, ReadsEveryRecordAndNumbersResourcesPerSceneAndKind) {
   EXPECT_EQ(FindSceneResource(1, kSceneImage, -1), -1);
   EXPECT_EQ(SceneRecordValue(FindSceneResource(1, kSceneSaveName, 0)), "slot0");  // used as it stands
   EXPECT_EQ(SceneRecordValue(99), "");
+}
+
+TEST_F(SceneFileTest, TheSceneFileOfTheGameFolderLoads) {
+  std::string path = SceneFilePath();
+  ASSERT_GE(path.size(), 10u);
+  EXPECT_EQ(path.substr(path.size() - 10), "/scene.scn");
+  SceneFileWriter scene;
+  scene.EventFile(1, "e.evt");
+  dir.Write("scene.scn", scene.Bytes());
+  ScopedCurrentDirectory cwd(dir.path());
+  LoadSceneFile(SceneFilePath());
+  EXPECT_EQ(QuitRequest, 0);
+  EXPECT_EQ(SceneTable.size(), 1u);
 }
 
 TEST_F(SceneFileTest, AValueOf128BytesEndsAtTheRecord) {
