@@ -10,3 +10,7 @@ extern int32_t MouseX;         // mouse position in game pixels
 extern int32_t MouseY;
 extern int32_t GameWidth;      // scene 0 settings
 extern int32_t GameHeight;
+extern int32_t FullScreen;     // 1 exclusive full screen, 0 window
+extern int32_t ScreenWidth;    // size of the game picture (the back buffer)
+extern int32_t ScreenHeight;
+extern int32_t SysKeyMode;     // system keys: 0 swallowed, 1 ordinary keys, 2 ordinary except Alt

@@ -1,0 +1,66 @@
+#include "gamedata/map_file.h"
+
+#include <cstring>
+
+#include "common/byte_io.h"
+#include "platform/files.h"
+#include "shell/error_report.h"
+#include "shell/requests.h"
+
+namespace {
+
+constexpr char kMapFileMessage[] = "マップファイルが開けませんでした。\nアプリケーションを終了します。";
+
+MapRecord FailMapFile() {
+  ShowEngineWarning(kMapFileMessage);
+  QuitRequest = 1;
+  return MapRecord{};
+}
+
+}  // namespace
+
+MapRecord LoadMapFile(std::string_view name) {
+  FileReadResult file = ReadGameFile(name);
+  if (!file.ok) return FailMapFile();
+
+  ByteReader in(file.bytes);
+  MapRecord map;
+  map.width = in.ReadI32();
+  map.height = in.ReadI32();
+  map.tileSize = in.ReadI32();
+  map.tileImage = in.ReadI32();
+  map.tilesPerRow = in.ReadI32();
+  map.borderCell = in.ReadI32();
+  map.areaWidth = in.ReadI32();
+  map.areaHeight = in.ReadI32();
+  if (!in.ok() || map.width < 0 || map.height < 0) return FailMapFile();
+  int64_t cellCount = static_cast<int64_t>(map.width) * map.height;
+  if (cellCount > kMaxMapCells) return FailMapFile();
+
+  map.cells.assign(cellCount > 0 ? static_cast<size_t>(cellCount) : 1, uint8_t{0});
+  size_t present = in.remaining() < static_cast<size_t>(cellCount) ? in.remaining() : static_cast<size_t>(cellCount);
+  in.ReadBytes(map.cells.data(), present);
+  if (present < static_cast<size_t>(cellCount)) return map;
+
+  int32_t flag = in.ReadI32();
+  if (!in.ok()) return map;
+  map.attributeFlag = flag;
+  if (flag == 1) {
+    const uint8_t* table = in.View(sizeof map.attributes);
+    if (!table) {
+      map.attributeFlag = 0;
+      return map;
+    }
+    for (int32_t v = 0; v < kMapAttributeCount; ++v) {
+      const uint8_t* e = table + 16 * v;
+      map.attributes[v] = {LoadI32(e), LoadI32(e + 4), LoadI32(e + 8), LoadF32(e + 12)};
+    }
+  }
+  return map;
+}
+
+int32_t MapCell(const MapRecord& map, int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return map.borderCell;
+  size_t k = static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x);
+  return k < map.cells.size() ? map.cells[k] : map.borderCell;
+}

@@ -1,0 +1,49 @@
+// Tile map files.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+enum MapAttributeKind : int32_t {
+  kMapAttributeNone = 0,
+  kMapAttributeSolid = 1,
+  kMapAttributeFloorSlope = 2,
+  kMapAttributeCeilingSlope = 3,  // other values act as none
+};
+
+// Collision attribute of one cell value, as stored in the file.
+struct MapAttribute {
+  int32_t kind;         // MapAttributeKind
+  int32_t numerator;    // slope numerator
+  int32_t denominator;  // slope denominator
+  float offset;         // slope offset in pixels
+};
+static_assert(sizeof(MapAttribute) == 16);
+
+constexpr int32_t kMapAttributeCount = 256;
+constexpr int64_t kMapHeaderSize = 32;
+// The largest map accepted (cells); a header asking for more is refused.
+constexpr int64_t kMaxMapCells = int64_t{1} << 26;
+
+struct MapRecord {
+  int32_t width = 0;   // cells
+  int32_t height = 0;
+  std::vector<uint8_t> cells = std::vector<uint8_t>(1, 0);  // cell (x, y) at y * width + x
+  int32_t tileSize = 0;     // pixels per cell side
+  int32_t tileImage = 0;    // image number of the scene holding the tiles
+  int32_t tilesPerRow = 0;  // of the tile image
+  int32_t borderCell = 0;   // value of cells outside the map
+  int32_t areaWidth = 0;    // map area in cells
+  int32_t areaHeight = 0;
+  int32_t attributeFlag = 0;  // 1 when the file has an attribute table
+  MapAttribute attributes[kMapAttributeCount] = {};
+};
+
+// Reads the map file `name` (a name from game data). A file that cannot be
+// read, or whose header is negative or too large, shows the map-file message,
+// raises QuitRequest and gives an empty map (width and height 0), so that the
+// scene's map numbering stays intact. Cells missing from a short file are 0.
+MapRecord LoadMapFile(std::string_view name);
+
+// The cell at (x, y); the border cell outside the map.
+int32_t MapCell(const MapRecord& map, int32_t x, int32_t y);

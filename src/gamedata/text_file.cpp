@@ -1,0 +1,56 @@
+#include "gamedata/text_file.h"
+
+#include "platform/files.h"
+#include "shell/error_report.h"
+#include "shell/requests.h"
+
+std::vector<std::string> TextTable;
+
+namespace {
+
+constexpr char kTextFileMessage[] = "テキストファイルが開けませんでした。\nアプリケーションを終了します。";
+
+}  // namespace
+
+std::vector<std::string> SplitTexts(const std::vector<uint8_t>& file) {
+  std::string text;
+  if (!file.empty() && file[0] == 0xFF) {
+    text.reserve(file.size() - 1);
+    for (size_t k = 1; k < file.size(); ++k) text.push_back(static_cast<char>(static_cast<uint8_t>(~file[k])));
+  } else {
+    text.assign(file.begin(), file.end());
+  }
+  std::vector<std::string> texts;
+  size_t start = 0;
+  for (size_t k = 0; k + 1 < text.size();) {
+    if (text[k] == '%' && text[k + 1] == '%') {
+      texts.push_back(text.substr(start, k - start));
+      k += 2;
+      start = k;
+    } else {
+      ++k;
+    }
+  }
+  return texts;
+}
+
+void LoadTextFile(std::string_view name) {
+  TextTable.clear();
+  FileReadResult file = ReadGameFile(name);
+  if (!file.ok) {
+    ShowEngineWarning(kTextFileMessage);
+    QuitRequest = 1;
+    return;
+  }
+  TextTable = SplitTexts(file.bytes);
+}
+
+void FreeTexts() {
+  TextTable.clear();
+  TextTable.shrink_to_fit();
+}
+
+const std::string* FindText(int32_t n) {
+  if (n < 0 || n >= TextCount()) return nullptr;
+  return &TextTable[static_cast<size_t>(n)];
+}

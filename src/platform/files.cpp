@@ -1,0 +1,186 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/sjis.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsAbsolute(std::string_view p) { return !p.empty() && p[0] == '/'; }
+
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+std::string CurrentFolder() {
+  std::string buf(4096, '\0');
+  if (!::getcwd(buf.data(), buf.size())) return "./";
+  buf.resize(std::char_traits<char>::length(buf.c_str()));
+  return WithSlash(buf);
+}
+
+std::string Join(std::string_view baseDir, std::string_view name) {
+  if (IsAbsolute(name)) return std::string(name);
+  std::string base = baseDir.empty() ? std::string() : WithSlash(std::string(baseDir));
+  return base + std::string(name);
+}
+
+// '\' becomes '/', except as the second byte of a double-byte character.
+std::string ToSlashes(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t k = 0; k < name.size(); ++k) {
+    uint8_t b = static_cast<uint8_t>(name[k]);
+    if (IsSjisLeadByte(b) && k + 1 < name.size()) {
+      out.push_back(name[k]);
+      out.push_back(name[++k]);
+    } else {
+      out.push_back(b == '\\' ? '/' : name[k]);
+    }
+  }
+  return out;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Walks `relative` component by component from `root`, taking each component
+// as it stands or else the first directory entry equal to it ignoring case.
+std::string MatchIgnoringCase(const std::string& root, std::string_view relative) {
+  std::string path = root;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    std::string_view part = relative.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    std::string exact = path + std::string(part);
+    if (part == "." || part == ".." || Exists(exact)) {
+      path = exact;
+    } else {
+      DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+      if (!dir) return {};
+      std::string found;
+      while (dirent* entry = ::readdir(dir)) {
+        if (EqualIgnoringAsciiCase(entry->d_name, part)) {
+          found = entry->d_name;
+          break;
+        }
+      }
+      ::closedir(dir);
+      if (found.empty()) return {};
+      path += found;
+    }
+    if (end < relative.size()) path.push_back('/');
+  }
+  return Exists(path) ? path : std::string();
+}
+
+std::string MatchNameIgnoringCase(std::string_view baseDir, const std::string& name) {
+  if (IsAbsolute(name)) return MatchIgnoringCase("/", std::string_view(name).substr(1));
+  std::string root = baseDir.empty() ? std::string() : WithSlash(std::string(baseDir));
+  return MatchIgnoringCase(root, name);
+}
+
+}  // namespace
+
+std::string ExecutableFolder() {
+  std::string buf(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  buf.resize(static_cast<size_t>(n));
+  size_t slash = buf.rfind('/');
+  if (slash == std::string::npos) return {};
+  return buf.substr(0, slash + 1);
+}
+
+std::string GameFolder() {
+  std::string exe = ExecutableFolder();
+  if (!exe.empty() && Exists(exe + "scene.scn")) return exe;
+  return CurrentFolder();
+}
+
+std::string ResolveGameFileName(std::string_view name, std::string_view baseDir) {
+  if (name.empty()) return {};
+  std::string raw = ToSlashes(name);
+  std::string utf8 = Cp932ToUtf8(raw);
+  if (std::string p = Join(baseDir, raw); Exists(p)) return p;
+  if (utf8 != raw) {
+    if (std::string p = Join(baseDir, utf8); Exists(p)) return p;
+  }
+  if (std::string p = MatchNameIgnoringCase(baseDir, utf8); !p.empty()) return p;
+  if (utf8 != raw) return MatchNameIgnoringCase(baseDir, raw);
+  return {};
+}
+
+std::string GameFileNameForWriting(std::string_view name, std::string_view baseDir) {
+  std::string found = ResolveGameFileName(name, baseDir);
+  if (!found.empty()) return found;
+  return Join(baseDir, Cp932ToUtf8(ToSlashes(name)));
+}
+
+FileReadResult ReadFileBytes(const std::string& path) {
+  FileReadResult result;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return result;
+  struct stat st;
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return result;
+  }
+  uint8_t chunk[65536];
+  bool failed = false;
+  for (;;) {
+    size_t n = std::fread(chunk, 1, sizeof chunk, f);
+    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+    if (n < sizeof chunk) {
+      failed = std::ferror(f) != 0;
+      break;
+    }
+  }
+  std::fclose(f);
+  if (failed) {
+    result.bytes.clear();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir) {
+  std::string path = ResolveGameFileName(name, baseDir);
+  if (path.empty()) return {};
+  return ReadFileBytes(path);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}

@@ -1,0 +1,37 @@
+// Game files: the game folder, names from game data, whole-file reads and
+// replacing writes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The folder of the game, with a trailing '/': the executable's directory when
+// it holds "scene.scn", else the current directory.
+std::string GameFolder();
+// The executable's directory with a trailing '/' (empty when unknown).
+std::string ExecutableFolder();
+
+// A name from game data (CP932, '\' or '/' separators) as a host path. The
+// separators are turned into '/' (never the second byte of a double-byte
+// character), then the bytes as given are tried, then their UTF-8 conversion,
+// then a case-insensitive match of each component in its directory. Relative
+// names are taken relative to `baseDir` (the current directory when empty).
+// Returns the existing path, or an empty string when nothing matches.
+std::string ResolveGameFileName(std::string_view name, std::string_view baseDir = {});
+// The path to write a file of that name to: an existing match, else the UTF-8
+// form of the name.
+std::string GameFileNameForWriting(std::string_view name, std::string_view baseDir = {});
+
+struct FileReadResult {
+  bool ok = false;  // false: missing, not a regular file, or a read error
+  std::vector<uint8_t> bytes;
+};
+// Reads a whole file given by a host path.
+FileReadResult ReadFileBytes(const std::string& path);
+// Resolves a name from game data and reads the file.
+FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir = {});
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`,
+// so that a failed write leaves the old file whole. Returns false on any failure.
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);

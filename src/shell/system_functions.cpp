@@ -1,0 +1,130 @@
+#include "shell/system_functions.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "shell/system_state.h"
+
+int32_t ColorDepth = 16;
+int32_t AltColorDepth1 = 0;
+int32_t AltColorDepth2 = 0;
+
+namespace {
+
+constexpr size_t kSavedTextSize = 256;
+char SavedArgs[kSavedTextSize] = "";
+char SavedProgramPath[kSavedTextSize] = "";
+
+SDL_Window* MainWindow = nullptr;
+int32_t ClipRectangle[4] = {0, 0, 0, 0};
+int32_t CursorClipped = 0;
+int32_t ImeOn = 1;
+
+void SaveText(char* out, std::string_view text) {
+  size_t n = text.size() < kSavedTextSize - 1 ? text.size() : kSavedTextSize - 1;
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+bool DesktopMode(SDL_DisplayMode& mode) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  int display = MainWindow ? SDL_GetWindowDisplayIndex(MainWindow) : 0;
+  if (display < 0) display = 0;
+  return SDL_GetDesktopDisplayMode(display, &mode) == 0;
+}
+
+}  // namespace
+
+int32_t StartupCheck(const char* caption) { return 1; }
+
+std::string voSystem::GetExeDirectory(int32_t flag) { return GameFolder(); }
+
+void voSystem::SaveCommandLine(std::string_view args, std::string_view programPath) {
+  SaveText(SavedArgs, args);
+  SaveText(SavedProgramPath, programPath);
+}
+
+const char* voSystem::GetCommandLineArgs() { return SavedArgs; }
+
+const char* voSystem::GetProgramPath() { return SavedProgramPath; }
+
+int32_t voSystem::GetDisplayBitsPerPixel() {
+  SDL_DisplayMode mode;
+  if (!DesktopMode(mode)) return 32;
+  int bits = SDL_BITSPERPIXEL(mode.format);
+  if (bits >= 24) return 32;
+  return bits > 0 ? bits : 32;
+}
+
+void voSystem::GetDisplaySize(int32_t& width, int32_t& height) {
+  SDL_DisplayMode mode;
+  if (DesktopMode(mode) && mode.w > 0 && mode.h > 0) {
+    width = mode.w;
+    height = mode.h;
+    return;
+  }
+  width = 640;
+  height = 480;
+}
+
+int32_t voSystem::IsWindowed() { return FullScreen == 0 ? 1 : 0; }
+
+void voSystem::SetMainWindow(SDL_Window* window) {
+  MainWindow = window;
+  SetMessageBoxParent(window);
+}
+
+void voSystem::ClipCursorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  ClipRectangle[0] = left;
+  ClipRectangle[1] = top;
+  ClipRectangle[2] = right;
+  ClipRectangle[3] = bottom;
+  CursorClipped = 1;
+  if (MainWindow) {
+    SDL_Rect r{left, top, right - left, bottom - top};
+    SDL_SetWindowMouseRect(MainWindow, &r);
+  }
+}
+
+void voSystem::ClipCursorToWindow() {
+  // Rectangles are in client coordinates, so the client origin is (0, 0).
+  if (FullScreen == 0 || !MainWindow) {
+    ClipCursorRect(0, 0, ScreenWidth, ScreenHeight);
+    return;
+  }
+  // Full screen: the picture fills the whole window, which is confined whole.
+  ClipRectangle[0] = 0;
+  ClipRectangle[1] = 0;
+  ClipRectangle[2] = ScreenWidth;
+  ClipRectangle[3] = ScreenHeight;
+  CursorClipped = 1;
+  SDL_SetWindowMouseRect(MainWindow, nullptr);
+  SDL_SetWindowMouseGrab(MainWindow, SDL_TRUE);
+}
+
+void voSystem::UnclipCursor() {
+  CursorClipped = 0;
+  if (MainWindow) {
+    SDL_SetWindowMouseRect(MainWindow, nullptr);
+    SDL_SetWindowMouseGrab(MainWindow, SDL_FALSE);
+  }
+}
+
+int32_t voSystem::IsCursorClipped() { return CursorClipped; }
+
+const int32_t* voSystem::CursorClipRect() { return ClipRectangle; }
+
+void voSystem::EnableIME(int32_t on) { ImeOn = on; }
+
+int32_t voSystem::IsIMEEnabled() { return ImeOn; }
+
+void voSystem::SetSysKeyMode(int32_t mode) { SysKeyMode = mode; }
+
+void voSystem::SetDisplayMode(int32_t bitsPerPixel, int32_t alternative1, int32_t alternative2) {
+  ColorDepth = bitsPerPixel;
+  AltColorDepth1 = alternative1;
+  AltColorDepth2 = alternative2;
+}

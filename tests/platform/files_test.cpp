@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "support/current_dir.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> B(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+class FilesTest : public ::testing::Test {
+ protected:
+  std::string Base() const { return dir.path().string(); }
+  std::string Rel(const std::string& resolved) const {
+    return std::filesystem::relative(resolved, dir.path()).string();
+  }
+  TempDir dir;
+};
+
+TEST_F(FilesTest, ResolvesNamesFromGameData) {
+  dir.Write("data/Stage1.MAP", B("m"));
+  dir.Write("表/a.txt", B("t"));          // 表 is 0x95 0x5C in CP932: its second byte is a backslash
+  dir.Write("\x83\x65.bin", B("raw"));    // a name stored as CP932 bytes on disk
+  dir.Write("plain.evt", B("p"));
+  struct Case {
+    std::string name;
+    std::string expected;  // relative to the base; empty: not found
+  };
+  for (const Case& c : std::vector<Case>{
+           {"plain.evt", "plain.evt"},
+           {"data\\Stage1.MAP", "data/Stage1.MAP"},
+           {"DATA\\stage1.map", "data/Stage1.MAP"},
+           {"data/./STAGE1.map", "data/./Stage1.MAP"},
+           {"\x95\x5C\\a.txt", "表/a.txt"},
+           {"\x95\x5C\\A.TXT", "表/a.txt"},
+           {"\x83\x65.bin", "\x83\x65.bin"},
+           {"missing.evt", ""},
+           {"data\\missing.map", ""},
+           {"nodir\\Stage1.MAP", ""},
+           {"", ""},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::string resolved = ResolveGameFileName(c.name, Base());
+    if (c.expected.empty()) {
+      EXPECT_EQ(resolved, "");
+    } else {
+      ASSERT_NE(resolved, "");
+      EXPECT_EQ(Rel(resolved), std::filesystem::path(c.expected).lexically_normal().string());
+    }
+  }
+}
+
+TEST_F(FilesTest, RelativeNamesUseTheCurrentDirectoryAndAbsoluteNamesStand) {
+  dir.Write("Sub/File.dat", B("abc"));
+  ScopedCurrentDirectory cwd(dir.path());
+  EXPECT_EQ(ResolveGameFileName("sub\\file.DAT"), "Sub/File.dat");
+  EXPECT_EQ(ReadGameFile("SUB\\FILE.DAT").bytes, B("abc"));
+  std::string absolute = (dir / "sub" / "file.dat").string();
+  EXPECT_EQ(ResolveGameFileName(absolute), (dir / "Sub" / "File.dat").string());
+}
+
+TEST_F(FilesTest, ReadsWholeFilesAndFailsClearly) {
+  std::vector<uint8_t> big(200000);
+  for (size_t k = 0; k < big.size(); ++k) big[k] = static_cast<uint8_t>(k * 31);
+  dir.Write("big.bin", big);
+  dir.Write("empty.bin", {});
+  FileReadResult r = ReadFileBytes((dir / "big.bin").string());
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.bytes, big);
+  r = ReadFileBytes((dir / "empty.bin").string());
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.bytes.empty());
+  EXPECT_FALSE(ReadFileBytes((dir / "none.bin").string()).ok);
+  EXPECT_FALSE(ReadFileBytes(Base()).ok);  // a directory
+  EXPECT_FALSE(ReadGameFile("none.bin", Base()).ok);
+}
+
+TEST_F(FilesTest, WritesReplaceWholeFiles) {
+  std::string path = (dir / "save1.dat").string();
+  EXPECT_TRUE(WriteFileReplacing(path, B("first version")));
+  EXPECT_TRUE(WriteFileReplacing(path, B("2nd")));
+  EXPECT_EQ(dir.Read("save1.dat"), B("2nd"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(WriteFileReplacing((dir / "no" / "such" / "dir.dat").string(), B("x")));
+  dir.Write("Save2.DAT", B("old"));
+  EXPECT_EQ(GameFileNameForWriting("save2.dat", Base()), (dir / "Save2.DAT").string());
+  EXPECT_EQ(GameFileNameForWriting("saves\\\x83\x65.dat", Base()), (dir / "saves" / "テ.dat").string());
+}
+
+TEST_F(FilesTest, GameFolderIsTheCurrentDirectoryWithoutASceneFileBesideTheProgram) {
+  ASSERT_FALSE(std::filesystem::exists(ExecutableFolder() + "scene.scn"));
+  ScopedCurrentDirectory cwd(dir.path());
+  std::string folder = GameFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(std::filesystem::equivalent(folder, dir.path()));
+  EXPECT_EQ(ExecutableFolder().back(), '/');
+}
+
+}  // namespace
