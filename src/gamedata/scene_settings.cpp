@@ -1,5 +1,6 @@
 #include "gamedata/scene_settings.h"
 
+#include "events/angles.h"
 #include "gamedata/scene_table.h"
 #include "shell/system_state.h"
 
@@ -26,15 +27,6 @@ int32_t ReadSettingInt(std::string_view value) {
   return static_cast<int32_t>(n);
 }
 
-void SetAngleUnits(SceneSettings& s, int32_t units) {
-  s.angleUnits = units;
-  s.angleMask = units - 1;
-  s.angleHalf = units / 2;
-  s.radiansPerStep = 2.0 * 3.141592653589793 / units;
-  s.radiansPerStepF = 3.1415927410125732f / static_cast<float>(units / 2);
-  s.angleShift = units == 4096 ? 4 : 0;
-}
-
 SceneSettings ReadSceneSettings() {
   SceneSettings s;
   for (const SceneRecord& r : SceneTable) {
@@ -49,7 +41,7 @@ SceneSettings ReadSceneSettings() {
       case kSettingReserved: s.reserved = ReadSettingInt(value); break;
       case kSettingAngleUnits: {
         int32_t units = ReadSettingInt(value);
-        if (units == 256 || units == 4096) SetAngleUnits(s, units);
+        if (units == 256 || units == 4096) s.angleUnits = units;
         break;
       }
       default: break;
@@ -62,4 +54,5 @@ void ApplySceneSettings() {
   Scene0Settings = ReadSceneSettings();
   GameWidth = Scene0Settings.gameWidth;
   GameHeight = Scene0Settings.gameHeight;
+  SetAngleUnits(Scene0Settings.angleUnits);
 }

@@ -13,25 +13,16 @@ struct SceneSettings {
   int32_t startMode = 1;      // 1 ask, 2 window, other full screen
   int32_t color32 = 0;        // non-zero: 32-bit colour
   int32_t reserved = 0;
-  // Angle units U (256 or 4096 steps per circle) and what follows from them.
-  int32_t angleUnits = 256;
-  int32_t angleMask = 255;    // U - 1
-  int32_t angleHalf = 128;    // U / 2
-  double radiansPerStep = 2.0 * 3.141592653589793 / 256;  // 2 pi / U
-  float radiansPerStepF = 3.1415927410125732f / 128.0f;  // pi as a float divided by U / 2
-  int32_t angleShift = 0;     // 4 for 4096 steps, else 0
+  int32_t angleUnits = 256;   // steps per circle: 256 or 4096
 };
 
 // The settings after the defaults and every record of scene 0 in file order
 // (a later record of a kind wins). Angle units other than 256 and 4096 are ignored.
 SceneSettings ReadSceneSettings();
-// Sets U and its derived values.
-void SetAngleUnits(SceneSettings& settings, int32_t units);
-
 // The settings in force, and the ones the scene table gives: Scene0Settings :=
-// ReadSceneSettings(); GameWidth, GameHeight := its game size. The entry point
-// calls it after LoadSceneFile and applies the rest (start-up mode, colour,
-// angle units) to its own settings.
+// ReadSceneSettings(); GameWidth, GameHeight := its game size; the angle system
+// takes its units. The entry point calls it after LoadSceneFile and applies the
+// rest (start-up mode, colour) to its own settings.
 extern SceneSettings Scene0Settings;
 void ApplySceneSettings();
 

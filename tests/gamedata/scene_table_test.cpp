@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "events/angles.h"
 #include "gamedata/scene_settings.h"
 #include "gamedata/scene_table.h"
 #include "shell/requests.h"
@@ -158,11 +159,13 @@ TEST_F(SceneSettingsTest, DefaultsWithoutSettings) {
   EXPECT_EQ(s.color32, 0);
   EXPECT_EQ(s.reserved, 0);
   EXPECT_EQ(s.angleUnits, 256);
-  EXPECT_EQ(s.angleMask, 255);
-  EXPECT_EQ(s.angleHalf, 128);
-  EXPECT_EQ(s.angleShift, 0);
-  EXPECT_DOUBLE_EQ(s.radiansPerStep, 0.02454369260617026);
-  EXPECT_EQ(s.radiansPerStepF, 3.1415927410125732f / 128.0f);
+  ApplySceneSettings();
+  EXPECT_EQ(AngleUnits, 256);
+  EXPECT_EQ(AngleMask, 255);
+  EXPECT_EQ(AngleHalf, 128);
+  EXPECT_EQ(AngleShift, 0);
+  EXPECT_DOUBLE_EQ(RadiansPerStep, 0.02454369260617026);
+  EXPECT_EQ(RadiansPerStepF, 3.1415927410125732f / 128.0f);
 }
 
 TEST_F(SceneSettingsTest, RecordsApplyInFileOrder) {
@@ -192,11 +195,14 @@ TEST_F(SceneSettingsTest, AngleUnitsAcceptOnly256And4096) {
   Load(scene.Bytes());
   SceneSettings s = ReadSceneSettings();
   EXPECT_EQ(s.angleUnits, 4096);
-  EXPECT_EQ(s.angleMask, 4095);
-  EXPECT_EQ(s.angleHalf, 2048);
-  EXPECT_EQ(s.angleShift, 4);
-  EXPECT_DOUBLE_EQ(s.radiansPerStep, 2 * 3.141592653589793 / 4096);
-  EXPECT_EQ(s.radiansPerStepF, 3.1415927410125732f / 2048.0f);
+  ApplySceneSettings();
+  EXPECT_EQ(AngleUnits, 4096);
+  EXPECT_EQ(AngleMask, 4095);
+  EXPECT_EQ(AngleHalf, 2048);
+  EXPECT_EQ(AngleShift, 4);
+  EXPECT_DOUBLE_EQ(RadiansPerStep, 2 * 3.141592653589793 / 4096);
+  EXPECT_EQ(RadiansPerStepF, 3.1415927410125732f / 2048.0f);
+  SetAngleUnits(256);
 
   for (const char* bad : {"0", "-1", "1000", "255", "abc"}) {
     SCOPED_TRACE(bad);
