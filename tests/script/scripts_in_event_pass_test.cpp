@@ -1,0 +1,54 @@
+// The event pass and the script machine together: scripted sprites reset on
+// their first frame, move by their velocity, run their lines and count frames.
+#include "events/draw_types.h"
+#include "script/script_fixture.h"
+
+class ScriptsInEventPass : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    ResetEventPassState();
+    SetDrawTypeTable(16);
+    EventHeader.passCount = kEvents;
+    EventRecord& self = Ev(kSelf);
+    self.cScrCnt = 0;  // not started: the first run resets it
+    self.cInitX = 10;
+    self.cInitY = 20;
+    self.dLayer = -1;
+  }
+};
+
+TEST_F(ScriptsInEventPass, FirstFrameResetsThenScriptRunsEveryFrame) {
+  Lines(kScriptA, 0, {CountInB(0), {kOpSetVariable, 18, 0, 150, 0}});  // b0 += 1; cXadd := 1.5
+  for (int frame = 0; frame < 3; ++frame) UpdateEvents();
+  const EventRecord& self = Ev(kSelf);
+  EXPECT_EQ(self.b[0], 3);
+  EXPECT_EQ(self.cScrCnt, 4);  // 1 after the reset, +1 per running frame
+  // The reset zeroed the velocity before the first run; the script set it
+  // afterwards, so the sprite moved in frames 2 and 3 only.
+  EXPECT_FLOAT_EQ(self.cXnpos, 13.0f);
+  EXPECT_FLOAT_EQ(self.cYnpos, 20.0f);
+  EXPECT_FLOAT_EQ(self.cXlsadd, 1.5f);
+  EXPECT_FLOAT_EQ(self.cXpos, 13.0f);
+}
+
+TEST_F(ScriptsInEventPass, StoppedEventRunsItsScriptButDoesNotMoveOrCount) {
+  Lines(kScriptA, 0, {CountInB(0)});
+  EventRecord& self = Ev(kSelf);
+  UpdateEvents();
+  self.cNowSt = kStateStopped;
+  self.cXadd = 5.0f;
+  UpdateEvents();
+  UpdateEvents();
+  EXPECT_EQ(self.b[0], 3);
+  EXPECT_EQ(self.cScrCnt, 2);
+  EXPECT_FLOAT_EQ(self.cXnpos, 10.0f);
+}
+
+TEST_F(ScriptsInEventPass, BranchOnFirstRunTakesItsBranchOnceAfterTheReset) {
+  // Line 0: first run -> line 2; later runs fall through to line 1.
+  Lines(kScriptA, 0, {{kOpBranchOnFirstRun, 2, 0, 0, 0}, CountInB(1), CountInB(0)});
+  for (int frame = 0; frame < 4; ++frame) UpdateEvents();
+  EXPECT_EQ(B(1), 3);
+  EXPECT_EQ(B(0), 4);
+}
