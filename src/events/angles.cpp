@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/trunc.h"
+
 int32_t AngleUnits = 256;
 int32_t AngleMask = 255;
 int32_t AngleHalf = 128;
@@ -16,8 +18,9 @@ uint8_t AngleGrids[kAngleGridCount][kAngleGridSide * kAngleGridSide];
 
 namespace {
 
-// Rounds half away from zero, as the grid and AngleOf do.
-int64_t RoundHalfAway(double r) { return r >= 0 ? static_cast<int64_t>(r + 0.5) : static_cast<int64_t>(r - 0.5); }
+// Rounds half away from zero, as the grid and AngleOf do. A NaN from script
+// positions converts as the x86 instruction does (INT32_MIN), not undefined.
+int64_t RoundHalfAway(double r) { return r >= 0 ? TruncToInt32(r + 0.5) : TruncToInt32(r - 0.5); }
 
 int32_t WrapStep(int64_t k) {
   if (k < 0) k += AngleUnits;

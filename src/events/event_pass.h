@@ -2,13 +2,24 @@
 #pragma once
 #include <cstdint>
 
+#include "events/event_record.h"
+
 using EventHandler = void (*)(int32_t e);
 constexpr int32_t kMoveTypeCount = 12;
 
-extern EventHandler EventKindTable[17];
+extern EventHandler EventKindTable[kEventKindCount];
 extern EventHandler MoveTypeTable[kMoveTypeCount];
+// 1 while this frame's layer, map-layer and particle drawing is skipped.
 extern int32_t skipDraw;
+// Flipped once per frame whose drawing is not skipped (script variable dHalfAB).
 extern int32_t dHalfAB;
+// Texture filters last set for 3D draws: 1 point, 2 linear.
+extern int32_t minFilterMode;
+extern int32_t magFilterMode;
+
+// The late-frame test of the skip decision; IsFrameLate unless a test puts its own.
+using FrameLateTest = int32_t (*)();
+extern FrameLateTest FrameLateCheck;
 
 void SetEventKindTable();
 void SetMoveTypeTable();
@@ -22,3 +33,7 @@ void ResetSpareEvent();
 // across a scene reload.
 void PreserveEventVariables();
 void RestoreEventVariables();
+// Drops what PreserveEventVariables kept when no restore comes (shut-down).
+void FreePreservedEventVariables();
+// Puts the pass state back to its start values and refills both tables.
+void ResetEventPassState();

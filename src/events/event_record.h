@@ -126,41 +126,96 @@ struct EventRecord {
 };
 
 static_assert(sizeof(EventRecord) == kEventRecordSize);
+static_assert(offsetof(EventRecord, cNowSt) == 0);
 static_assert(offsetof(EventRecord, cInitX) == 4);
+static_assert(offsetof(EventRecord, cInitY) == 8);
+static_assert(offsetof(EventRecord, initZ) == 12);
+static_assert(offsetof(EventRecord, cHitRan) == 16);
+static_assert(offsetof(EventRecord, cParent) == 20);
+static_assert(offsetof(EventRecord, cMAngle) == 24);
 static_assert(offsetof(EventRecord, cMSpeed) == 28);
+static_assert(offsetof(EventRecord, sortNext) == 32);
+static_assert(offsetof(EventRecord, dLayer) == 36);
+static_assert(offsetof(EventRecord, cHitDir) == 40);
+static_assert(offsetof(EventRecord, cActEvt) == 44);
 static_assert(offsetof(EventRecord, trailAngle) == 48);
+static_assert(offsetof(EventRecord, trailZoom) == 52);
+static_assert(offsetof(EventRecord, trailSXsiz) == 56);
+static_assert(offsetof(EventRecord, trailSYsiz) == 60);
 static_assert(offsetof(EventRecord, cDataCp) == 64);
+static_assert(offsetof(EventRecord, lastAnim) == 68);
 static_assert(offsetof(EventRecord, cXpos) == 72);
+static_assert(offsetof(EventRecord, cYpos) == 76);
+static_assert(offsetof(EventRecord, cZpos) == 80);
 static_assert(offsetof(EventRecord, cXnpos) == 84);
+static_assert(offsetof(EventRecord, cYnpos) == 88);
+static_assert(offsetof(EventRecord, cZnpos) == 92);
 static_assert(offsetof(EventRecord, dSXsiz) == 96);
+static_assert(offsetof(EventRecord, dSYsiz) == 100);
 static_assert(offsetof(EventRecord, baseSrcX1) == 104);
+static_assert(offsetof(EventRecord, cAnimY) == 108);
+static_assert(offsetof(EventRecord, baseSrcX2) == 112);
+static_assert(offsetof(EventRecord, baseSrcY2) == 116);
 static_assert(offsetof(EventRecord, animEvent) == 120);
 static_assert(offsetof(EventRecord, cNowAnm) == 124);
+static_assert(offsetof(EventRecord, initAnim) == 126);
+static_assert(offsetof(EventRecord, cNowFrm) == 128);
 static_assert(offsetof(EventRecord, initFrame) == 130);
 static_assert(offsetof(EventRecord, cAnimSp) == 132);
+static_assert(offsetof(EventRecord, dAngle) == 136);
+static_assert(offsetof(EventRecord, dDwType) == 140);
+static_assert(offsetof(EventRecord, dFallSp) == 144);
 static_assert(offsetof(EventRecord, cPthEvt) == 148);
+static_assert(offsetof(EventRecord, cPtNSpd) == 152);
 static_assert(offsetof(EventRecord, cPtNPoi) == 156);
+static_assert(offsetof(EventRecord, cPtWait) == 158);
+static_assert(offsetof(EventRecord, pathOffX) == 160);
 static_assert(offsetof(EventRecord, pathOffY) == 162);
 static_assert(offsetof(EventRecord, dWaveWt) == 164);
+static_assert(offsetof(EventRecord, dWaveSz) == 168);
+static_assert(offsetof(EventRecord, dWaveSp) == 172);
+static_assert(offsetof(EventRecord, dWaveMd) == 176);
 static_assert(offsetof(EventRecord, dGapSz) == 180);
+static_assert(offsetof(EventRecord, dBlend) == 184);
 static_assert(offsetof(EventRecord, dZoom) == 188);
 static_assert(offsetof(EventRecord, dDrawFn) == 192);
+static_assert(offsetof(EventRecord, dBMPID) == 196);
+static_assert(offsetof(EventRecord, celsPerRow) == 200);
+static_assert(offsetof(EventRecord, celWidth) == 204);
+static_assert(offsetof(EventRecord, celHeight) == 208);
 static_assert(offsetof(EventRecord, moveType) == 212);
 static_assert(offsetof(EventRecord, cXadd) == 216);
+static_assert(offsetof(EventRecord, cYadd) == 220);
+static_assert(offsetof(EventRecord, cZadd) == 224);
 static_assert(offsetof(EventRecord, reserved228) == 228);
 static_assert(offsetof(EventRecord, f) == 236);
 static_assert(offsetof(EventRecord, scriptEvent) == 284);
+static_assert(offsetof(EventRecord, scriptLine) == 288);
 static_assert(offsetof(EventRecord, cRetVal) == 292);
+static_assert(offsetof(EventRecord, attachFrame) == 296);
+static_assert(offsetof(EventRecord, cAnmCnt) == 300);
+static_assert(offsetof(EventRecord, cHitEvt) == 304);
+static_assert(offsetof(EventRecord, cHitX1) == 308);
+static_assert(offsetof(EventRecord, cHitY1) == 312);
+static_assert(offsetof(EventRecord, cHitX2) == 316);
+static_assert(offsetof(EventRecord, cHitY2) == 320);
 static_assert(offsetof(EventRecord, cScrCnt) == 324);
+static_assert(offsetof(EventRecord, cNowFlg) == 328);
 static_assert(offsetof(EventRecord, b) == 332);
 static_assert(offsetof(EventRecord, i) == 588);
 static_assert(offsetof(EventRecord, l) == 844);
 static_assert(offsetof(EventRecord, reserved972) == 972);
 static_assert(offsetof(EventRecord, drawText) == 976);
 static_assert(offsetof(EventRecord, cCentX) == 988);
+static_assert(offsetof(EventRecord, cCentY) == 992);
 static_assert(offsetof(EventRecord, dDrawX1) == 996);
+static_assert(offsetof(EventRecord, dDrawY1) == 1000);
+static_assert(offsetof(EventRecord, dDrawX2) == 1004);
+static_assert(offsetof(EventRecord, dDrawY2) == 1008);
 static_assert(offsetof(EventRecord, cXlsadd) == 1012);
+static_assert(offsetof(EventRecord, cYlsadd) == 1016);
 static_assert(offsetof(EventRecord, dXdwpos) == 1020);
+static_assert(offsetof(EventRecord, dYdwpos) == 1024);
 static_assert(offsetof(EventRecord, kind) == 1028);
 
 // Kind overlays: views of the same 1032 bytes (the build turns strict aliasing
@@ -172,6 +227,7 @@ struct PathPoint {
   int16_t x;
   int16_t y;
 };
+static_assert(sizeof(PathPoint) == 8);
 constexpr int32_t kPathPointCount = 120;
 
 struct PathEvent {
@@ -189,6 +245,7 @@ struct PathEvent {
 static_assert(sizeof(PathEvent) == kEventRecordSize);
 static_assert(offsetof(PathEvent, startSpeed) == 8);
 static_assert(offsetof(PathEvent, pathAccel) == 20);
+static_assert(offsetof(PathEvent, pathDecel) == 24);
 static_assert(offsetof(PathEvent, curveEndMode) == 28);
 static_assert(offsetof(PathEvent, pathPoints) == 68);
 static_assert(offsetof(PathEvent, kind) == 1028);
@@ -200,6 +257,8 @@ struct DataArrayEvent {
   int32_t kind;                                  // 1028
 };
 static_assert(sizeof(DataArrayEvent) == kEventRecordSize);
+static_assert(offsetof(DataArrayEvent, arrayElements) == 4);
+static_assert(offsetof(DataArrayEvent, kind) == 1028);
 
 constexpr size_t kIncludeFileSize = 128;
 struct IncludeEvent {
@@ -211,7 +270,10 @@ struct IncludeEvent {
   int32_t kind;                // 1028
 };
 static_assert(sizeof(IncludeEvent) == kEventRecordSize);
+static_assert(offsetof(IncludeEvent, includeFirst) == 4);
+static_assert(offsetof(IncludeEvent, includeCount) == 8);
 static_assert(offsetof(IncludeEvent, includeFile) == 900);
+static_assert(offsetof(IncludeEvent, kind) == 1028);
 
 struct ScriptCommand {
   int32_t opcode;
@@ -228,6 +290,7 @@ struct ScriptEvent {
   int32_t kind;  // 1028
 };
 static_assert(sizeof(ScriptEvent) == kEventRecordSize);
+static_assert(sizeof(ScriptCommand) == 20);
 static_assert(offsetof(ScriptEvent, lines) == 4);
 static_assert(offsetof(ScriptEvent, kind) == 1028);
 

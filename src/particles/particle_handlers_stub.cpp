@@ -1,0 +1,5 @@
+#include "particles/particle_handlers.h"
+
+// Particles are not built yet: their handlers do nothing.
+void UpdateEmitter(int32_t e) { (void)e; }
+void DrawParticleView(int32_t e) { (void)e; }
