@@ -77,7 +77,7 @@ TEST_F(LifecycleCommands, SpawnModesPlaceAtTheCaller) {
       {34, 4, 16, 1, 2, 16.75f, 0.5f, 2.25f, 1, 3},
       {34, 0, 77, 77, 77, 9, 9, 9, 0, 0},             // no placement
       {34, 5, 77, 77, 77, 9, 9, 9, 0, 0},
-      {144, 2, 10, -3, 77, 10.75f, -3.5f, 9, 1, 0},  // x and y only
+      {144, 2, 10, -3, 77, 10.75f, -3.5f, 77, 1, 0},  // x and y only: z from the reset
   };
   for (const Case& c : cases) {
     EventRecord& r = E(5);
@@ -307,6 +307,8 @@ TEST_F(LifecycleCommands, ActivateInViewTestsStrictlyInsideTheScrolledView) {
   Run(178, 3, 1, 1, 0, 0);
   EXPECT_EQ(E(3).cRetVal, 1);
   EXPECT_EQ(E(3).cNowSt, kStateStopped);
+  EXPECT_EQ(E(3).cXnpos, 0.0f);  // reset to its initial position
+  E(3).cXnpos = 500;
   // A layer's clip rectangle replaces the view clip.
   E(1).dDwType = 1;
   E(1).dDrawX2 = 1000;
