@@ -189,7 +189,7 @@ void SpawnEventsAtOffset(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t 
 void SpawnEventsInFan(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord* self = FindEventOrSpare(e);
   if (!self) return;
-  int32_t s1 = NextSlot(a3), s2 = NextSlot(s1), s3 = NextSlot(s2);
+  int64_t s1 = NextSlot(a3), s2 = NextSlot(s1), s3 = NextSlot(s2);
   int32_t n = TruncToInt32(Var(e, a3));
   int64_t angle = TruncToInt32(Var(e, s1));
   float speed = Var(e, s2);

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "common/trunc.h"
-#include "events/angles.h"
 #include "script/vm/command_args.h"
 
 int32_t ArgInt(int32_t e, int32_t k, int32_t v) { return v != 0 ? TruncToInt32(Var(e, v)) : k; }
@@ -19,15 +18,9 @@ int32_t RoundedAngleInSteps(double x, double y, int32_t steps) {
 }
 
 Vec2 CentreOffset(const EventRecord& from, const EventRecord& to) {
-  double fx = static_cast<double>(from.cCentX) + from.cXnpos;
-  double fy = static_cast<double>(from.cCentY) + from.cYnpos;
-  double tx = static_cast<double>(to.cCentX) + to.cXnpos;
-  double ty = static_cast<double>(to.cCentY) + to.cYnpos;
-  return Vec2{static_cast<float>(tx - fx), static_cast<float>(ty - fy)};
-}
-
-void PushAlongAngle(EventRecord& r, int64_t k, float speed) {
-  int32_t a = static_cast<int32_t>(k & AngleMask);
-  r.cXnpos = r.cXnpos + static_cast<float>(SinOfAngle(a) * speed);
-  r.cYnpos = r.cYnpos + static_cast<float>(speed * NegCosOfAngle(a));
+  float fx = static_cast<float>(from.cCentX) + from.cXnpos;
+  float fy = static_cast<float>(from.cCentY) + from.cYnpos;
+  float tx = static_cast<float>(to.cCentX) + to.cXnpos;
+  float ty = static_cast<float>(to.cCentY) + to.cYnpos;
+  return Vec2{tx - fx, ty - fy};
 }

@@ -16,13 +16,9 @@ int32_t RoundedAngleInSteps(double x, double y, int32_t steps);
 inline bool FitsAngleGrid(int32_t v) { return v > -128 && v < 128; }
 
 // Centre of `to` minus centre of `from` (centre = position + centre offset),
-// each component rounded to single precision.
+// in single precision.
 Vec2 CentreOffset(const EventRecord& from, const EventRecord& to);
 
-// Moves r by `speed` along angle step k of the current circle (k masked):
-// x += sin x speed, y += speed x -cos, each sum rounded to single precision.
-void PushAlongAngle(EventRecord& r, int64_t k, float speed);
-
-// The slot after `slot` for blocks of consecutive variables; a slot beyond
-// the table stays beyond it (it then reads 0 and ignores writes).
-inline int32_t NextSlot(int32_t slot) { return slot == INT32_MAX ? slot : slot + 1; }
+// The slot after `slot` in a block of consecutive variables; a slot beyond
+// the table reads 0 and ignores writes.
+inline int64_t NextSlot(int64_t slot) { return slot + 1; }

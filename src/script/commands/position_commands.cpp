@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "common/trunc.h"
+#include "events/angle_motion.h"
 #include "events/angles.h"
 #include "events/event_table.h"
 #include "script/commands/command_families.h"
@@ -165,9 +166,9 @@ void AttachToParent(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   r->cYnpos = static_cast<float>(static_cast<double>(p->cYnpos) + p->cCentY - r->cCentY);
   double dist = std::sqrt(ox * ox + oy * oy);
   if (a4 == 0) {
-    int32_t b = RoundedAngleInSteps(ox, oy, AngleUnits);
-    float speed = ArgConstant(TruncToInt32(dist * 100));
-    PushAlongAngle(*r, static_cast<int64_t>(p->dAngle) + b, speed);
+    int64_t b = RoundedAngleInSteps(ox, oy, AngleUnits);
+    int32_t angle = static_cast<int32_t>((p->dAngle + b) & AngleMask);
+    MoveAlongAngle(e, angle, 0, TruncToInt32(dist * 100), 0);
   } else {
     double theta = std::atan2(ox, -oy) - 2 * std::numbers::pi * p->dAngle / AngleUnits;
     r->cXnpos = static_cast<float>(r->cXnpos + dist * std::sin(theta));
