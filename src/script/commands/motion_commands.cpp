@@ -2,7 +2,6 @@
 #include "script/commands/motion_commands.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "common/trunc.h"
 #include "events/angles.h"
