@@ -1,0 +1,46 @@
+// Fixture of the command-family tests: a zeroed event table, the command
+// table and the 256-step angle system.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "events/angles.h"
+#include "events/event_table.h"
+#include "script/vm/command_table.h"
+#include "script/vm/variable_table.h"
+
+class CommandFixture : public ::testing::Test {
+ protected:
+  static constexpr int32_t kEvents = 64;
+
+  void SetUp() override {
+    AllocateEventTable(kEvents);
+    InitVariableTable();
+    InitCommandTable();
+    SetAngleUnits(256);
+    BuildAllAngleTables();
+  }
+  void TearDown() override {
+    FreeEventTable();
+    SetAngleUnits(256);
+  }
+
+  static void Run(int32_t slot, int32_t e, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0) {
+    CommandTable[slot](e, a1, a2, a3, a4);
+  }
+  static EventRecord& E(int32_t i) { return EventTable[static_cast<size_t>(i)]; }
+  static bool SameBytes(const EventRecord& a, const EventRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+};
+
+// For tests that read or write script variables: skipped while the variable
+// table is still a stand-in that reads 0 and drops writes.
+class CommandVariableFixture : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    EventRecord probe{};
+    SetVariable(probe, 13, 5.0f);  // cXnpos
+    if (GetVariable(probe, 13) != 5.0) GTEST_SKIP() << "variable table not built in this branch";
+  }
+};
