@@ -1,0 +1,24 @@
+#include "shell/frame_input.h"
+
+#include <algorithm>
+#include <iterator>
+
+KeyFlagSet KeyFlags{};
+KeyHoldCounterSet KeyHoldCounters{};
+int32_t ReplayDirections[4];
+int32_t ReplayButtons[12];
+int32_t MouseLatches[6];
+int32_t MouseFlags[6];
+
+void ClearOneShotInputs() {
+  std::fill(std::begin(MouseFlags), std::end(MouseFlags), 0);
+  std::fill(std::begin(ReplayDirections), std::end(ReplayDirections), 0);
+  std::fill(std::begin(ReplayButtons), std::end(ReplayButtons), 0);
+}
+
+void ClearFrameInput() {
+  KeyFlags = KeyFlagSet{};
+  KeyHoldCounters = KeyHoldCounterSet{};
+  std::fill(std::begin(MouseLatches), std::end(MouseLatches), 0);
+  ClearOneShotInputs();
+}

@@ -1,0 +1,54 @@
+// The frame's input as the game frame leaves it for the scripts: key flags,
+// hold counters, replay flags and mouse flags.
+#pragma once
+#include <cstdint>
+
+// 1 while the key is down, 0 after it went up (sKArwU .. sKey_C).
+struct KeyFlagSet {
+  int32_t up;
+  int32_t down;
+  int32_t left;
+  int32_t right;
+  int32_t space;
+  int32_t shift;
+  int32_t z;
+  int32_t x;
+  int32_t c;
+};
+extern KeyFlagSet KeyFlags;
+
+// Consecutive frames each input has been held, 0 when released (sCt_U .. sCtB4_C).
+struct KeyHoldCounterSet {
+  int32_t up;
+  int32_t right;
+  int32_t down;
+  int32_t left;
+  int32_t space;
+  int32_t b1;  // Shift or joystick button 1
+  int32_t b2;  // Z or button 2
+  int32_t b3;  // X or button 3
+  int32_t b4;  // C or button 4
+};
+extern KeyHoldCounterSet KeyHoldCounters;
+
+// Replay flags set by the input playback for one event pass.
+enum ReplayDirection : int32_t { kReplayUp = 0, kReplayRight = 1, kReplayDown = 2, kReplayLeft = 3 };
+extern int32_t ReplayDirections[4];
+extern int32_t ReplayButtons[12];
+
+// Mouse flags: the window procedure's latches and the script-visible flags.
+enum MouseFlag : int32_t {
+  kMouseLeftClick = 0,
+  kMouseRightClick = 1,
+  kMouseLeftHeld = 2,
+  kMouseRightHeld = 3,
+  kMouseLeftDouble = 4,
+  kMouseRightDouble = 5,
+};
+extern int32_t MouseLatches[6];
+extern int32_t MouseFlags[6];  // sMse_LC, sMse_RC, sMse_LP, sMse_RP, sMse_LD, sMse_RD
+
+// Clears key flags, counters, replay and mouse flags.
+void ClearFrameInput();
+// Clears the one-shot inputs after the event pass: mouse flags and replay flags.
+void ClearOneShotInputs();
