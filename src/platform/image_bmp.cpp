@@ -21,9 +21,9 @@ struct BmpLayout {
   int32_t width = 0;
   int32_t height = 0;  // rows, always positive
   int32_t bitsPerPixel = 0;
-  size_t tableAt = 0;      // start of the colour table
-  uint32_t colors = 0;     // entries in the colour table
-  uint32_t pixelsAt = 0;   // start of the pixel data
+  size_t tableAt = 0;     // start of the colour table
+  uint32_t colors = 0;    // entries in the colour table
+  uint32_t pixelsAt = 0;  // start of the pixel data
 };
 
 // Checks every size and offset of the file against its length, and the
@@ -33,8 +33,7 @@ bool CheckBmpLayout(const uint8_t* d, size_t n, BmpLayout* out) {
   const uint32_t offBits = LoadU32(d + 10);
   const uint32_t headerBytes = LoadU32(d + 14);
   const bool core = headerBytes == 12;
-  if (!core && headerBytes != 40 && headerBytes != 52 && headerBytes != 56 && headerBytes != 108 &&
-      headerBytes != 124)
+  if (!core && headerBytes != 40 && headerBytes != 52 && headerBytes != 56 && headerBytes != 108 && headerBytes != 124)
     return false;
   if (n - kFileHeaderBytes < headerBytes) return false;
 
@@ -161,8 +160,8 @@ bool SurfaceToPicture(SDL_Surface* s, const BmpLayout& layout, Picture* out) {
       uint32_t p = 0;
       for (int b = 0; b < bytes; ++b) p |= uint32_t(row[x * bytes + b]) << (8 * b);
       const uint32_t a = f->Amask ? Channel(p, f->Amask) : 0xFF;
-      dst[x] = a << 24 | uint32_t(Channel(p, f->Rmask)) << 16 | uint32_t(Channel(p, f->Gmask)) << 8 |
-               Channel(p, f->Bmask);
+      dst[x] =
+          a << 24 | uint32_t(Channel(p, f->Rmask)) << 16 | uint32_t(Channel(p, f->Gmask)) << 8 | Channel(p, f->Bmask);
     }
   }
   SDL_UnlockSurface(s);
@@ -192,7 +191,6 @@ bool DecodePlainBmp(const uint8_t* d, size_t n, Picture* out) {
   return DecodeWithReader(d, n, layout, out);
 }
 
-
 }  // namespace
 
 bool DecodeBmp(const uint8_t* data, size_t size, Picture* out) {
@@ -205,7 +203,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, Picture* out) {
   const uint8_t* bmp = data + 1;
   const size_t n = size - 1;
   if (n < 2) return false;
-  if ( bmp[0] == 'B' && bmp[1] == 'M') return DecodePlainBmp(bmp, n, out);
+  if (bmp[0] == 'B' && bmp[1] == 'M') return DecodePlainBmp(bmp, n, out);
   std::vector<uint8_t> copy(bmp, bmp + n);
   copy[0] = 'B';
   copy[1] = 'M';

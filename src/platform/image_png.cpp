@@ -2,6 +2,7 @@
 // error jumps back here and ends the decode as a failure.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -46,8 +47,7 @@ bool ReadPngRows(PngDecode* st) {
   png_set_read_fn(st->png, &st->source, ReadBytes);
   png_set_user_limits(st->png, kMaxPictureSide, kMaxPictureSide);
   png_read_info(st->png, st->info);
-  png_get_IHDR(st->png, st->info, &st->width, &st->height, &st->bitDepth, &st->colorType, nullptr, nullptr,
-               nullptr);
+  png_get_IHDR(st->png, st->info, &st->width, &st->height, &st->bitDepth, &st->colorType, nullptr, nullptr, nullptr);
   if (st->width == 0 || st->height == 0 || st->width > png_uint_32(kMaxPictureSide) ||
       st->height > png_uint_32(kMaxPictureSide) || int64_t(st->width) * int64_t(st->height) > kMaxPicturePixels)
     return false;
@@ -57,8 +57,17 @@ bool ReadPngRows(PngDecode* st) {
   if (st->colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(st->png);
   png_set_interlace_handling(st->png);
   png_read_update_info(st->png, st->info);
+  // The rows must have the layout the picture is built from: 3 or 4 bytes
+  // per RGB pixel, packed indices or grey levels otherwise.
   st->rowBytes = png_get_rowbytes(st->png, st->info);
-  if (st->rowBytes == 0 || st->rowBytes > size_t(st->width) * 4) return false;
+  const int channels = png_get_channels(st->png, st->info);
+  const int depth = png_get_bit_depth(st->png, st->info);
+  const size_t wantChannels = st->colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                              : st->colorType == PNG_COLOR_TYPE_RGB     ? 3
+                                                                        : 1;
+  if (size_t(channels) != wantChannels || depth > 8 ||
+      st->rowBytes != (size_t(st->width) * wantChannels * size_t(depth) + 7) / 8)
+    return false;
   st->rows.resize(st->rowBytes * st->height);
   st->rowPointers.resize(st->height);
   for (png_uint_32 y = 0; y < st->height; ++y) st->rowPointers[y] = st->rows.data() + size_t(y) * st->rowBytes;

@@ -16,8 +16,8 @@ constexpr int32_t kSysFontColumns = 16;
 constexpr int32_t kSysFontRows = 6;
 constexpr int32_t kSysFontFirstCode = 32;
 constexpr int32_t kSysFontLeadInCode = 127;
-constexpr uint32_t kSysFontBar = 0x404040;      // cell body
-constexpr uint32_t kSysFontBarTop = 0x606060;   // top row, and light marks
+constexpr uint32_t kSysFontBar = 0x404040;     // cell body
+constexpr uint32_t kSysFontBarTop = 0x606060;  // top row, and light marks
 constexpr uint32_t kSysFontBarBottom = 0x202020;
 constexpr uint32_t kSysFontGlyph = 0xFFFFFF;
 

@@ -290,8 +290,10 @@ TEST(BmpDecode, BadHeadersFail) {
   for (const Patch& p : patches) {
     SCOPED_TRACE(p.name);
     std::vector<uint8_t> bytes = WriteBmp(PaletteSpec(4, 16));
-    if (p.bytes == 4) StoreI32(bytes.data() + p.at, p.value);
-    else StoreI16(bytes.data() + p.at, int16_t(p.value));
+    if (p.bytes == 4)
+      StoreI32(bytes.data() + p.at, p.value);
+    else
+      StoreI16(bytes.data() + p.at, int16_t(p.value));
     Picture pic;
     EXPECT_FALSE(DecodeBmp(bytes, &pic));
     EXPECT_FALSE(DecodeBmp(WithMarker(bytes), &pic));
@@ -370,9 +372,7 @@ PngSpec MakePng(const PngCase& c, std::vector<uint32_t>* expected) {
       for (int k = 0; k < 4; ++k) v[k] = uint32_t(x * 37 + y * 101 + k * 59) * 2654435761u % (maxSample + 1);
       const int ch = ChannelsOf(c.color);
       for (int k = 0; k < ch; ++k) s.samples.push_back(uint16_t(v[k]));
-      auto to8 = [&](uint32_t sample) {
-        return c.depth == 16 ? sample >> 8 : uint32_t(sample * 255 / maxSample);
-      };
+      auto to8 = [&](uint32_t sample) { return c.depth == 16 ? sample >> 8 : uint32_t(sample * 255 / maxSample); };
       uint32_t px = 0;
       switch (c.color) {
         case PngColor::Grey:
@@ -428,7 +428,10 @@ TEST(PngDecode, EveryColourTypeAndDepth) {
     EXPECT_EQ(pic.height, 9);
     EXPECT_EQ(pic.pixels, expected);
     EXPECT_EQ(pic.hasAlpha, c.color == PngColor::Rgba);
-    int32_t bpp = c.color == PngColor::Rgba ? 32 : c.color == PngColor::Rgb ? 24 : c.depth == 2 ? 4 : std::min(c.depth, 8);
+    int32_t bpp = c.color == PngColor::Rgba  ? 32
+                  : c.color == PngColor::Rgb ? 24
+                  : c.depth == 2             ? 4
+                                             : std::min(c.depth, 8);
     EXPECT_EQ(pic.bitsPerPixel, bpp);
     EXPECT_EQ(pic.palette.size(), bpp <= 8 ? size_t(1) << bpp : 0u);
   }
@@ -480,8 +483,8 @@ TEST(PngDecode, MarkedFileEqualsThePlainFile) {
 }
 
 TEST(PngDecode, TruncatedFilesFail) {
-  for (const PngCase& c : {PngCase{PngColor::Rgb, 8, false}, PngCase{PngColor::GreyAlpha, 16, true},
-                           PngCase{PngColor::Grey, 2, false}}) {
+  for (const PngCase& c :
+       {PngCase{PngColor::Rgb, 8, false}, PngCase{PngColor::GreyAlpha, 16, true}, PngCase{PngColor::Grey, 2, false}}) {
     SCOPED_TRACE(Describe(c));
     std::vector<uint32_t> expected;
     const std::vector<uint8_t> bytes = WritePng(MakePng(c, &expected));
@@ -532,7 +535,7 @@ TEST(PngDecode, OversizedPicturesFail) {
   std::vector<uint32_t> expected;
   const std::vector<uint8_t> bytes = WritePng(MakePng({PngColor::Rgb, 8, false}, &expected));
   Picture pic;
-  ASSERT_TRUE(DecodePng(WithPngSize(bytes, 11, 9), &pic));  // the rewrite itself is sound
+  ASSERT_TRUE(DecodePng(WithPngSize(bytes, 11, 9), &pic));    // the rewrite itself is sound
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, 11, 10), &pic));  // too little image data
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, uint32_t(kMaxPictureSide) + 1, 9), &pic));
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, 9, 0x7FFFFFFF), &pic));
@@ -549,12 +552,12 @@ TEST(PixelConversion, PackPixelTable) {
     uint32_t want;
   };
   const Row rows[] = {
-      {0xFFFF0000, PixelLayout::Rgb565, 0xF800},   {0xFFFFFFFF, PixelLayout::Rgb565, 0xFFFF},
-      {0xFF000700, PixelLayout::Rgb565, 0x0020},   {0xFF070000, PixelLayout::Rgb565, 0x0000},
-      {0xFF08040F, PixelLayout::Rgb565, 0x0821},   {0xFF123456, PixelLayout::Xrgb8888, 0x00123456},
-      {0x00000000, PixelLayout::Xrgb8888, 0},      {0xFFFF00FF, PixelLayout::Argb1555, 0xFC1F},
-      {0x7FFF00FF, PixelLayout::Argb1555, 0x7C1F}, {0x80336699, PixelLayout::Argb1555, 0x9993},
-      {0xFF336699, PixelLayout::Argb4444, 0xF369}, {0x1F0F1F2F, PixelLayout::Argb4444, 0x1012},
+      {0xFFFF0000, PixelLayout::Rgb565, 0xF800},       {0xFFFFFFFF, PixelLayout::Rgb565, 0xFFFF},
+      {0xFF000700, PixelLayout::Rgb565, 0x0020},       {0xFF070000, PixelLayout::Rgb565, 0x0000},
+      {0xFF08040F, PixelLayout::Rgb565, 0x0821},       {0xFF123456, PixelLayout::Xrgb8888, 0x00123456},
+      {0x00000000, PixelLayout::Xrgb8888, 0},          {0xFFFF00FF, PixelLayout::Argb1555, 0xFC1F},
+      {0x7FFF00FF, PixelLayout::Argb1555, 0x7C1F},     {0x80336699, PixelLayout::Argb1555, 0x9993},
+      {0xFF336699, PixelLayout::Argb4444, 0xF369},     {0x1F0F1F2F, PixelLayout::Argb4444, 0x1012},
       {0x80123456, PixelLayout::Argb8888, 0x80123456},
   };
   for (const Row& r : rows) EXPECT_EQ(PackPixel(r.argb, r.layout), r.want) << std::hex << r.argb;

@@ -13,11 +13,16 @@ constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
 
 int32_t HeaderBytes(BmpHeader h) {
   switch (h) {
-    case BmpHeader::Core12: return 12;
-    case BmpHeader::Info40: return 40;
-    case BmpHeader::V3Info56: return 56;
-    case BmpHeader::V4Info108: return 108;
-    case BmpHeader::V5Info124: return 124;
+    case BmpHeader::Core12:
+      return 12;
+    case BmpHeader::Info40:
+      return 40;
+    case BmpHeader::V3Info56:
+      return 56;
+    case BmpHeader::V4Info108:
+      return 108;
+    case BmpHeader::V5Info124:
+      return 124;
   }
   return 40;
 }
@@ -211,11 +216,16 @@ void PngWriteWarning(png_structp, png_const_charp) {}
 
 int Channels(PngColor c) {
   switch (c) {
-    case PngColor::Grey: return 1;
-    case PngColor::Rgb: return 3;
-    case PngColor::Palette: return 1;
-    case PngColor::GreyAlpha: return 2;
-    case PngColor::Rgba: return 4;
+    case PngColor::Grey:
+      return 1;
+    case PngColor::Rgb:
+      return 3;
+    case PngColor::Palette:
+      return 1;
+    case PngColor::GreyAlpha:
+      return 2;
+    case PngColor::Rgba:
+      return 4;
   }
   return 1;
 }
