@@ -194,9 +194,9 @@ bool DisplayVSyncOn() { return VSync; }
 int32_t DisplayRefreshRate() { return ModeWidth > 0 ? ModeRefresh : 60; }
 
 uint32_t DisplayScanLine() {
+  // The monitor keeps the desktop's resolution in every mode.
   int32_t w = 0, h = 0;
-  DisplayAreaSize(&w, &h);
-  if (h <= 0) DisplayDesktopSize(&w, &h);
+  DisplayDesktopSize(&w, &h);
   uint64_t lines = static_cast<uint64_t>(h) + static_cast<uint64_t>(h) / 20 + 1;  // with the vertical blank
   uint64_t phase = static_cast<uint64_t>(TimeGetTime()) * static_cast<uint64_t>(DisplayRefreshRate()) % 1000;
   return static_cast<uint32_t>(phase * lines / 1000);

@@ -38,7 +38,7 @@ void DisplayRestore();
 // Presents wait for the vertical blank while on (switchable at any time).
 bool DisplaySetVSync(bool on);
 bool DisplayVSyncOn();
-// The beam's line 0 .. (area height + vertical blank - 1), from the clock.
+// The beam's line 0 .. (desktop height + vertical blank - 1), from the clock.
 uint32_t DisplayScanLine();
 int32_t DisplayRefreshRate();
 
