@@ -108,7 +108,13 @@ void WindowSystemQuit() {
 }
 
 bool WindowCreate(const char* titleCp932, int32_t clientWidth, int32_t clientHeight, bool popup) {
-  if (Window || !WindowSystemInit() || clientWidth <= 0 || clientHeight <= 0) return false;
+  if (Window || !WindowSystemInit()) return false;
+  SDL_DisplayMode desktop;
+  if (popup && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    clientWidth = desktop.w;
+    clientHeight = desktop.h;
+  }
+  if (clientWidth <= 0 || clientHeight <= 0) return false;
   std::string title = Cp932ToUtf8(titleCp932 ? titleCp932 : "");
   uint32_t flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
   int x = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);

@@ -36,8 +36,8 @@ bool WindowSystemInit();
 void WindowSystemQuit();
 
 // Creates the hidden main window with a client area of the given size, centred;
-// a popup window is borderless at (0, 0) with the given size (the desktop's).
-// The title is CP932.
+// a popup window (full screen, or a window of the desktop's size) is borderless
+// at (0, 0) with the desktop's size. The title is CP932.
 bool WindowCreate(const char* titleCp932, int32_t clientWidth, int32_t clientHeight, bool popup);
 void WindowShow();
 void WindowSetTitle(const char* titleCp932);

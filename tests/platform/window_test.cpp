@@ -120,3 +120,19 @@ TEST_F(WindowTest, CloseAndQuitAreDeliveredInOrder) {
   EXPECT_TRUE(Has(kMsgClose));
   EXPECT_FALSE(PumpWindowMessages());
 }
+
+TEST(Window, PopupTakesTheDesktopSize) {
+  ASSERT_TRUE(WindowSystemInit());
+  ASSERT_TRUE(WindowCreate("popup", 1, 1, true));
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  int32_t w = 0, h = 0, x = -1, y = -1;
+  WindowClientSize(&w, &h);
+  WindowClientOrigin(&x, &y);
+  EXPECT_EQ(w, desktop.w);
+  EXPECT_EQ(h, desktop.h);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_TRUE(SDL_GetWindowFlags(WindowHandle()) & SDL_WINDOW_BORDERLESS);
+  WindowSystemQuit();
+}
