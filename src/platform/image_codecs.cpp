@@ -3,21 +3,6 @@
 
 #include <cstring>
 
-uint8_t WidenChannel(uint32_t value, int32_t bits) {
-  if (bits <= 0) return 0;
-  if (bits >= 8) return uint8_t(value >> (bits - 8));
-  value &= (1u << bits) - 1;
-  // Repeat the bit pattern downward until eight bits are filled, so that the
-  // largest n-bit value becomes 255 and 0 stays 0.
-  uint32_t out = 0;
-  int32_t filled = 0;
-  while (filled < 8) {
-    out = out << bits | value;
-    filled += bits;
-  }
-  return uint8_t(out >> (filled - 8));
-}
-
 int32_t PixelLayoutBytes(PixelLayout layout) {
   return layout == PixelLayout::Xrgb8888 || layout == PixelLayout::Argb8888 ? 4 : 2;
 }

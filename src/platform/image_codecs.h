@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/color_channel.h"
+
 // A decoded picture, independent of any surface format.
 struct Picture {
   int32_t width = 0;
@@ -58,8 +60,6 @@ int32_t PixelLayoutBytes(PixelLayout layout);
 // layouts without alpha the unused bits are 0.
 uint32_t PackPixel(uint32_t argb, PixelLayout layout);
 
-// Widens an n-bit channel value (1..8 bits) to 8 bits by bit replication.
-uint8_t WidenChannel(uint32_t value, int32_t bits);
 
 // Writes row y of the picture into dst (width x PixelLayoutBytes bytes).
 void ConvertPictureRow(const Picture& picture, int32_t y, PixelLayout layout, void* dst);

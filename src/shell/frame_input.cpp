@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "shell/input_joystick.h"
+
 KeyFlagSet KeyFlags{};
-KeyHoldCounterSet KeyHoldCounters{};
 int32_t ReplayDirections[4];
 int32_t ReplayButtons[12];
 int32_t MouseLatches[6];
@@ -18,7 +19,7 @@ void ClearOneShotInputs() {
 
 void ClearFrameInput() {
   KeyFlags = KeyFlagSet{};
-  KeyHoldCounters = KeyHoldCounterSet{};
+  std::fill(std::begin(KeyHoldCounters), std::end(KeyHoldCounters), 0);
   std::fill(std::begin(MouseLatches), std::end(MouseLatches), 0);
   ClearOneShotInputs();
 }

@@ -17,19 +17,7 @@ struct KeyFlagSet {
 };
 extern KeyFlagSet KeyFlags;
 
-// Consecutive frames each input has been held, 0 when released (sCt_U .. sCtB4_C).
-struct KeyHoldCounterSet {
-  int32_t up;
-  int32_t right;
-  int32_t down;
-  int32_t left;
-  int32_t space;
-  int32_t b1;  // Shift or joystick button 1
-  int32_t b2;  // Z or button 2
-  int32_t b3;  // X or button 3
-  int32_t b4;  // C or button 4
-};
-extern KeyHoldCounterSet KeyHoldCounters;
+// The hold counters (sCt_U .. sCtB4_C) are KeyHoldCounters of shell/input_joystick.h.
 
 // Replay flags set by the input playback for one event pass.
 enum ReplayDirection : int32_t { kReplayUp = 0, kReplayRight = 1, kReplayDown = 2, kReplayLeft = 3 };

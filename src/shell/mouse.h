@@ -2,7 +2,17 @@
 #pragma once
 #include <cstdint>
 
+// The tracked mouse position (client pixels) of the tracking input mode, and
+// the synthetic move waiting to be queued by the next input poll.
+extern int32_t TrackedMouseX;
+extern int32_t TrackedMouseY;
+extern int32_t MouseMovePending;
+
 namespace voSystem {
-// Moves the cursor to (x, y) relative to the game area.
+// Tracked position := cursor position; in tracking mode the pending synthetic
+// move := `pending`.
+void UpdateMousePosition(int32_t pending);
+// Moves the cursor to (x, y) in the client area; in tracking mode queues a
+// synthetic move and sets the tracked position. 1 on success, else 0.
 int32_t SetMousePosition(int32_t x, int32_t y);
 }  // namespace voSystem

@@ -4,13 +4,10 @@
 
 #include <cstring>
 
+#include "draw/screen.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "shell/system_state.h"
-
-int32_t ColorDepth = 16;
-int32_t AltColorDepth1 = 0;
-int32_t AltColorDepth2 = 0;
 
 namespace {
 
@@ -19,8 +16,6 @@ char SavedArgs[kSavedTextSize] = "";
 char SavedProgramPath[kSavedTextSize] = "";
 
 SDL_Window* MainWindow = nullptr;
-int32_t ClipRectangle[4] = {0, 0, 0, 0};
-int32_t CursorClipped = 0;
 int32_t ImeOn = 1;
 
 void SaveText(char* out, std::string_view text) {
@@ -78,10 +73,10 @@ void voSystem::SetMainWindow(SDL_Window* window) {
 }
 
 void voSystem::ClipCursorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  ClipRectangle[0] = left;
-  ClipRectangle[1] = top;
-  ClipRectangle[2] = right;
-  ClipRectangle[3] = bottom;
+  ::CursorClipRect[0] = left;
+  ::CursorClipRect[1] = top;
+  ::CursorClipRect[2] = right;
+  ::CursorClipRect[3] = bottom;
   CursorClipped = 1;
   if (MainWindow) {
     SDL_Rect r{left, top, right - left, bottom - top};
@@ -96,10 +91,10 @@ void voSystem::ClipCursorToWindow() {
     return;
   }
   // Full screen: the picture fills the whole window, which is confined whole.
-  ClipRectangle[0] = 0;
-  ClipRectangle[1] = 0;
-  ClipRectangle[2] = ScreenWidth;
-  ClipRectangle[3] = ScreenHeight;
+  ::CursorClipRect[0] = 0;
+  ::CursorClipRect[1] = 0;
+  ::CursorClipRect[2] = ScreenWidth;
+  ::CursorClipRect[3] = ScreenHeight;
   CursorClipped = 1;
   SDL_SetWindowMouseRect(MainWindow, nullptr);
   SDL_SetWindowMouseGrab(MainWindow, SDL_TRUE);
@@ -115,7 +110,7 @@ void voSystem::UnclipCursor() {
 
 int32_t voSystem::IsCursorClipped() { return CursorClipped; }
 
-const int32_t* voSystem::CursorClipRect() { return ClipRectangle; }
+const int32_t* voSystem::CursorClipRect() { return ::CursorClipRect; }
 
 void voSystem::EnableIME(int32_t on) { ImeOn = on; }
 

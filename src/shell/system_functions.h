@@ -8,10 +8,8 @@
 
 struct SDL_Window;
 
-// Requested display depth and two alternatives (0 = none), read by the screen set-up.
-extern int32_t ColorDepth;
-extern int32_t AltColorDepth1;
-extern int32_t AltColorDepth2;
+// The requested display depth and its alternatives (ColorDepth, AltColorDepth1,
+// AltColorDepth2) are the screen's: draw/screen.h.
 
 // Always 1: no start-up check is made.
 int32_t StartupCheck(const char* caption);

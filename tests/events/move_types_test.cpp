@@ -162,11 +162,14 @@ TEST_F(MoveTypeTest, FollowMouseSitsAtTheMouseAndCountsOnlyWithAnAnimation) {
   r.cScrCnt = 0;
   r.cInitX = 30;
   r.cInitY = 40;
+  MouseX = 5;
+  MouseY = 6;
   UpdateEvents();
-  // The first frame puts the cursor at the start position.
-  EXPECT_EQ(MouseX, 30);
-  EXPECT_EQ(r.cXnpos, 30.0f);
-  EXPECT_EQ(r.cYnpos, 40.0f);
+  // The first frame resets the event (and moves the cursor to its start
+  // position; the window reports the new position later). It sits at the
+  // mouse position the window last reported.
+  EXPECT_EQ(r.cXnpos, 5.0f);
+  EXPECT_EQ(r.cYnpos, 6.0f);
   EXPECT_EQ(r.cScrCnt, 1);
 
   MouseX = -3;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "draw/screen.h"
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
 

@@ -1,0 +1,46 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <sched.h>
+
+namespace {
+
+uint32_t SystemNow() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<uint32_t>(ms);
+}
+
+void SystemSleep(uint32_t ms) {
+  if (ms == 0) {
+    sched_yield();
+    return;
+  }
+  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+const ClockBackend kSystemClock{SystemNow, SystemSleep};
+const ClockBackend* Backend = &kSystemClock;
+
+}  // namespace
+
+void SetClockBackend(const ClockBackend* backend) { Backend = backend ? backend : &kSystemClock; }
+
+uint32_t TimeGetTime() { return Backend->now(); }
+
+void SleepMs(uint32_t ms) { Backend->sleep(ms); }
+
+void WaitUntilElapsed(uint32_t start, uint32_t duration, int32_t style) {
+  if (style == kWaitBusy) {
+    while (ElapsedMs(TimeGetTime(), start) < duration) {
+    }
+  } else if (style == kWaitYield) {
+    while (ElapsedMs(TimeGetTime(), start) < duration) SleepMs(0);
+  } else {
+    uint32_t elapsed = ElapsedMs(TimeGetTime(), start);
+    SleepMs(elapsed < duration ? duration - elapsed : 0);
+  }
+}

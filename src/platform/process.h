@@ -1,0 +1,19 @@
+// Starting the program again for the restart that changes the screen mode or
+// the colour depth: the running program image is executed anew with a built
+// argument list, in the current directory.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits a command line into its arguments at blanks; a double-quoted part
+// (the program path may hold blanks) is kept whole, without its quotes.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// The path of the running program file ("" when it cannot be read).
+std::string ProgramFilePath();
+
+// Replaces the process by a new run of the program file with `arguments`
+// (arguments[0] is the program name the new run sees). Returns only on
+// failure, with false.
+bool ExecProgramAgain(const std::vector<std::string>& arguments);
