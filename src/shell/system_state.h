@@ -21,3 +21,19 @@ extern uint32_t PreviousFrameTime;   // clock ms of the previous frame pass
 extern uint32_t InputTime;           // clock ms right after the frame's input was read
 extern int32_t CursorClipped;        // 1 while the cursor is confined to CursorClipRect
 extern int32_t CursorClipRect[4];    // left, top, right, bottom (right and bottom exclusive)
+
+// Frame and program settings that the system script variables read and write.
+extern int32_t SceneNumber;          // sScene: the current scene, or the one a change will load
+extern int32_t SleepWait;            // sSleepW: -1 busy wait, 0 a Sleep(0) loop, other one Sleep
+extern int32_t SleepTime;            // sSleepT: the current frame time in ms
+extern int32_t RefreshOn;            // sRefrsh: 1 the frame waits and presents, 0 neither
+extern float FramesPerSecond;        // sFpsDat: renewed every 2 s
+extern int32_t ScreenTint;           // sScrOut: tint level -100..100 drawn after the pass in 3D
+extern int32_t LoadInfoOn;           // sLoadIf: show the loading progress
+extern float HitTolerance;           // sHitCom: tolerance of the box hit tests
+extern int32_t ReloadOption;         // sReload: started with "-reload"
+extern int32_t ScreenModeOption;     // screen mode code of the run: 1 full, 2 window, 3 w2 .. 7 wq
+extern int32_t NoVsyncLock;          // "-novsync": the vertical-sync mode stays 0
+extern int32_t WsOptionGiven;        // a restart passes the vertical-sync mode on with "-ws"
+extern float SoundMasterVolume;      // 1.0 is full volume ("-vs"); sSndVol reads it x 100
+extern float MusicMasterVolume;      // ("-va"); sAudVol
