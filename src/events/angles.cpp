@@ -77,15 +77,22 @@ void BuildAllAngleTables() {
   for (int32_t g = 0; g < kAngleGridCount; ++g) BuildAngleTables(AngleGrids[g], steps[g], 128);
 }
 
-int32_t AngleOf(double dx, double dy) {
-  double r = std::atan2(dx, -dy) / RadiansPerStep;
-  return WrapStep(RoundHalfAway(r));
+int32_t AngleOfInSteps(double dx, double dy, int32_t steps) {
+  const double step = std::numbers::pi / (steps * 0.5);
+  double r = std::atan2(dx, -dy) / step;
+  if (std::isnan(r)) return 0;  // a NaN component from data has no direction
+  int64_t k = RoundHalfAway(r);
+  if (k < 0) k += steps;
+  return static_cast<int32_t>(k);
 }
+
+int32_t AngleOf(double dx, double dy) { return AngleOfInSteps(dx, dy, AngleUnits); }
 
 int32_t AngleOfOrDefault(float dx, float dy, int32_t fallback) {
   if (dx == 0.0f && dy == 0.0f) return fallback;
   float a = static_cast<float>(std::atan2(static_cast<double>(dx), -static_cast<double>(dy)));
   float r = a / RadiansPerStepF;
+  if (std::isnan(r)) return 0;
   return WrapStep(RoundHalfAway(r));
 }
 

@@ -35,7 +35,10 @@ void BuildAngleTables(uint8_t* grid, int32_t steps, int32_t r);
 // Builds the sine tables and the five grids, as the engine initialisation does.
 void BuildAllAngleTables();
 
-// The step of the vector (dx, dy), rounded half away from zero, wrapped to 0..AngleUnits-1.
+// The step of the vector (dx, dy) on a circle of `steps` steps, rounded half
+// away from zero, wrapped to 0..steps-1; 0 for a NaN component.
+int32_t AngleOfInSteps(double dx, double dy, int32_t steps);
+// The same on the circle of AngleUnits steps.
 int32_t AngleOf(double dx, double dy);
 // As AngleOf in single precision; `fallback` for the zero vector.
 int32_t AngleOfOrDefault(float dx, float dy, int32_t fallback);

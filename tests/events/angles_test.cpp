@@ -95,9 +95,10 @@ TEST(Vec2Helpers, ReflectionIntersectionAndQuadFactors) {
   EXPECT_FLOAT_EQ(q[0], q[1]);
 }
 
-TEST_F(AngleTest, NaNVectorConvertsAsTheHardwareDoesWithoutUndefinedBehaviour) {
-  // The conversion of NaN gives INT32_MIN, and the negative step is wrapped once.
-  EXPECT_EQ(AngleOf(std::nan(""), 0.0), INT32_MIN + 256);
-  EXPECT_EQ(AngleOfOrDefault(std::nanf(""), 1.0f, 3), INT32_MIN + 256);
+TEST_F(AngleTest, NaNVectorHasStepZero) {
+  // A NaN component has no direction: step 0, never an out-of-range step.
+  EXPECT_EQ(AngleOf(std::nan(""), 0.0), 0);
+  EXPECT_EQ(AngleOfOrDefault(std::nanf(""), 1.0f, 3), 0);
+  EXPECT_EQ(AngleOfInSteps(std::nan(""), 1.0, 64), 0);
   EXPECT_EQ(SinOfAngle(AngleOf(std::nan(""), 0.0)), SineTable256[0]);
 }
