@@ -18,6 +18,8 @@ class InputFixture : public CommandFixture {
 
   void SetUp() override {
     CommandFixture::SetUp();
+    // Keys other tests of the process left down.
+    for (int32_t vk = 0; vk < 256; ++vk) InputSetKeyDown(vk, false);
     ClearFrameInput();
     std::fill(std::begin(JoystickTable), std::end(JoystickTable), JoystickRecord{});
     SetJoystickDefaults();
