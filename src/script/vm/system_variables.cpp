@@ -72,7 +72,7 @@ void SetFloat(EventRecord&, float v) {
 }
 
 void SetRefresh(EventRecord&, float v) {
-  RefreshModeSetter(TruncToInt32(v));
+  (RefreshModeSetter ? RefreshModeSetter : StoreRefreshMode)(TruncToInt32(v));
   // A restart passes the mode on with "-ws".
   WsOptionGiven = 1;
 }
