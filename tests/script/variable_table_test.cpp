@@ -34,7 +34,7 @@ TEST_F(VariableTableTest, StoresByTheTypeOfTheField) {
       {0, 5.0f, 0.0},                // slot 0
       {9, 5.0f, ScriptTest::kSelf},  // cEvtID is read-only
       {38, 5.0f, 0.0},               // cXlsadd is read-only
-      {76, 5.0f, 0.0},               // system slots are not wired in yet
+      {619, 5.0f, 0.0},              // sJ1_BNO is read-only
       {680, 5.0f, 0.0},              // outside the table
       {-1, 5.0f, 0.0},               //
   };

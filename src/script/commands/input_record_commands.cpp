@@ -1,4 +1,40 @@
-// Command family: not built yet; its slots stay DoNothing.
+// Input record and replay commands, and the tests of the combined input.
 #include "script/commands/command_families.h"
+#include "script/commands/input_record.h"
+#include "script/commands/motion_helpers.h"
+#include "script/vm/command_args.h"
+#include "script/vm/input_values.h"
 
-void RegisterInputRecordCommands(CommandHandler* table) { (void)table; }
+namespace {
+
+void RecordInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, RecordInputFrame() ? 1 : 0); }
+
+void PlayBackInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, PlayBackInputFrame() ? 1 : 0); }
+
+// The file number is a1, or var a2 truncated when a2 is not 0.
+void SaveInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
+  SetRetVal(e, SaveInputRecordFile(ArgInt(e, a1, a2)) ? 1 : 0);
+}
+
+void LoadInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
+  SetRetVal(e, LoadInputRecordFile(ArgInt(e, a1, a2)) ? 1 : 0);
+}
+
+void ClearInputRecordCommand(int32_t, int32_t, int32_t, int32_t, int32_t) { ClearInputRecord(); }
+
+void SetRandomSeed(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) { SetProgramRandomSeed(ArgInt(e, a1, a2)); }
+
+void IfAnyInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, BuildInputMask(true) != 0 ? 1 : 0); }
+
+}  // namespace
+
+void RegisterInputRecordCommands(CommandHandler* table) {
+  table[99] = RecordInput;
+  table[100] = PlayBackInput;
+  table[101] = SaveInputRecord;
+  table[102] = LoadInputRecord;
+  table[103] = ClearInputRecordCommand;
+  table[104] = SetRandomSeed;
+  table[107] = IfInputChanged;
+  table[108] = IfAnyInput;
+}

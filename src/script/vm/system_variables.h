@@ -1,9 +1,25 @@
 // The system and input variables (mouse, keys, joysticks, frame and screen
 // settings, volumes). Their names are part of the variable table; their
-// accessors are bound here.
+// accessors are bound here. They read and write program-wide state and ignore
+// the event record they are handed.
 #pragma once
+#include <cstdint>
 
-// Stores the getters and setters of the system and input slots into the
-// variable table. Until the shell's input state is wired in, these slots keep
-// the default entries: they read 0.0 and ignore writes.
+// Stores the getters and setters of slots 70..99 and 600..678 into the
+// variable table.
 void BindSystemVariables();
+// The input half of it: combined inputs, keys, joysticks, triggers and hold
+// counters (system_variables_input.cpp).
+void BindInputVariables();
+
+// What writing sRfMode calls with the truncated value. The default stores the
+// mode into RefreshMode unless NoVsyncLock is set; the shell points it at its
+// SetRefreshMode.
+using RefreshModeSetterFn = void (*)(int32_t mode);
+extern RefreshModeSetterFn RefreshModeSetter;
+void StoreRefreshMode(int32_t mode);
+
+// A game-pixel mouse position as client pixels of the window, so that the
+// mouse input maps it back to the same game pixel; unscaled in full screen.
+int32_t GameToClientX(int32_t x);
+int32_t GameToClientY(int32_t y);

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "common/byte_io.h"
+#include "common/random.h"
+#include "script/commands/input_fixture.h"
+#include "support/current_dir.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+enum : int32_t {
+  kRecordInput = 99,
+  kPlayBackInput = 100,
+  kSaveInputRecord = 101,
+  kLoadInputRecord = 102,
+  kClearInputRecord = 103,
+  kSetRandomSeed = 104,
+  kIfInputChanged = 107,
+  kIfAnyInput = 108,
+};
+
+class InputRecordTest : public InputFixture {
+ protected:
+  void SetUp() override {
+    InputFixture::SetUp();
+    dir_ = std::make_unique<ScopedCurrentDirectory>(temp_.path());
+  }
+  void TearDown() override {
+    dir_.reset();
+    InputFixture::TearDown();
+  }
+
+  // One recorded frame with the given keys.
+  int32_t RecordFrame(bool up, bool right = false) {
+    KeyFlags.up = up ? 1 : 0;
+    KeyFlags.right = right ? 1 : 0;
+    Run(kRecordInput, kSelf);
+    return RetVal();
+  }
+  // One replayed frame; the replay flags live for one event pass.
+  int32_t PlayFrame() {
+    ClearOneShotInputs();
+    Run(kPlayBackInput, kSelf);
+    return RetVal();
+  }
+  static void ExpectEntry(int32_t k, int32_t mask, int32_t count) {
+    EXPECT_EQ(InputRecordBuffer[k].mask, mask) << "entry " << k;
+    EXPECT_EQ(InputRecordBuffer[k].count, count) << "entry " << k;
+  }
+  static std::vector<uint8_t> RecordFile(int32_t seed, int32_t count, std::initializer_list<InputRecordEntry> entries) {
+    ByteWriter w;
+    w.WriteI32(seed);
+    w.WriteI32(count);
+    for (const InputRecordEntry& e : entries) {
+      w.WriteI32(e.mask);
+      w.WriteI32(e.count);
+    }
+    return w.bytes();
+  }
+
+  TempDir temp_;
+  std::unique_ptr<ScopedCurrentDirectory> dir_;
+};
+
+TEST_F(InputRecordTest, RecordsRunsOfMasksAndSavesThem) {
+  Run(kClearInputRecord, kSelf);
+  for (int32_t f = 0; f < 3; ++f) EXPECT_EQ(RecordFrame(false), 1);
+  for (int32_t f = 0; f < 2; ++f) EXPECT_EQ(RecordFrame(true), 1);
+  ExpectEntry(0, 0, 3);
+  ExpectEntry(1, 1, 2);
+  ExpectEntry(2, 255, 0);
+  EXPECT_EQ(InputRecordPosition, 1);
+
+  Run(kSetRandomSeed, kSelf, 1234);
+  Run(kSaveInputRecord, kSelf, 7);
+  EXPECT_EQ(RetVal(), 1);
+  std::vector<uint8_t> bytes = temp_.Read("record7.dat");
+  EXPECT_EQ(bytes, RecordFile(1234, 3, {{0, 3}, {1, 2}, {255, 0}}));
+  EXPECT_EQ(bytes.size(), 32u);
+}
+
+TEST_F(InputRecordTest, MaskTakesKeysJoystickOneAndButtonsButNoReplay) {
+  Run(kClearInputRecord, kSelf);
+  KeyFlags.shift = 1;
+  KeyFlags.x = 1;
+  Stick(1).axes[0] = -5;         // left
+  Stick(1).logicalButtons[11] = 1;  // button 12: bit 15
+  Stick(2).axes[1] = -5;         // joystick 2 is not recorded
+  ReplayDirections[kReplayUp] = 1;
+  Run(kRecordInput, kSelf);
+  ExpectEntry(1, 0x8000 | 0x40 | 0x10 | 0x8, 1);
+}
+
+TEST_F(InputRecordTest, PlaybackRaisesTheReplayFlagsAndOverridesTheHoldCounters) {
+  Run(kClearInputRecord, kSelf);
+  for (int32_t f = 0; f < 3; ++f) RecordFrame(false);
+  for (int32_t f = 0; f < 2; ++f) RecordFrame(true);
+  InputRecordPosition = 0;
+  KeyHoldCounters[kHoldSpace] = 4;
+  const int32_t upFlags[] = {0, 0, 0, 1, 1};
+  for (int32_t f = 0; f < 5; ++f) {
+    KeyHoldCounters[kHoldUp] = 50;
+    EXPECT_EQ(PlayFrame(), 1) << f;
+    EXPECT_EQ(ReplayDirections[kReplayUp], upFlags[f]) << f;
+    EXPECT_EQ(ReplayDirections[kReplayRight], 0);
+    EXPECT_EQ(KeyHoldCounters[kHoldUp], f < 3 ? 0 : f - 2) << f;
+    EXPECT_EQ(KeyHoldCounters[kHoldSpace], 4);
+  }
+  EXPECT_EQ(PlayFrame(), 0);
+  EXPECT_EQ(InputRecordPosition, kInputRecordEnd);
+  EXPECT_EQ(ReplayDirections[kReplayUp], 0);
+  EXPECT_EQ(PlayFrame(), 0);
+}
+
+TEST_F(InputRecordTest, PlaybackMapsButtonBits) {
+  ClearInputRecord();
+  InputRecordBuffer[0] = {0x0F0A, 1};  // right, left, buttons 5-8
+  PlayFrame();
+  EXPECT_EQ(ReplayDirections[kReplayRight], 1);
+  EXPECT_EQ(ReplayDirections[kReplayLeft], 1);
+  EXPECT_EQ(ReplayDirections[kReplayUp], 0);
+  for (int32_t b = 0; b < 12; ++b) EXPECT_EQ(ReplayButtons[b], b >= 4 && b <= 7 ? 1 : 0) << b;
+}
+
+TEST_F(InputRecordTest, PlaybackPassesOverEntriesWithoutFrames) {
+  ClearInputRecord();
+  InputRecordBuffer[0] = {0, 0};
+  InputRecordBuffer[1] = {4, -3};
+  InputRecordBuffer[2] = {2, 1};
+  EXPECT_EQ(PlayFrame(), 1);
+  EXPECT_EQ(ReplayDirections[kReplayRight], 1);
+  EXPECT_EQ(ReplayDirections[kReplayDown], 0);
+  EXPECT_EQ(InputRecordPosition, 2);
+  EXPECT_EQ(PlayFrame(), 0);
+}
+
+TEST_F(InputRecordTest, ARealMaskOf255EndsTheReplay) {
+  ClearInputRecord();
+  InputRecordBuffer[0] = {255, 5};
+  EXPECT_EQ(PlayFrame(), 0);
+  EXPECT_EQ(InputRecordPosition, kInputRecordEnd);
+  EXPECT_EQ(ReplayDirections[kReplayUp], 0);
+}
+
+TEST_F(InputRecordTest, AFullRecordingTakesNoMoreFrames) {
+  ClearInputRecord();
+  InputRecordPosition = kInputRecordEnd - 1;
+  InputRecordBuffer[kInputRecordEnd - 1] = {0, 1};
+  EXPECT_EQ(RecordFrame(false), 1);
+  ExpectEntry(kInputRecordEnd - 1, 0, 2);
+  EXPECT_EQ(RecordFrame(true), 0);
+  EXPECT_EQ(InputRecordPosition, kInputRecordEnd);
+  // Neither a changed nor an unchanged mask counts on.
+  InputRecordBuffer[kInputRecordEnd] = {1, 0};
+  EXPECT_EQ(RecordFrame(true), 0);
+  EXPECT_EQ(RecordFrame(false), 0);
+  ExpectEntry(kInputRecordEnd, 1, 0);
+  EXPECT_EQ(InputRecordPosition, kInputRecordEnd);
+
+  // A full buffer saves all 65,536 entries.
+  Run(kSaveInputRecord, kSelf, 1);
+  EXPECT_EQ(RetVal(), 1);
+  EXPECT_EQ(temp_.Read("record1.dat").size(), 8u + 8u * kInputRecordEntries);
+}
+
+TEST_F(InputRecordTest, RecordingOverOldEntriesCountsFromZero) {
+  InputRecordBuffer[1] = {3, 40};  // left over from a loaded recording
+  RecordFrame(true);
+  ExpectEntry(1, 1, 1);
+}
+
+TEST_F(InputRecordTest, LoadReadsTheFileAndAppliesItsSeed) {
+  temp_.Write("record3.dat", RecordFile(99, 2, {{1, 2}, {16, 1}}));
+  InputRecordPosition = 12;
+  EventRecord& self = Self();
+  self.i[0] = 3;
+  Run(kLoadInputRecord, kSelf, 0, kVarFirstI);  // the number from i0
+  EXPECT_EQ(RetVal(), 1);
+  EXPECT_EQ(InputRecordPosition, 0);
+  ExpectEntry(0, 1, 2);
+  ExpectEntry(1, 16, 1);
+  ExpectEntry(2, 255, 0);
+  ExpectEntry(kInputRecordEnd - 1, 255, 0);
+  EXPECT_EQ(RandomSeed, 99);
+  SeedRandom(99);
+  int32_t expected = DrawRandom();
+  Run(kLoadInputRecord, kSelf, 3);
+  EXPECT_EQ(DrawRandom(), expected);
+
+  // It plays back: up twice, then button 1, then the end.
+  EXPECT_EQ(PlayFrame(), 1);
+  EXPECT_EQ(PlayFrame(), 1);
+  EXPECT_EQ(ReplayDirections[kReplayUp], 1);
+  EXPECT_EQ(PlayFrame(), 1);
+  EXPECT_EQ(ReplayButtons[0], 1);
+  EXPECT_EQ(KeyHoldCounters[kHoldButton1], 1);
+  EXPECT_EQ(KeyHoldCounters[kHoldUp], 0);
+  EXPECT_EQ(PlayFrame(), 0);
+}
+
+TEST_F(InputRecordTest, LoadOfBadFiles) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int32_t retVal;
+    int32_t firstMask, secondMask;  // entries 0 and 1 after the load
+  } cases[] = {
+      {"negative count reads nothing", RecordFile(5, -1, {{1, 2}}), 1, 255, 255},
+      {"count beyond the file", RecordFile(5, 1000, {{1, 2}, {2, 3}}), 1, 1, 2},
+      {"half an entry", [] { auto b = RecordFile(5, 2, {{1, 2}}); b.push_back(7); return b; }(), 1, 1, 255},
+      {"header cut short", {1, 0, 0, 0, 2, 0}, 0, 42, 42},
+  };
+  for (const Case& c : cases) {
+    InputRecordBuffer[0] = {42, 1};
+    InputRecordBuffer[1] = {42, 1};
+    InputRecordPosition = 9;
+    temp_.Write("record4.dat", c.bytes);
+    Run(kLoadInputRecord, kSelf, 4);
+    EXPECT_EQ(RetVal(), c.retVal) << c.what;
+    EXPECT_EQ(InputRecordBuffer[0].mask, c.firstMask) << c.what;
+    EXPECT_EQ(InputRecordPosition, c.retVal ? 0 : 9) << c.what;
+    EXPECT_EQ(InputRecordBuffer[1].mask, c.secondMask) << c.what;
+  }
+}
+
+TEST_F(InputRecordTest, LoadOfAMissingFileChangesNothing) {
+  InputRecordBuffer[0] = {6, 6};
+  InputRecordPosition = 4;
+  RandomSeed = 17;
+  Run(kLoadInputRecord, kSelf, 55);
+  EXPECT_EQ(RetVal(), 0);
+  ExpectEntry(0, 6, 6);
+  EXPECT_EQ(InputRecordPosition, 4);
+  EXPECT_EQ(RandomSeed, 17);
+}
+
+TEST_F(InputRecordTest, SaveToAnUnwritablePlaceFails) {
+  std::filesystem::create_directory(temp_ / "record8.dat");
+  Run(kSaveInputRecord, kSelf, 8);
+  EXPECT_EQ(RetVal(), 0);
+}
+
+TEST_F(InputRecordTest, ClearEmptiesTheBuffer) {
+  InputRecordBuffer[0] = {3, 3};
+  InputRecordBuffer[kInputRecordEnd - 1] = {3, 3};
+  InputRecordBuffer[kInputRecordEnd] = {3, 3};
+  InputRecordPosition = 77;
+  Run(kClearInputRecord, kSelf);
+  EXPECT_EQ(InputRecordPosition, 0);
+  ExpectEntry(0, 0, 0);
+  ExpectEntry(1, 255, 0);
+  ExpectEntry(kInputRecordEnd - 1, 255, 0);
+  ExpectEntry(kInputRecordEnd, 3, 3);
+}
+
+TEST_F(InputRecordTest, SetRandomSeedSeedsTheSharedGenerator) {
+  Run(kSetRandomSeed, kSelf, 1);
+  EXPECT_EQ(RandomSeed, 1);
+  EXPECT_EQ(DrawRandom(), 41);
+
+  Self().l[2] = 1;
+  Run(kSetRandomSeed, kSelf, 500, kVarFirstL + 2);  // var a2 wins over a1
+  EXPECT_EQ(RandomSeed, 1);
+  EXPECT_EQ(DrawRandom(), 41);
+
+  // Re-applied by a scene change.
+  DrawRandom();
+  ApplyRandomSeed();
+  EXPECT_EQ(DrawRandom(), 41);
+
+  // 0 or negative: the clock's time.
+  int32_t before = static_cast<int32_t>(std::time(nullptr));
+  Run(kSetRandomSeed, kSelf, -4);
+  EXPECT_GE(RandomSeed, before);
+  EXPECT_LE(RandomSeed, before + 5);
+  EXPECT_EQ(RandomState(), static_cast<uint32_t>(RandomSeed));
+}
+
+TEST_F(InputRecordTest, InputChangeTestSharesItsPreviousMask) {
+  EXPECT_EQ((Run(kIfInputChanged, kSelf), RetVal()), 0);  // nothing held, nothing changed
+  KeyFlags.z = 1;
+  Run(kIfInputChanged, kSelf);
+  EXPECT_EQ(RetVal(), 1);
+  Run(kIfInputChanged, kSelf);
+  EXPECT_EQ(RetVal(), 0);
+  // The message window's test in the same frame sees no change either.
+  IfInputChanged(kSelf + 1, 0, 0, 0, 0);
+  EXPECT_EQ(E(kSelf + 1).cRetVal, 0);
+  // Replayed input counts.
+  ReplayDirections[kReplayLeft] = 1;
+  IfInputChanged(kSelf + 1, 0, 0, 0, 0);
+  EXPECT_EQ(E(kSelf + 1).cRetVal, 1);
+  Run(kIfInputChanged, kSelf);
+  EXPECT_EQ(RetVal(), 0);
+  // A scene unload forgets the mask.
+  ResetInputChangeMask();
+  Run(kIfInputChanged, kSelf);
+  EXPECT_EQ(RetVal(), 1);
+  KeyFlags = KeyFlagSet{};
+  ClearOneShotInputs();
+  Run(kIfInputChanged, kSelf);
+  EXPECT_EQ(RetVal(), 1);
+}
+
+TEST_F(InputRecordTest, AnyInputTestsTheCombinedMask) {
+  struct Case {
+    const char* what;
+    void (*apply)();
+    int32_t retVal;
+  } cases[] = {
+      {"nothing", [] {}, 0},
+      {"space is not in the mask", [] { KeyFlags.space = 1; }, 0},
+      {"joystick 2 is not in the mask", [] { JoystickTable[2].axes[0] = 1; }, 0},
+      {"down arrow", [] { KeyFlags.down = 1; }, 1},
+      {"replay button 12", [] { ReplayButtons[11] = 1; }, 1},
+      {"joystick 1 button 9", [] { JoystickTable[1].logicalButtons[8] = 1; }, 1},
+  };
+  for (const Case& c : cases) {
+    ClearFrameInput();
+    SetJoystickDefaults();
+    JoystickTable[2].axes[0] = 0;
+    c.apply();
+    Self().cRetVal = 7;
+    Run(kIfAnyInput, kSelf);
+    EXPECT_EQ(RetVal(), c.retVal) << c.what;
+  }
+}
+
+}  // namespace
