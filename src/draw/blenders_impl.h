@@ -128,7 +128,8 @@ int32_t StraightBlend(Surface* dst, const PixelRect& clip, int32_t x, int32_t y,
     sy += c.top - dy;
     dy = c.top;
   }
-  if (w <= 0 || h <= 0) return 1;
+  if (w < 0 || h < 0) return 1;
+  // An empty rectangle still takes the locks, so a lost surface reports 0.
   SurfaceLock sl, dl;
   if (!LockPair(src, dst, &sl, &dl)) return 0;
   for (int64_t row = 0; row < h; ++row) {

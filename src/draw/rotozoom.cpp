@@ -32,7 +32,7 @@ int32_t Rotate(Surface* dst, const PixelRect& clip, const PixelRect& dr, int32_t
   const int64_t cx1 = c.right < dr.right ? static_cast<int64_t>(c.right) - dr.left : W;
   const int64_t cy0 = dr.top < c.top ? static_cast<int64_t>(c.top) - dr.top : 0;
   const int64_t cy1 = c.bottom < dr.bottom ? static_cast<int64_t>(c.bottom) - dr.top : H;
-  if (cx1 <= cx0 || cy1 <= cy0) return 1;
+  if (cx1 < cx0 || cy1 < cy0) return 1;
   if (zoomed && !(zoom > 0.0f)) return 1;  // also NaN
 
   const int64_t srcW = sr.right - sr.left;

@@ -160,6 +160,16 @@ TEST_F(BlendersClip, SourceRectanglesOutsideTheImageAreRefused) {
   EXPECT_EQ(GetSurfacePixel(dst.get(), 3, 3), 16u);
 }
 
+TEST_F(BlendersClip, SurfaceFormsObeyTheirOwnClipNotClipRect) {
+  // Blending into a scratch surface at (0, 0) with the scratch's bounds as clip
+  // keeps every column and row, whatever view clip the screen has.
+  ClipRect = {3, 2, 100, 100};
+  TestSurfacePtr src = Ramp4(k16);
+  TestSurfacePtr scratch = MakeSurface(4, 4, k16);
+  ASSERT_EQ(voDraw::AddBlend16(scratch.get(), WholeSurface(scratch.get()), 0, 0, src.get(), {0, 0, 4, 4}), 1);
+  EXPECT_EQ(SurfacePixels(scratch.get()), SurfacePixels(src.get()));
+}
+
 TEST_F(BlendersClip, FailuresReturnZero) {
   TestSurfacePtr src16 = Ramp4(k16);
   TestSurfacePtr dst16 = MakeSurface(4, 4, k16);
