@@ -32,6 +32,7 @@
 #include "shell/requests.h"
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
+#include "shell/trace.h"
 
 uint32_t RecordRandomSeed = 1;
 
@@ -102,7 +103,10 @@ void InitEngine() {
   int32_t side = std::max(width, height);
   WorkObject = voDraw::CreateObject(side, side, 1);
   SysFontObject = voDraw::LoadObject(kSysFontName, 2, nullptr);
-  if (SysFontObject == 0) QuitRequest = 1;
+  if (SysFontObject == 0) {
+    TraceLine("the system font could not be loaded");
+    QuitRequest = 1;
+  }
   if (QuitRequest != 0) return;
 
   // 5. Defaults.
