@@ -1,7 +1,10 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "common/color_channel.h"
 
 namespace {
 
@@ -22,8 +25,11 @@ PixelRect IntersectRects(const PixelRect& a, const PixelRect& b) {
 
 int32_t FormatBytesPerPixel(SurfaceFormat format) {
   switch (format) {
-    case SurfaceFormat::Rgb565: return 2;
-    case SurfaceFormat::Xrgb8888: return 4;
+    case SurfaceFormat::Rgb565:
+    case SurfaceFormat::Argb1555:
+    case SurfaceFormat::Argb4444: return 2;
+    case SurfaceFormat::Xrgb8888:
+    case SurfaceFormat::Argb8888: return 4;
     default: return 0;
   }
 }
@@ -32,6 +38,9 @@ SurfaceMasks FormatMasks(SurfaceFormat format) {
   switch (format) {
     case SurfaceFormat::Rgb565: return {0xF800, 0x07E0, 0x001F, 0};
     case SurfaceFormat::Xrgb8888: return {0xFF0000, 0x00FF00, 0x0000FF, 0};
+    case SurfaceFormat::Argb1555: return {0x7C00, 0x03E0, 0x001F, 0x8000};
+    case SurfaceFormat::Argb4444: return {0x0F00, 0x00F0, 0x000F, 0xF000};
+    case SurfaceFormat::Argb8888: return {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
     default: return {0, 0, 0, 0};
   }
 }
@@ -138,4 +147,152 @@ void PutSurfacePixel(Surface* surface, int32_t x, int32_t y, uint32_t pixel) {
   } else {
     std::memcpy(p, &pixel, 4);
   }
+}
+
+uint32_t FormatColorBits(SurfaceFormat format) {
+  const SurfaceMasks m = FormatMasks(format);
+  return m.red | m.green | m.blue;
+}
+
+namespace {
+
+// One channel of a pixel widened to 8 bits; `missing` when the format lacks it.
+uint32_t ChannelTo8(uint32_t pixel, uint32_t mask, uint32_t missing) {
+  if (mask == 0) return missing;
+  const int32_t shift = std::countr_zero(mask);
+  return WidenChannel((pixel & mask) >> shift, std::popcount(mask));
+}
+
+uint32_t ChannelFrom8(uint32_t value8, uint32_t mask) {
+  if (mask == 0) return 0;
+  const int32_t shift = std::countr_zero(mask);
+  const int32_t bits = std::popcount(mask);
+  return ((value8 >> (8 - std::min(bits, 8))) << shift) & mask;
+}
+
+bool RectInside(const PixelRect& r, const Surface* s) {
+  return !RectIsEmpty(r) && r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height;
+}
+
+uint8_t* PixelAddress(Surface* s, int32_t x, int32_t y) {
+  return s->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
+         static_cast<size_t>(x) * static_cast<size_t>(s->bytesPerPixel);
+}
+
+uint32_t ReadPixelAt(const uint8_t* p, int32_t bytes) {
+  if (bytes == 2) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+void WritePixelAt(uint8_t* p, int32_t bytes, uint32_t pixel) {
+  if (bytes == 2) {
+    const uint16_t v = static_cast<uint16_t>(pixel);
+    std::memcpy(p, &v, 2);
+  } else {
+    std::memcpy(p, &pixel, 4);
+  }
+}
+
+SurfaceResult CheckUsable(const Surface* dst, const Surface* src) {
+  if (!dst || !src) return kSurfaceInvalid;
+  if (dst->lost || src->lost) return kSurfaceLost;
+  return kSurfaceOk;
+}
+
+}  // namespace
+
+uint32_t ConvertSurfacePixel(uint32_t pixel, SurfaceFormat from, SurfaceFormat to) {
+  if (from == to) return pixel;
+  const SurfaceMasks f = FormatMasks(from);
+  const SurfaceMasks t = FormatMasks(to);
+  return ChannelFrom8(ChannelTo8(pixel, f.red, 0), t.red) | ChannelFrom8(ChannelTo8(pixel, f.green, 0), t.green) |
+         ChannelFrom8(ChannelTo8(pixel, f.blue, 0), t.blue) | ChannelFrom8(ChannelTo8(pixel, f.alpha, 255), t.alpha);
+}
+
+SurfaceResult BlitSurface(Surface* dst, int32_t x, int32_t y, Surface* src, const PixelRect& srcRect, bool keyed) {
+  if (SurfaceResult r = CheckUsable(dst, src); r != kSurfaceOk) return r;
+  if (!RectInside(srcRect, src)) return kSurfaceInvalid;
+  const int32_t w = srcRect.right - srcRect.left;
+  const int32_t h = srcRect.bottom - srcRect.top;
+  const PixelRect dstRect{x, y, x + w, y + h};
+  if (x < 0 || y < 0 || !RectInside(dstRect, dst)) return kSurfaceInvalid;
+  const int32_t sb = src->bytesPerPixel, db = dst->bytesPerPixel;
+  const bool convert = src->format != dst->format;
+  const bool useKey = keyed && src->hasColorKey;
+  const uint32_t colorBits = FormatColorBits(src->format);
+  const uint32_t key = src->colorKey & colorBits;
+  // Rows of the source are copied out first, so an overlapping copy within
+  // one surface reads every pixel before it is overwritten.
+  std::vector<uint8_t> row(static_cast<size_t>(w) * static_cast<size_t>(sb));
+  const bool upward = src == dst && y > srcRect.top;
+  for (int32_t i = 0; i < h; ++i) {
+    const int32_t r = upward ? h - 1 - i : i;
+    std::memcpy(row.data(), PixelAddress(src, srcRect.left, srcRect.top + r), row.size());
+    uint8_t* out = PixelAddress(dst, x, y + r);
+    if (!convert && !useKey) {
+      std::memcpy(out, row.data(), row.size());
+      continue;
+    }
+    for (int32_t c = 0; c < w; ++c) {
+      const uint32_t p = ReadPixelAt(row.data() + static_cast<size_t>(c) * static_cast<size_t>(sb), sb);
+      if (useKey && (p & colorBits) == key) continue;
+      WritePixelAt(out + static_cast<size_t>(c) * static_cast<size_t>(db), db,
+                   convert ? ConvertSurfacePixel(p, src->format, dst->format) : p);
+    }
+  }
+  return kSurfaceOk;
+}
+
+SurfaceResult StretchBlitSurface(Surface* dst, const PixelRect& dstRect, Surface* src, const PixelRect& srcRect,
+                                 StretchClip clip) {
+  if (SurfaceResult r = CheckUsable(dst, src); r != kSurfaceOk) return r;
+  if (!RectInside(srcRect, src) || RectIsEmpty(dstRect)) return kSurfaceInvalid;
+  if (clip == StretchClip::Refuse && !RectInside(dstRect, dst)) return kSurfaceInvalid;
+  const PixelRect visible = IntersectRects(dstRect, {0, 0, dst->width, dst->height});
+  if (RectIsEmpty(visible)) return kSurfaceOk;
+  const int64_t sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
+  const int64_t dw = static_cast<int64_t>(dstRect.right) - dstRect.left;
+  const int64_t dh = static_cast<int64_t>(dstRect.bottom) - dstRect.top;
+  // Within one surface the source is copied out first.
+  const Surface* from = src;
+  Surface scratch;
+  if (src == dst) {
+    scratch = *src;
+    from = &scratch;
+  }
+  const int32_t sb = from->bytesPerPixel, db = dst->bytesPerPixel;
+  for (int32_t y = visible.top; y < visible.bottom; ++y) {
+    const int32_t sy = srcRect.top + static_cast<int32_t>((y - dstRect.top) * sh / dh);
+    uint8_t* out = PixelAddress(dst, visible.left, y);
+    for (int32_t x = visible.left; x < visible.right; ++x, out += db) {
+      const int32_t sx = srcRect.left + static_cast<int32_t>((x - dstRect.left) * sw / dw);
+      const uint32_t p =
+          ReadPixelAt(from->pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
+                          static_cast<size_t>(sx) * static_cast<size_t>(sb),
+                      sb);
+      WritePixelAt(out, db, ConvertSurfacePixel(p, from->format, dst->format));
+    }
+  }
+  return kSurfaceOk;
+}
+
+uint32_t GetSurfacePixelColor(const Surface* surface, int32_t x, int32_t y) {
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0xFFFFFFFFu;
+  const uint32_t p = GetSurfacePixel(surface, x, y);
+  const SurfaceMasks m = FormatMasks(surface->format);
+  return ChannelTo8(p, m.red, 0) | ChannelTo8(p, m.green, 0) << 8 | ChannelTo8(p, m.blue, 0) << 16;
+}
+
+void SetSurfacePixelColor(Surface* surface, int32_t x, int32_t y, uint32_t colorref) {
+  if (!surface) return;
+  const SurfaceMasks m = FormatMasks(surface->format);
+  const uint32_t pixel = ChannelFrom8(colorref & 0xFF, m.red) | ChannelFrom8(colorref >> 8 & 0xFF, m.green) |
+                         ChannelFrom8(colorref >> 16 & 0xFF, m.blue) | m.alpha;
+  PutSurfacePixel(surface, x, y, pixel);
 }

@@ -24,6 +24,9 @@ enum class SurfaceFormat : int32_t {
   None = 0,
   Rgb565 = 1,    // 16-bit 5-6-5
   Xrgb8888 = 2,  // 32-bit X8R8G8B8
+  Argb1555 = 3,  // 16-bit texture, 1-bit alpha
+  Argb4444 = 4,  // 16-bit texture, 4-bit alpha
+  Argb8888 = 5,  // 32-bit texture, 8-bit alpha
 };
 
 struct SurfaceMasks {
@@ -88,3 +91,33 @@ void MarkAllSurfacesLost();
 // Reads or writes one pixel value; outside the surface reads 0 and writes nothing.
 uint32_t GetSurfacePixel(const Surface* surface, int32_t x, int32_t y);
 void PutSurfacePixel(Surface* surface, int32_t x, int32_t y, uint32_t pixel);
+
+// The red, green and blue bits of a format's pixel (the colour key compares these).
+uint32_t FormatColorBits(SurfaceFormat format);
+// A pixel of one format in another: each channel keeps its top bits, a
+// missing alpha channel reads as opaque.
+uint32_t ConvertSurfacePixel(uint32_t pixel, SurfaceFormat from, SurfaceFormat to);
+
+// Copies `srcRect` of `src` to (x, y) of `dst`, converting the pixel format
+// when the two differ. With `keyed`, source pixels whose colour bits equal the
+// source colour key are skipped (a source without key copies everything). The
+// source rectangle must be non-empty and inside `src`, and the destination
+// rectangle inside `dst`, or nothing is copied (kSurfaceInvalid). A copy
+// within one surface is correct when the rectangles overlap.
+SurfaceResult BlitSurface(Surface* dst, int32_t x, int32_t y, Surface* src, const PixelRect& srcRect, bool keyed);
+
+enum class StretchClip {
+  Refuse,  // a destination rectangle not inside the surface is refused whole
+  Cut,     // the part outside the surface is dropped; the scale stays
+};
+// Stretches `srcRect` of `src` over `dstRect` of `dst`, opaque, nearest
+// sampling, converting the format. Both rectangles must be non-empty and the
+// source inside `src`.
+SurfaceResult StretchBlitSurface(Surface* dst, const PixelRect& dstRect, Surface* src, const PixelRect& srcRect,
+                                 StretchClip clip = StretchClip::Refuse);
+
+// The device-context stand-in: one pixel read or written as a COLORREF
+// (0x00BBGGRR). A read outside the surface gives 0xFFFFFFFF (CLR_INVALID); a
+// write outside does nothing. Writing keeps the top bits of each channel.
+uint32_t GetSurfacePixelColor(const Surface* surface, int32_t x, int32_t y);
+void SetSurfacePixelColor(Surface* surface, int32_t x, int32_t y, uint32_t colorref);
