@@ -1,9 +1,4 @@
 // The entry point: hands the command line to the program entry.
-#include <cstdio>
+#include "shell/program_entry.h"
 
-int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "korvel: the player is not built yet\n");
-  return 1;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

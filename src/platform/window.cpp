@@ -57,7 +57,11 @@ bool Translate(const SDL_Event& e, WindowMessage* m) {
         case SDL_WINDOWEVENT_HIDDEN: *m = {kMsgSize, 1, 0, 0}; return true;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: *m = {kMsgSize, 0, 0, 0}; return true;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          *m = {kMsgSize, 0, 0, 0};
+          // Without focus events a window shown again is the active one again.
+          if (DriverSendsNoFocus()) Pending.push_back({kMsgActivate, 1, 0, 0});
+          return true;
         case SDL_WINDOWEVENT_MOVED: *m = {kMsgMove, e.window.data1, e.window.data2, 0}; return true;
         case SDL_WINDOWEVENT_EXPOSED: m->kind = kMsgPaint; return true;
         case SDL_WINDOWEVENT_CLOSE: m->kind = kMsgClose; return true;

@@ -1,4 +1,23 @@
 #include "shell/frame_late.h"
 
-// Placeholder until the message loop is built: frames are never late.
-int32_t IsFrameLate() { return 0; }
+#include "platform/clock.h"
+#include "shell/system_state.h"
+
+namespace {
+bool Started = false;
+uint32_t Previous = 0;
+}  // namespace
+
+int32_t IsFrameLate() {
+  uint32_t now = TimeGetTime();
+  int32_t late = 0;
+  if (Started) {
+    uint32_t limit = RefreshMode == 0 ? 32u : 18u;
+    late = ElapsedMs(now, Previous) > limit ? 1 : 0;
+  }
+  Started = true;
+  Previous = now;
+  return late;
+}
+
+void ResetFrameLate() { Started = false; }

@@ -1,0 +1,276 @@
+#include "shell/game_frame.h"
+
+#include <cstdio>
+
+#include "draw/clip_rect.h"
+#include "draw/image_objects.h"
+#include "draw/screen.h"
+#include "events/event_pass.h"
+#include "events/event_table.h"
+#include "gamedata/save_file.h"
+#include "gamedata/scene_loader.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "render3d/device3d.h"
+#include "render3d/screen_tint.h"
+#include "render3d/textures.h"
+#include "shell/error_report.h"
+#include "shell/frame_driver.h"
+#include "shell/frame_input.h"
+#include "shell/input.h"
+#include "shell/input_joystick.h"
+#include "shell/options.h"
+#include "shell/quit_application.h"
+#include "shell/requests.h"
+#include "shell/restart.h"
+#include "shell/startup.h"
+#include "shell/system_state.h"
+#include "shell/trace.h"
+
+uint32_t FrameStart = 0;
+int32_t FrameStartTaken = 0;
+int32_t FrameNoWait = 0;
+int32_t FrameCycle = 0;
+int32_t FrameCounter = 0;
+uint32_t RateWindowEnd = 0;
+int32_t RunningFrames = 0;
+
+namespace {
+
+void ShutDown() {
+  ShutdownGameData();
+  QuitApplication();
+}
+
+// The red, green and blue of pixel (0, 0) of an object's surface, 0..255.
+void TopLeftColour(int32_t slot, float rgb[3]) {
+  rgb[0] = rgb[1] = rgb[2] = 0.0f;
+  Surface* s = voDraw::ObjectSurface(slot);
+  if (!s || s->width <= 0 || s->height <= 0) return;
+  uint32_t p = GetSurfacePixel(s, 0, 0);
+  if (s->format == SurfaceFormat::Rgb565) p = Rgb565ToXrgb8888(static_cast<uint16_t>(p));
+  rgb[0] = static_cast<float>((p >> 16) & 0xFF);
+  rgb[1] = static_cast<float>((p >> 8) & 0xFF);
+  rgb[2] = static_cast<float>(p & 0xFF);
+}
+
+// Colour keys of the scene's images, the work object and the textures by the
+// mode byte of the event data file's trailer.
+void ApplyColourKeys() {
+  const uint32_t word = static_cast<uint32_t>(EventTrailer.colorKeyWord);
+  const int32_t mode = static_cast<int32_t>(word & 0xFF);
+  const int32_t red = static_cast<int32_t>((word >> 8) & 0xFF);
+  const int32_t green = static_cast<int32_t>((word >> 16) & 0xFF);
+  const int32_t blue = static_cast<int32_t>((word >> 24) & 0xFF);
+  const int32_t colour = red | green << 8 | blue << 16;
+  if (mode > 2) return;
+  for (int32_t slot : ImageSlotTable) {
+    if (slot == 0) continue;
+    if (mode == 0) voDraw::SetObjectColorKey(slot, 0);
+    else if (mode == 1) voDraw::SetObjectColorKeyTopLeft(slot);
+    else voDraw::SetObjectColorKey(slot, colour);
+  }
+  voDraw::SetObjectColorKey(WorkObject, mode == 0 ? 0 : colour);
+  for (const ImageInfo& info : ImageInfoTable) {
+    if (info.texture == 0 || info.textureFlag != 0) continue;
+    float rgb[3] = {0.0f, 0.0f, 0.0f};
+    if (mode == 1) TopLeftColour(info.texture, rgb);
+    else if (mode == 2) rgb[0] = static_cast<float>(red), rgb[1] = static_cast<float>(green), rgb[2] = static_cast<float>(blue);
+    vo4D::SetColorKey(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f);
+    vo4D::ApplyColorKeyAlpha(info.texture);
+  }
+}
+
+void LoadingPhase() {
+  SceneLoading = 1;
+  int32_t r = LoadSceneStep();
+  if (r == 0) {
+    voDraw::Present();
+    return;
+  }
+  if (r != 1) {
+    ScenePending = 0;
+    char text[256];
+    std::snprintf(text, sizeof text, kSceneLoadFailedFormat, SceneNumber);
+    ShowEngineWarning(text);
+    ShutDown();
+    return;
+  }
+  CreateEventFlats();
+  RestoreEventVariables();
+  ApplyColourKeys();
+  const int32_t* v = EventTrailer.viewClip;
+  voDraw::SetClipRect(v[0], v[1], v[2], v[3]);
+  if (Draw3DOn) vo4D::SetViewport(v[0], v[1], v[2], v[3]);
+  if (ReloadOption != 0) {
+    if (LoadGame(kTempSaveName) == 0) {
+      ShowEngineWarning(kTempSaveReadMessage);
+      QuitRequest = 1;
+    }
+    ReloadOption = 0;
+  } else if (LoadRequest != 0) {
+    if (LoadGame(nullptr) == 0) {
+      ShowEngineWarning(kSaveLoadFailedMessage);
+      QuitRequest = 1;
+    }
+    LoadRequest = 0;
+  }
+  if (QuitRequest != 0) {
+    ShutDown();
+    ScenePending = 0;
+    return;
+  }
+  SceneLoading = 0;
+  ScenePending = 0;
+  TraceLine("scene %d loaded, %d events", SceneNumber, EventCount());
+}
+
+void SetKeyFlag(uint16_t code, int32_t value) {
+  switch (code) {
+    case 42: KeyFlags.shift = value; break;
+    case 44: KeyFlags.z = value; break;
+    case 45: KeyFlags.x = value; break;
+    case 46: KeyFlags.c = value; break;
+    case 57: KeyFlags.space = value; break;
+    case 200: KeyFlags.up = value; break;
+    case 203: KeyFlags.left = value; break;
+    case 205: KeyFlags.right = value; break;
+    case 208: KeyFlags.down = value; break;
+    default: break;
+  }
+}
+
+void SetJoystickInput(int32_t j, uint16_t code, int32_t value) {
+  if (j < 1 || j >= kJoystickRecords) return;
+  JoystickRecord& rec = JoystickTable[j];
+  if (code >= kCodeJoyButton0 && code < kCodeJoyButton0 + kJoystickRecordButtons) {
+    int32_t k = code - kCodeJoyButton0;
+    rec.physicalButtons[k] = value;
+    SetJoystickButton(j, k, value);
+  } else if (code >= kCodeJoyAxis0 && code < kCodeJoyAxis0 + 40 && (code - kCodeJoyAxis0) % 4 == 0) {
+    rec.axes[(code - kCodeJoyAxis0) / 4] = value;
+  }
+}
+
+void DrainInput() {
+  while (voSystem::NextInputEvent(1) != 0) {
+    const HandledInputEvent& e = CurrentInputEvent;
+    if (e.kind == 1) SetKeyFlag(e.code, e.value);
+    else if (e.kind == 3) SetJoystickInput(e.joystick, e.code, e.value);
+  }
+}
+
+void Count(int32_t& counter, bool held) { counter = held ? counter + 1 : 0; }
+
+void CountHolds() {
+  const JoystickRecord& j = JoystickTable[1];
+  Count(KeyHoldCounters[kHoldUp], KeyFlags.up != 0 || j.axes[1] < 0);
+  Count(KeyHoldCounters[kHoldRight], KeyFlags.right != 0 || j.axes[0] > 0);
+  Count(KeyHoldCounters[kHoldDown], KeyFlags.down != 0 || j.axes[1] > 0);
+  Count(KeyHoldCounters[kHoldLeft], KeyFlags.left != 0 || j.axes[0] < 0);
+  Count(KeyHoldCounters[kHoldSpace], KeyFlags.space != 0);
+  Count(KeyHoldCounters[kHoldButton1], KeyFlags.shift != 0 || j.logicalButtons[0] != 0);
+  Count(KeyHoldCounters[kHoldButton2], KeyFlags.z != 0 || j.logicalButtons[1] != 0);
+  Count(KeyHoldCounters[kHoldButton3], KeyFlags.x != 0 || j.logicalButtons[2] != 0);
+  Count(KeyHoldCounters[kHoldButton4], KeyFlags.c != 0 || j.logicalButtons[3] != 0);
+}
+
+void EventPass() {
+  voDraw::ClearScreen();
+  CurrentTextureMemo = 0xFFFF;
+  if (vo4D::HasDevice() && vo4D::BeginScene()) {
+    UpdateEvents();
+    if (ScreenTint != 0) {
+      const int32_t* v = EventTrailer.viewClip;
+      DrawScreenTint(v[0], v[1], v[2], v[3], ScreenTint);
+    }
+    vo4D::EndScene();
+  } else {
+    UpdateEvents();
+  }
+  ClearOneShotInputs();
+  if (SaveRequest != 0) {
+    SaveGame(nullptr);
+    SaveRequest = 0;
+  }
+  PassGuard = 1;
+}
+
+void NextFrameTime() {
+  if (RefreshMode != 0) {
+    SleepTime = 13;
+    return;
+  }
+  if (FrameCycle >= 2) {
+    FrameCycle = 0;
+    SleepTime = 17;
+  } else {
+    FrameCycle += 1;
+    SleepTime = FrameCycle == 2 ? 16 : 17;
+  }
+}
+
+void PaceAndPresent() {
+  if (FrameStartTaken == 0) {
+    FrameStart = TimeGetTime();
+    FrameStartTaken = 1;
+  }
+  if (skipDraw != 0) {
+    FrameNoWait = 1;
+  } else {
+    if (FrameNoWait == 0) {
+      int32_t style = SleepWait == -1 ? kWaitBusy : SleepWait == 0 ? kWaitYield : kWaitSleep;
+      WaitUntilElapsed(FrameStart, static_cast<uint32_t>(SleepTime > 0 ? SleepTime : 0), style);
+    }
+    FrameNoWait = 0;
+    FrameStart = voDraw::Present();
+  }
+  if (TimeReached(TimeGetTime(), RateWindowEnd)) {
+    FramesPerSecond = static_cast<float>(FrameCounter) * 0.5f;
+    RateWindowEnd = TimeGetTime() + 2000;
+    FrameCounter = 0;
+  }
+  if (++FrameCounter > 999) FrameCounter = 999;
+  if (FramesPerSecond > 65.0f) SetRefreshMode(0);
+}
+
+void RunningPhase() {
+  ++RunningFrames;
+  for (int32_t i = 0; i < 6; ++i) MouseFlags[i] |= MouseLatches[i];
+  DrainInput();
+  CountHolds();
+  if (PassGuard == 0 && TempSaveWritten == 0) EventPass();
+  NextFrameTime();
+  if (RefreshOn != 0) PaceAndPresent();
+  PassGuard = 0;
+  if (QuitRequest != 0) {
+    ShutDown();
+  } else if (ScreenRequest > 0 || ColourRequest > 0) {
+    WriteTempSave();
+    RestartWithMode(ScreenRequest, ColourRequest);
+  }
+}
+
+}  // namespace
+
+void GameFrame() {
+  if (ScenePending != 0) LoadingPhase();
+  else RunningPhase();
+}
+
+void InitFrameClocks(uint32_t now) {
+  PreviousFrameTime = now;
+  RateWindowEnd = now;
+}
+
+void ResetGameFrame() {
+  FrameStart = 0;
+  FrameStartTaken = 0;
+  FrameNoWait = 0;
+  FrameCycle = 0;
+  FrameCounter = 0;
+  RateWindowEnd = 0;
+  RunningFrames = 0;
+  SceneLoading = 0;
+  PassGuard = 0;
+}

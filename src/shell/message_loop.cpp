@@ -1,0 +1,86 @@
+#include "shell/message_loop.h"
+
+#include <csignal>
+
+#include "audio/music.h"
+#include "draw/screen.h"
+#include "platform/clock.h"
+#include "platform/input_devices.h"
+#include "platform/window.h"
+#include "shell/frame_driver.h"
+#include "shell/frame_input.h"
+#include "shell/game_frame.h"
+#include "shell/input.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "shell/system_state.h"
+#include "shell/window_proc.h"
+
+uint32_t NextMusicPoll = 0;
+
+namespace {
+
+volatile std::sig_atomic_t TerminationSignal = 0;
+bool TerminationHandled = false;
+
+void OnTerminationSignal(int) { TerminationSignal = 1; }
+
+void UpdateCursor() {
+  if (FullScreen != 0) return;
+  int32_t x = 0, y = 0;
+  InputGetCursorPosition(&x, &y);
+  bool inside = x >= 0 && x < ClientWidth && y >= 0 && y < ClientHeight;
+  ShowSystemCursor(!inside);
+}
+
+}  // namespace
+
+void InstallTerminationHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void CheckTermination() {
+  if (TerminationSignal == 0 || TerminationHandled) return;
+  TerminationHandled = true;
+  PostCloseMessage();
+}
+
+void FramePass() {
+  uint32_t now = TimeGetTime();
+  FrameDeltaSeconds = static_cast<float>(ElapsedMs(now, PreviousFrameTime)) / 1000.0f;
+  PreviousFrameTime = TimeGetTime();
+  voSystem::PollInput();
+  InputTime = TimeGetTime();
+  if (FrameState == kFrameStartup) StartupFrame();
+  else GameFrame();
+  if (TimeReached(now, NextMusicPoll)) {
+    voMusic::PollTuneEnd();
+    NextMusicPoll = now + 1000;
+  }
+  MouseLatches[kMouseLeftClick] = 0;
+  MouseLatches[kMouseRightClick] = 0;
+  MouseLatches[kMouseLeftDouble] = 0;
+  MouseLatches[kMouseRightDouble] = 0;
+  UpdateCursor();
+}
+
+void RunMessageLoop() {
+  for (;;) {
+    CheckTermination();
+    WindowMessage m;
+    if (PeekWindowMessage(&m)) {
+      if (m.kind == kMsgQuit) return;
+      DispatchWindowMessage(m);
+      continue;
+    }
+    if ((AppActive == 0 && (WindowFlags & kWindowKeepRunning) == 0) || AppVisible == 0) {
+      WaitWindowMessage();
+      continue;
+    }
+    FramePass();
+  }
+}

@@ -1,0 +1,17 @@
+// The message loop: window messages first; with none waiting, one frame pass
+// while the application may run.
+#pragma once
+#include <cstdint>
+
+// Runs until the quit message.
+void RunMessageLoop();
+// One frame pass: frame time, input, the start-up or game frame, the music
+// poll, the click latches and the cursor.
+void FramePass();
+// The clock ms of the next music poll.
+extern uint32_t NextMusicPoll;
+
+// A termination signal asks the window to close, as the close box does.
+void InstallTerminationHandler();
+// The loop turns a received termination signal into a close message.
+void CheckTermination();

@@ -1,0 +1,10 @@
+// The one orderly end of the program.
+#pragma once
+#include <cstdint>
+
+// First call: releases the game data, then music, the 3D device, input, the
+// font block, sound and the screen, and asks the window to close. Later calls
+// return at once. Returns 1.
+int32_t QuitApplication();
+// Forgets that it ran (tests).
+void ResetQuitApplication();

@@ -1,0 +1,101 @@
+#include "shell/restart.h"
+
+#include <unistd.h>
+
+#include <cmath>
+
+#include "draw/screen.h"
+#include "gamedata/save_file.h"
+#include "gamedata/scene_loader.h"
+#include "platform/process.h"
+#include "shell/error_report.h"
+#include "shell/options.h"
+#include "shell/quit_application.h"
+#include "shell/requests.h"
+#include "shell/system_functions.h"
+#include "shell/system_state.h"
+
+namespace {
+
+bool ExecStarter(const std::vector<std::string>& arguments) { return ExecProgramAgain(arguments); }
+
+ProgramStarter Starter = ExecStarter;
+
+const char* ModeWord(int32_t mode) {
+  switch (mode) {
+    case kModeWindow: return "window";
+    case kModeW2: return "w2";
+    case kModeW3: return "w3";
+    case kModeW4: return "w4";
+    case kModeHalf: return "wh";
+    case kModeQuarter: return "wq";
+    default: return "full";
+  }
+}
+
+// A master volume in whole percent, rounded and kept within 0..100.
+std::string Percent(float volume) {
+  long p = std::lround(static_cast<double>(volume) * 100.0);
+  if (p < 0) p = 0;
+  if (p > 100) p = 100;
+  return std::to_string(p);
+}
+
+// The program file can be started again.
+bool CanStartAgain() {
+  if (Starter != ExecStarter) return true;
+  std::string path = ProgramFilePath();
+  return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+void SetProgramStarter(ProgramStarter starter) { Starter = starter ? starter : ExecStarter; }
+
+std::vector<std::string> BuildRestartArguments(int32_t screen, int32_t colour) {
+  std::vector<std::string> args;
+  args.emplace_back(voSystem::GetProgramPath());
+  args.emplace_back("-reload");
+  if (screen == 0) {
+    if (FullScreen == 0) screen = ScreenModeOption >= kModeW2 && ScreenModeOption <= kModeQuarter ? ScreenModeOption : kModeWindow;
+    else screen = kModeFull;
+  }
+  args.emplace_back("-wm");
+  args.emplace_back(ModeWord(screen));
+  if (colour == 0) colour = ColourOption;
+  if (colour != 0) {
+    args.emplace_back("-color");
+    args.emplace_back(colour == 2 ? "32" : "16");
+  }
+  if (WsOptionGiven != 0) {
+    args.emplace_back("-ws");
+    args.emplace_back(RefreshMode == 1 ? "vsync" : RefreshMode == 2 ? "vs2" : "novsync");
+  }
+  if (WindowFlags & kWindowKeepRunning) args.emplace_back("-nostop");
+  if (SoundMasterVolume < 1.0f) {
+    args.emplace_back("-vs");
+    args.emplace_back(Percent(SoundMasterVolume));
+  }
+  if (MusicMasterVolume < 1.0f) {
+    args.emplace_back("-va");
+    args.emplace_back(Percent(MusicMasterVolume));
+  }
+  return args;
+}
+
+void RestartWithMode(int32_t screen, int32_t colour) {
+  if (TempSaveWritten == 0) WriteTempSave();
+  if (TempSaveWritten == 0) return;
+  std::vector<std::string> args = BuildRestartArguments(screen, colour);
+  if (!CanStartAgain()) {
+    // The game goes on: the pass runs again and the request is dropped.
+    ReportError("RestartWithMode", kRestartFailedMessage);
+    TempSaveWritten = 0;
+    ScreenRequest = 0;
+    ColourRequest = 0;
+    return;
+  }
+  ShutdownGameData();
+  QuitApplication();
+  if (!Starter(args)) ReportError("RestartWithMode", kRestartFailedMessage);
+}

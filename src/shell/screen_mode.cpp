@@ -1,0 +1,91 @@
+#include "shell/screen_mode.h"
+
+#include "draw/screen.h"
+#include "shell/error_report.h"
+#include "shell/frame_driver.h"
+#include "shell/options.h"
+#include "shell/system_functions.h"
+#include "shell/system_state.h"
+
+namespace {
+
+void UseWindow(int32_t width, int32_t height, int32_t desktopWidth, int32_t desktopHeight) {
+  ColorMode = DesktopBitsPerPixel == 32 ? 1 : 0;
+  ScreenFlag = 0;
+  FullScreen = 0;
+  DesktopSizeMode = 0;
+  if (GameWidth == -1) {
+    // A game of the desktop's size, borderless; a desktop of fewer than 16
+    // bits per pixel gets 640 x 480 in full screen instead.
+    if (DesktopBitsPerPixel < 16) {
+      width = 640;
+      height = 480;
+      FullScreen = 1;
+    } else {
+      width = desktopWidth;
+      height = desktopHeight;
+      DesktopSizeMode = 1;
+    }
+  }
+  ClientWidth = width;
+  ClientHeight = height;
+}
+
+}  // namespace
+
+void ChooseScreenMode(int32_t desktopWidth, int32_t desktopHeight) {
+  int32_t choice = ScreenModeOption;
+  if (choice == kModeNone) {
+    if (StartMode == 1) choice = AskEngineQuestion(kFullScreenQuestion) ? kModeFull : kModeWindow;
+    else if (StartMode == 2) choice = kModeWindow;
+    else choice = kModeFull;
+  }
+  ScreenModeOption = choice;
+  const int32_t w = GameWidth;
+  const int32_t h = GameHeight;
+  switch (choice) {
+    case kModeWindow:
+      UseWindow(w, h, desktopWidth, desktopHeight);
+      break;
+    case kModeW2:
+    case kModeW3:
+    case kModeW4: {
+      int32_t scale = choice - kModeW2 + 2;
+      int32_t sw = w * scale;
+      int32_t sh = h * scale;
+      if (w != -1 && sw < desktopWidth && sh < desktopHeight) {
+        UseWindow(sw, sh, desktopWidth, desktopHeight);
+        OutputWidth = sw;
+        OutputHeight = sh;
+      } else {
+        UseWindow(w, h, desktopWidth, desktopHeight);
+      }
+      break;
+    }
+    case kModeHalf:
+    case kModeQuarter: {
+      int32_t divisor = choice == kModeHalf ? 2 : 4;
+      UseWindow(w / divisor, h / divisor, desktopWidth, desktopHeight);
+      if (w != -1) {
+        OutputWidth = w / divisor;
+        OutputHeight = h / divisor;
+      }
+      break;
+    }
+    default:
+      ScreenFlag = 1;
+      FullScreen = 1;
+      ClientWidth = w == -1 ? desktopWidth : w;
+      ClientHeight = w == -1 ? desktopHeight : h;
+      break;
+  }
+}
+
+void InitScreen() {
+  if (ColorMode == 1) voSystem::SetDisplayMode(32, 24, 0);
+  if (voDraw::Screen(GameWidth, GameHeight, 1) == 0) {
+    ShowEngineWarning(kScreenInitMessage);
+    InitError = 1;
+  }
+  FrameState = kFrameStartup;
+}

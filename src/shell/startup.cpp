@@ -1,0 +1,168 @@
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "audio/pxtone.h"
+#include "common/random.h"
+#include "draw/image_objects.h"
+#include "draw/screen.h"
+#include "events/angles.h"
+#include "events/draw_types.h"
+#include "events/event_pass.h"
+#include "events/map_draw_table.h"
+#include "gamedata/save_file.h"
+#include "gamedata/scene_loader.h"
+#include "gamedata/scene_table.h"
+#include "particles/particle_tables.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "render3d/device3d.h"
+#include "render3d/flats.h"
+#include "render3d/textures.h"
+#include "script/vm/command_table.h"
+#include "script/vm/variable_table.h"
+#include "shell/error_report.h"
+#include "shell/frame_driver.h"
+#include "shell/frame_input.h"
+#include "shell/input_joystick.h"
+#include "shell/options.h"
+#include "shell/quit_application.h"
+#include "shell/requests.h"
+#include "shell/system_functions.h"
+#include "shell/system_state.h"
+#include "shell/trace.h"
+
+uint32_t RecordRandomSeed = 1;
+
+namespace {
+
+bool FirstFrameDone = false;
+
+// The scene number at the start of the temporary save; false when the file
+// cannot be opened or is shorter than four bytes.
+bool ReadTempSaveScene(int32_t* scene) {
+  FileReadResult file = ReadGameFile(kTempSaveName, voSystem::GetExeDirectory());
+  if (!file.ok || file.bytes.size() < 4) return false;
+  const uint8_t* b = file.bytes.data();
+  *scene = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
+void Decide3D() {
+  Draw3DOn = false;
+  if (HasCommandLineOption("-no3d")) return;
+  if (!vo4D::HasDevice()) return;
+  CurrentTextureMemo = 0xFFFF;
+  if (vo4D::BeginScene()) {
+    Draw3DOn = true;
+    vo4D::Clear();
+    vo4D::EndScene();
+  }
+}
+
+void ShutDown() {
+  ShutdownGameData();
+  QuitApplication();
+}
+
+}  // namespace
+
+void InitEngine() {
+  // 1. Flags and the random seed.
+  QuitRequest = 0;
+  InitError = 0;
+  ResetSceneLoader();
+  RecordRandomSeed = 1;
+  SeedRandom(1);
+
+  // 2. Dispatch tables.
+  SetEventKindTable();
+  if (ColorMode == 1) {
+    SetDrawTypeTable32();
+    SetParticleRenderers32();
+  } else {
+    SetDrawTypeTable16();
+    SetParticleRenderers16();
+  }
+  SetMoveTypeTable();
+  InitCommandTable();
+  SetMapDrawTable();
+  InitVariableTable();
+  SetParticleMoveTable();
+
+  // 3. Angle tables.
+  BuildAllAngleTables();
+
+  // 4. Engine images: the work object is a square large enough for either side.
+  int32_t width = GameWidth;
+  int32_t height = GameHeight;
+  if (width == -1) voSystem::GetDisplaySize(width, height);
+  int32_t side = std::max(width, height);
+  WorkObject = voDraw::CreateObject(side, side, 1);
+  SysFontObject = voDraw::LoadObject(kSysFontName, 2, nullptr);
+  if (SysFontObject == 0) {
+    TraceLine("the system font could not be loaded");
+    QuitRequest = 1;
+  }
+  if (QuitRequest != 0) return;
+
+  // 5. Defaults.
+  HitTolerance = 0.999f;
+  SceneNumber = 1;
+  ScenePending = 1;
+  LoadRequest = 0;
+  SaveRequest = 0;
+  RefreshOn = 1;
+  FrameSkipOn = 0;
+  LoadInfoOn = 0;
+  ScreenTint = 0;
+  SleepTime = 13;
+  ClearOneShotInputs();
+  SetJoystickDefaults();
+  std::fill(std::begin(GlobalInts), std::end(GlobalInts), 0);
+
+  // 6. The window title; the last kind-10000 record of scene 0 wins.
+  for (const SceneRecord& r : SceneTable)
+    if (r.scene == 0 && r.kind == kSettingWindowTitle) WindowSetTitle(std::string(SceneValue(r)).c_str());
+
+  // 7. The tint flat of the screen tint.
+  if (Draw3DOn) TintFlat = vo4D::Flat::Create();
+
+  // 8. "-novsync" keeps vertical sync off.
+  if (HasCommandLineOption("-novsync")) RefreshMode = 0;
+
+  // 9. pxtone.
+  ReadyPxtone(WindowHandle());
+}
+
+void StartupFrame() {
+  if (QuitRequest != 0 || InitError != 0) {
+    ShutDown();
+    return;
+  }
+  if (!FirstFrameDone) {
+    Decide3D();
+    InitEngine();
+    voDraw::ClearScreen();
+    voDraw::Present();
+    FirstFrameDone = true;
+    if (QuitRequest != 0) ShutDown();
+    return;
+  }
+  if (ReloadOption != 0) {
+    int32_t scene = 0;
+    if (!ReadTempSaveScene(&scene)) {
+      QuitRequest = 1;
+    } else if (scene > 0) {
+      SceneNumber = scene;
+      ScenePending = 1;
+    }
+    if (QuitRequest != 0) ShowEngineWarning(kTempSaveReadMessage);
+  }
+  FrameState = kFrameGame;
+}
+
+void ResetStartupFrames() { FirstFrameDone = false; }

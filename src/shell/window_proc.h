@@ -1,0 +1,25 @@
+// The window procedure of the main window: active and visible state, mouse
+// position and button latches, repaint, the close box, the audio notices, and
+// the keys Esc, Alt+F4 and Alt+Enter.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+// Notice codes the audio layers post to the window.
+enum : int32_t {
+  kNoticeMciDone = 1,       // the sequencer or CD audio finished a play
+  kNoticeMediaEvent = 0x8001,  // a media player has events waiting
+};
+
+extern int32_t AppVisible;     // 0 while minimised or hidden
+extern int32_t CursorShown;    // 1 while the system cursor is shown
+extern int32_t WindowOriginX;  // client origin on the desktop
+extern int32_t WindowOriginY;
+
+int32_t WndProc(const WindowMessage& message);
+// Esc and Alt+F4 quit, Alt+Enter switches between window and full screen;
+// none of them while a scene loads.
+void OnKeyDown(int32_t virtualKey);
+// Shows or hides the system cursor, calling the platform only on a change.
+void ShowSystemCursor(bool show);

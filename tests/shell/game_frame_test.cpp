@@ -1,0 +1,317 @@
+// The game frame on a headless screen with the manual clock: frame times,
+// waits, the rate rule, key flags and hold counters; the keys of the window
+// procedure, the mouse position, the late-frame test and the start-up frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "draw/image_objects.h"
+#include "draw/screen.h"
+#include "script/vm/variable_table.h"
+#include "gamedata/save_file.h"
+#include "gamedata/scene_loader.h"
+#include "gamedata/scene_table.h"
+#include "platform/clock.h"
+#include "platform/input_devices.h"
+#include "platform/key_codes.h"
+#include "platform/window.h"
+#include "shell/frame_driver.h"
+#include "shell/frame_input.h"
+#include "shell/frame_late.h"
+#include "shell/game_frame.h"
+#include "shell/input.h"
+#include "shell/input_joystick.h"
+#include "shell/options.h"
+#include "shell/quit_application.h"
+#include "shell/requests.h"
+#include "shell/startup.h"
+#include "shell/system_functions.h"
+#include "shell/system_state.h"
+#include "shell/window_proc.h"
+#include "support/current_dir.h"
+#include "support/fake_clock.h"
+#include "support/fake_display.h"
+#include "support/fake_input_devices.h"
+#include "support/game_data_writer.h"
+#include "support/message_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class GameFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    ResetGameFrame();
+    ResetSceneLoader();
+    ResetQuitApplication();
+    ClearRequests();
+    ClearFrameInput();
+    SetJoystickDefaults();
+    TempSaveWritten = 0;
+    FullScreen = 0;
+    RefreshMode = 0;
+    RefreshOn = 1;
+    SleepWait = 1;
+    FrameState = kFrameGame;
+  }
+  void TearDown() override {
+    FakeDisplay::Close();
+    ResetOptions();
+    ResetGameFrame();
+    ResetSceneLoader();
+    ResetQuitApplication();
+    ClearRequests();
+    ClearFrameInput();
+    FramesPerSecond = 0.0f;
+    FullScreen = 1;
+    RefreshMode = 1;
+    SleepTime = 13;
+    OutputWidth = OutputHeight = 0;
+  }
+  void OpenScreen() {
+    ASSERT_TRUE(FakeDisplay::OpenWindow(320, 240));
+    ASSERT_EQ(voDraw::Screen(320, 240, 1), 1);
+    voSystem::SetInputActive(1);
+  }
+  // One frame pass as the message loop runs it.
+  static void Frame() {
+    voSystem::PollInput();
+    GameFrame();
+  }
+  ScopedFakeClock clock_{1000};
+};
+
+TEST_F(GameFrameTest, FrameTimesCycle17_16_17WithoutVsyncAnd13With) {
+  OpenScreen();
+  RefreshOn = 0;
+  std::vector<int32_t> times;
+  for (int i = 0; i < 6; ++i) {
+    Frame();
+    times.push_back(SleepTime);
+  }
+  EXPECT_EQ(times, (std::vector<int32_t>{17, 16, 17, 17, 16, 17}));
+  RefreshMode = 1;
+  Frame();
+  EXPECT_EQ(SleepTime, 13);
+  EXPECT_EQ(FakeClock::SleepCalls(), 0u) << "sRefrsh 0 neither waits nor presents";
+}
+
+TEST_F(GameFrameTest, OneSleepWaitsForTheRestOfTheFrameTime) {
+  OpenScreen();
+  Frame();  // first paced frame: 17 ms from now
+  EXPECT_EQ(FakeClock::TotalSlept(), 17u);
+  FakeClock::Advance(5);  // the frame's own work
+  Frame();  // 16 ms frame, 5 already gone
+  EXPECT_EQ(FakeClock::TotalSlept(), 17u + 11u);
+}
+
+TEST_F(GameFrameTest, TheWaitIsWrapSafeOnTheClock) {
+  FakeClock::Set(0xFFFFFFF8u);
+  OpenScreen();
+  Frame();
+  Frame();
+  EXPECT_EQ(FakeClock::TotalSlept(), 17u + 16u);
+  EXPECT_LT(FakeClock::Now(), 100u);
+}
+
+TEST_F(GameFrameTest, NoSleepBusyWaitsOnTheClock) {
+  OpenScreen();
+  voSystem::SaveCommandLine("-nosleep -sleep0", "korvel");
+  ReadCommandLineOptions();
+  voSystem::SaveCommandLine("", "");
+  FakeClock::SetReadStep(1);
+  Frame();
+  Frame();
+  EXPECT_EQ(FakeClock::SleepCalls(), 0u);
+  EXPECT_EQ(FakeClock::YieldCalls(), 0u);
+  EXPECT_GE(FakeClock::Reads(), 33u);
+}
+
+TEST_F(GameFrameTest, ARateAbove65SwitchesVsyncOff) {
+  OpenScreen();
+  RefreshMode = 1;
+  FrameCounter = 140;
+  RateWindowEnd = FakeClock::Now();
+  Frame();
+  EXPECT_FLOAT_EQ(FramesPerSecond, 70.0f);
+  EXPECT_EQ(RefreshMode, 0);
+  EXPECT_EQ(FrameCounter, 1);
+  Frame();
+  EXPECT_EQ(SleepTime, 17);
+}
+
+TEST_F(GameFrameTest, AKeyPressedAndReleasedInOneFrameLeavesItsFlagUp) {
+  OpenScreen();
+  FakeKey(SDL_SCANCODE_LEFT, true);
+  FakeKey(SDL_SCANCODE_LEFT, false);
+  Frame();
+  EXPECT_EQ(KeyFlags.left, 0);
+  EXPECT_EQ(KeyHoldCounters[kHoldLeft], 0);
+}
+
+TEST_F(GameFrameTest, HoldingUpCountsFramesAndJoystickYCountsTheSame) {
+  OpenScreen();
+  FakeKey(SDL_SCANCODE_UP, true);
+  std::vector<int32_t> counts;
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    counts.push_back(KeyHoldCounters[kHoldUp]);
+  }
+  EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 3}));
+  FakeKey(SDL_SCANCODE_UP, false);
+  Frame();
+  EXPECT_EQ(KeyHoldCounters[kHoldUp], 0);
+  JoystickTable[1].axes[1] = -1000;
+  Frame();
+  Frame();
+  EXPECT_EQ(KeyHoldCounters[kHoldUp], 2);
+  EXPECT_EQ(KeyHoldCounters[kHoldDown], 0);
+}
+
+TEST_F(GameFrameTest, MouseLatchesBecomeOneShotFlags) {
+  OpenScreen();
+  WndProc({kMsgButtonDown, 0, 10, 10});
+  Frame();
+  EXPECT_EQ(MouseFlags[kMouseLeftClick], 0) << "cleared after the pass";
+  EXPECT_EQ(MouseLatches[kMouseLeftHeld], 1);
+  WndProc({kMsgButtonUp, 0, 10, 10});
+  EXPECT_EQ(MouseLatches[kMouseLeftHeld], 0);
+}
+
+TEST_F(GameFrameTest, QuitRequestShutsDownAtTheEndOfTheFrame) {
+  OpenScreen();
+  QuitRequest = 1;
+  Frame();
+  EXPECT_EQ(GameDataReleased, 1);
+  EXPECT_EQ(ClosingState, 2);
+  EXPECT_FALSE(voDraw::ScreenIsSetUp());
+}
+
+TEST_F(GameFrameTest, EscAndAltEnterDoNothingWhileASceneLoads) {
+  OpenScreen();
+  SceneLoading = 1;
+  OnKeyDown(kVkEscape);
+  InputSetKeyDown(kVkMenu, true);
+  OnKeyDown(kVkReturn);
+  OnKeyDown(kVkF4);
+  InputSetKeyDown(kVkMenu, false);
+  EXPECT_EQ(GameDataReleased, 0);
+  EXPECT_EQ(ClosingState, 0);
+  SceneLoading = 0;
+  OnKeyDown(kVkF4);  // without Alt
+  EXPECT_EQ(ClosingState, 0);
+  OnKeyDown(kVkEscape);
+  EXPECT_EQ(GameDataReleased, 1);
+  EXPECT_EQ(ClosingState, 2);
+}
+
+TEST(WindowProcedure, MousePositionInGamePixels) {
+  ScreenWidth = 320;
+  ScreenHeight = 240;
+  OutputWidth = 640;
+  OutputHeight = 480;
+  FullScreen = 0;
+  WndProc({kMsgMouseMove, 101, 51, 0});
+  EXPECT_EQ(MouseX, 50);
+  EXPECT_EQ(MouseY, 25);
+  FullScreen = 1;
+  WndProc({kMsgMouseMove, 101, 51, 0});
+  EXPECT_EQ(MouseX, 101);
+  OutputWidth = OutputHeight = 0;
+  ScreenWidth = ScreenHeight = 0;
+  MouseX = MouseY = 0;
+}
+
+TEST(WindowProcedure, MinimisingHidesTheWindowAndDeactivates) {
+  AppActive = 1;
+  WndProc({kMsgSize, 1, 0, 0});
+  EXPECT_EQ(AppVisible, 0);
+  EXPECT_EQ(AppActive, 0);
+  WndProc({kMsgSize, 0, 0, 0});
+  EXPECT_EQ(AppVisible, 1);
+}
+
+TEST(FrameLate, FirstCallIsNeverLate) {
+  ScopedFakeClock clock(500);
+  ResetFrameLate();
+  RefreshMode = 0;
+  EXPECT_EQ(IsFrameLate(), 0);
+  FakeClock::Advance(32);
+  EXPECT_EQ(IsFrameLate(), 0);
+  FakeClock::Advance(33);
+  EXPECT_EQ(IsFrameLate(), 1);
+  RefreshMode = 1;
+  FakeClock::Advance(19);
+  EXPECT_EQ(IsFrameLate(), 1);
+  FakeClock::Advance(18);
+  EXPECT_EQ(IsFrameLate(), 0);
+  ResetFrameLate();
+}
+
+class StartupTest : public GameFrameTest {
+ protected:
+  void SetUp() override {
+    GameFrameTest::SetUp();
+    FrameState = kFrameStartup;
+    ResetStartupFrames();
+  }
+  void TearDown() override {
+    ResetStartupFrames();
+    voSystem::SaveCommandLine("", "");
+    FreeSceneTable();
+    GameFrameTest::TearDown();
+  }
+  TempDir dir_;
+  ScopedCurrentDirectory cwd_{dir_.path()};
+};
+
+TEST_F(StartupTest, TwoStartupFramesInitialiseAndResumeTheTemporarySaveScene) {
+  CapturedMessages boxes;
+  OpenScreen();
+  SceneTable = SceneFileWriter().Setting(kSettingWindowTitle, "first").Setting(kSettingWindowTitle, "second").records;
+  voSystem::SaveCommandLine("-reload -no3d", "korvel");
+  ReadCommandLineOptions();
+  dir_.Write("kvetemp.bin", {3, 0, 0, 0, 9, 9});
+  GlobalInts[5] = 7;
+  StartupFrame();
+  EXPECT_EQ(FrameState, kFrameStartup);
+  EXPECT_EQ(QuitRequest, 0);
+  EXPECT_FALSE(Draw3DOn);
+  EXPECT_EQ(ScenePending, 1);
+  EXPECT_EQ(SceneNumber, 1);
+  EXPECT_EQ(GlobalInts[5], 0);
+  EXPECT_NE(SysFontObject, 0);
+  EXPECT_NE(WorkObject, 0);
+  EXPECT_STREQ(SDL_GetWindowTitle(WindowHandle()), "second");
+  StartupFrame();
+  EXPECT_EQ(FrameState, kFrameGame);
+  EXPECT_EQ(SceneNumber, 3);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StartupTest, AMissingTemporarySaveEndsTheRun) {
+  CapturedMessages boxes;
+  OpenScreen();
+  voSystem::SaveCommandLine("-reload", "korvel");
+  ReadCommandLineOptions();
+  StartupFrame();
+  StartupFrame();
+  EXPECT_EQ(QuitRequest, 1);
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], kTempSaveReadMessage);
+}
+
+TEST_F(StartupTest, ATemporarySaveOfSceneZeroLeavesSceneOnePending) {
+  OpenScreen();
+  voSystem::SaveCommandLine("-reload", "korvel");
+  ReadCommandLineOptions();
+  dir_.Write("kvetemp.bin", {0, 0, 0, 0});
+  StartupFrame();
+  StartupFrame();
+  EXPECT_EQ(SceneNumber, 1);
+  EXPECT_EQ(ScenePending, 1);
+  EXPECT_EQ(QuitRequest, 0);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The argument list of the self-restart and when the restart happens.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw/screen.h"
+#include "gamedata/save_file.h"
+#include "gamedata/scene_loader.h"
+#include "shell/options.h"
+#include "shell/quit_application.h"
+#include "shell/requests.h"
+#include "shell/restart.h"
+#include "shell/system_functions.h"
+#include "shell/system_state.h"
+#include "support/message_capture.h"
+
+namespace {
+
+std::vector<std::vector<std::string>> Started;
+bool StartResult = true;
+
+bool RecordStart(const std::vector<std::string>& args) {
+  Started.push_back(args);
+  return StartResult;
+}
+
+using Args = std::vector<std::string>;
+
+class RestartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    voSystem::SaveCommandLine("", "/games/my game/korvel");
+    FullScreen = 1;
+    Started.clear();
+    StartResult = true;
+    SetProgramStarter(RecordStart);
+  }
+  void TearDown() override {
+    SetProgramStarter(nullptr);
+    ResetOptions();
+    FullScreen = 1;
+    TempSaveWritten = 0;
+    ClearRequests();
+    ResetQuitApplication();
+    ResetSceneLoader();
+    voSystem::SaveCommandLine("", "");
+  }
+};
+
+TEST_F(RestartTest, FromFullScreenWithTheDefaultVolumes) {
+  EXPECT_EQ(BuildRestartArguments(0, 0),
+            (Args{"/games/my game/korvel", "-reload", "-wm", "full", "-vs", "90", "-va", "90"}));
+}
+
+TEST_F(RestartTest, CurrentWindowModeColourVsyncAndNostop) {
+  FullScreen = 0;
+  ScreenModeOption = kModeQuarter;
+  ColourOption = 1;
+  WsOptionGiven = 1;
+  RefreshMode = 2;
+  WindowFlags |= kWindowKeepRunning;
+  SoundMasterVolume = 0.5f;
+  MusicMasterVolume = 1.0f;
+  EXPECT_EQ(BuildRestartArguments(0, 0), (Args{"/games/my game/korvel", "-reload", "-wm", "wq", "-color", "16", "-ws",
+                                               "vs2", "-nostop", "-vs", "50"}));
+  ScreenModeOption = kModeWindow;
+  EXPECT_EQ(BuildRestartArguments(0, 2)[3], "window");
+  EXPECT_EQ(BuildRestartArguments(0, 2)[5], "32");
+  EXPECT_EQ(BuildRestartArguments(9, 0)[3], "full") << "an unknown mode word is full";
+}
+
+TEST_F(RestartTest, WithoutWsTheModeIsNotPassedAndVolumesAreClamped) {
+  RefreshMode = 3;
+  SoundMasterVolume = -0.5f;
+  MusicMasterVolume = 0.999f;
+  Args args = BuildRestartArguments(2, 0);
+  EXPECT_EQ(args, (Args{"/games/my game/korvel", "-reload", "-wm", "window", "-vs", "0", "-va", "100"}));
+}
+
+TEST_F(RestartTest, NoRestartWithoutATemporarySave) {
+  TempSaveWritten = 0;  // the save writer cannot write it now
+  RestartWithMode(2, 0);
+  EXPECT_TRUE(Started.empty());
+}
+
+TEST_F(RestartTest, RestartShutsDownThenStartsTheNewRun) {
+  CapturedMessages boxes;
+  TempSaveWritten = 1;
+  RestartWithMode(2, 1);
+  ASSERT_EQ(Started.size(), 1u);
+  EXPECT_EQ(Started[0][1], "-reload");
+  EXPECT_EQ(GameDataReleased, 1);
+  EXPECT_EQ(ClosingState, 2);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(RestartTest, AFailedStartIsReported) {
+  CapturedMessages boxes;
+  TempSaveWritten = 1;
+  StartResult = false;
+  RestartWithMode(1, 0);
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], kRestartFailedMessage);
+}
+
+}  // namespace
