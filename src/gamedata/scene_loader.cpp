@@ -8,6 +8,7 @@
 #include "audio/sound_objects.h"
 #include "common/random.h"
 #include "draw/image_objects.h"
+#include "draw/raster_effects.h"
 #include "draw/screen.h"
 #include "draw/sys_text.h"
 #include "events/event_pass.h"
@@ -18,6 +19,7 @@
 #include "particles/emitter_buffers.h"
 #include "render3d/flats.h"
 #include "render3d/textures.h"
+#include "script/commands/input_record.h"
 #include "shell/frame_driver.h"
 #include "shell/frame_input.h"
 #include "shell/input_joystick.h"
@@ -364,7 +366,8 @@ void UnloadGameData() {
   PassGuard = 0;
   KeyFlags = KeyFlagSet{};
   ClearJoystickMotion();
-  SeedRandom(RecordRandomSeed);
+  ResetInputChangeMask();
+  ApplyRandomSeed();
   dHalfAB = 1;
 }
 
@@ -381,6 +384,7 @@ void ShutdownGameData() {
   if (TintFlat != -1) vo4D::Flat::Release(TintFlat);
   TintFlat = -1;
   ReleasePxtone();
+  ReleaseRasterTileScratch();
   ShutdownDone = true;
 }
 

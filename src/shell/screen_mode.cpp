@@ -1,5 +1,6 @@
 #include "shell/screen_mode.h"
 
+#include "draw/primitives.h"
 #include "draw/screen.h"
 #include "shell/error_report.h"
 #include "shell/frame_driver.h"
@@ -86,6 +87,8 @@ void InitScreen() {
   if (voDraw::Screen(GameWidth, GameHeight, 1) == 0) {
     ShowEngineWarning(kScreenInitMessage);
     InitError = 1;
+  } else {
+    voDraw::SelectPixelPrimitives(BackBufferBits());
   }
   FrameState = kFrameStartup;
 }

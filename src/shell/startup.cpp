@@ -21,7 +21,9 @@
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/textures.h"
+#include "script/commands/input_record.h"
 #include "script/vm/command_table.h"
+#include "script/vm/system_variables.h"
 #include "script/vm/variable_table.h"
 #include "shell/error_report.h"
 #include "shell/frame_driver.h"
@@ -34,7 +36,6 @@
 #include "shell/system_state.h"
 #include "shell/trace.h"
 
-uint32_t RecordRandomSeed = 1;
 
 namespace {
 
@@ -75,8 +76,7 @@ void InitEngine() {
   QuitRequest = 0;
   InitError = 0;
   ResetSceneLoader();
-  RecordRandomSeed = 1;
-  SeedRandom(1);
+  SetProgramRandomSeed(1);
 
   // 2. Dispatch tables.
   SetEventKindTable();
@@ -91,6 +91,7 @@ void InitEngine() {
   InitCommandTable();
   SetMapDrawTable();
   InitVariableTable();
+  RefreshModeSetter = SetRefreshMode;
   SetParticleMoveTable();
 
   // 3. Angle tables.

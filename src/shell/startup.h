@@ -3,7 +3,6 @@
 #include <cstdint>
 
 // The random seed kept for input-record files; 1 at start-up.
-extern uint32_t RecordRandomSeed;
 
 // While FrameState is 1: the first call decides on 3D drawing and initialises
 // the engine; the second reads the scene of the temporary save after a

@@ -6,6 +6,7 @@
 #include "platform/input_devices.h"
 #include "script/commands/input_fixture.h"
 #include "script/vm/system_variables.h"
+#include "shell/options.h"
 #include "shell/requests.h"
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
@@ -29,7 +30,7 @@ class SystemVariablesTest : public InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    saved_ = Saved{FullScreen, ScreenModeOption, ColorDepth, ScreenWidth, ScreenHeight, OutputWidth, OutputHeight,
+    saved_ = Saved{FullScreen, ScreenModeOption, ColorMode, ScreenWidth, ScreenHeight, OutputWidth, OutputHeight,
                    SoundMasterVolume, MusicMasterVolume, RefreshMode, NoVsyncLock, WsOptionGiven, SleepWait,
                    HitTolerance, ReloadOption, MouseX, MouseY, RefreshModeSetter};
     ClearRequests();
@@ -39,7 +40,7 @@ class SystemVariablesTest : public InputFixture {
     const Saved& s = saved_;
     FullScreen = s.fullScreen;
     ScreenModeOption = s.screenMode;
-    ColorDepth = s.colorDepth;
+    ColorMode = s.colorMode;
     ScreenWidth = s.screenWidth;
     ScreenHeight = s.screenHeight;
     OutputWidth = s.outputWidth;
@@ -64,7 +65,7 @@ class SystemVariablesTest : public InputFixture {
 
  private:
   struct Saved {
-    int32_t fullScreen, screenMode, colorDepth, screenWidth, screenHeight, outputWidth, outputHeight;
+    int32_t fullScreen, screenMode, colorMode, screenWidth, screenHeight, outputWidth, outputHeight;
     float sound, music;
     int32_t refresh, noVsync, ws, sleepWait;
     float hit;
@@ -342,7 +343,7 @@ TEST_F(SystemVariablesTest, ColourWritesAskForTheOtherDepth) {
   };
   for (const Case& c : cases) {
     ClearRequests();
-    ColorDepth = c.depth;
+    ColorMode = c.depth == 32 ? 1 : 0;
     EXPECT_EQ(Get(kColor), c.read);
     Set(kColor, c.written);
     EXPECT_EQ(ColourRequest, c.request) << c.depth << " " << c.written;

@@ -7,6 +7,7 @@
 #include "script/vm/variable_table.h"
 #include "shell/frame_input.h"
 #include "shell/mouse.h"
+#include "shell/options.h"
 #include "shell/requests.h"
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
@@ -100,7 +101,7 @@ void SetScreen(EventRecord&, float v) {
 double GetReload(EventRecord&) { return Flag(ReloadOption); }
 void SetReload(EventRecord&, float v) { ReloadOption = TruncToInt32(v) != 0 ? 1 : 0; }
 
-bool In32BitColour() { return ColorDepth > 16; }
+bool In32BitColour() { return ColorMode == 1; }
 double GetColour(EventRecord&) { return In32BitColour() ? 1.0 : 0.0; }
 void SetColour(EventRecord&, float v) {
   bool want32 = TruncToInt32(v) != 0;
