@@ -54,7 +54,7 @@ bool ReadTempSaveScene(int32_t* scene) {
 
 void Decide3D() {
   Draw3DOn = false;
-  if (HasCommandLineOption("-no3d")) return;
+  if (HasCommandLineOption("-no3d") >= 0) return;
   if (!vo4D::HasDevice()) return;
   CurrentTextureMemo = 0xFFFF;
   if (vo4D::BeginScene()) {
@@ -133,7 +133,7 @@ void InitEngine() {
   if (Draw3DOn) TintFlat = vo4D::Flat::Create();
 
   // 8. "-novsync" keeps vertical sync off.
-  if (HasCommandLineOption("-novsync")) RefreshMode = 0;
+  if (HasCommandLineOption("-novsync") >= 0) RefreshMode = 0;
 
   // 9. pxtone.
   ReadyPxtone(WindowHandle());

@@ -290,6 +290,27 @@ TEST_F(StartupTest, TwoStartupFramesInitialiseAndResumeTheTemporarySaveScene) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(StartupTest, OnlyNovsyncTurnsVsyncOffAndTheWorkObjectIsASquareOfTheLargerSide) {
+  struct Case {
+    const char* args;
+    int32_t refreshMode;
+  };
+  for (const Case& c : {Case{"-wm window", 1}, Case{"-wm window -novsync", 0}, Case{"-novsync", 0}}) {
+    SCOPED_TRACE(c.args);
+    OpenScreen();
+    voSystem::SaveCommandLine(c.args, "korvel");
+    ReadCommandLineOptions();
+    RefreshMode = 1;
+    StartupFrame();
+    EXPECT_EQ(RefreshMode, c.refreshMode);
+    ASSERT_NE(WorkObject, 0);
+    EXPECT_EQ(DrawObjectTable[WorkObject].width, std::max(GameWidth, GameHeight));
+    EXPECT_EQ(DrawObjectTable[WorkObject].height, std::max(GameWidth, GameHeight));
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(StartupTest, AMissingTemporarySaveEndsTheRun) {
   CapturedMessages boxes;
   OpenScreen();

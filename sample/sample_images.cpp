@@ -1,0 +1,131 @@
+#include "sample_images.h"
+
+#include <cmath>
+
+#include "platform/sysfont_art.h"
+#include "support/image_writer.h"
+
+namespace {
+
+// An RGB canvas; black (0) is the colour key of the sheets.
+struct Canvas {
+  int32_t width;
+  int32_t height;
+  std::vector<uint32_t> pixels;
+
+  Canvas(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+
+  void Put(int32_t x, int32_t y, uint32_t rgb) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    pixels[static_cast<size_t>(y) * width + x] = rgb;
+  }
+  void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t rgb) {
+    for (int32_t y = y1; y < y2; ++y)
+      for (int32_t x = x1; x < x2; ++x) Put(x, y, rgb);
+  }
+};
+
+uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
+  auto c = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// A character of the system font art, each pixel drawn as a scale x scale block.
+void Glyph(Canvas& c, char code, int32_t x, int32_t y, int32_t scale, uint32_t rgb) {
+  const int32_t cell = static_cast<unsigned char>(code) - 32;
+  if (cell < 0 || cell >= kSysFontArtCells) return;
+  for (int32_t row = 0; row < 8; ++row)
+    for (int32_t col = 0; col < 8; ++col)
+      if (kSysFontArt[cell][row][col] == '#')
+        c.Fill(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, rgb);
+}
+
+std::vector<uint8_t> ToPng(const Canvas& c) {
+  PngSpec spec;
+  spec.width = c.width;
+  spec.height = c.height;
+  spec.color = PngColor::Rgb;
+  spec.samples.reserve(c.pixels.size() * 3);
+  for (uint32_t p : c.pixels) {
+    spec.samples.push_back(static_cast<uint16_t>(p >> 16 & 0xFF));
+    spec.samples.push_back(static_cast<uint16_t>(p >> 8 & 0xFF));
+    spec.samples.push_back(static_cast<uint16_t>(p & 0xFF));
+  }
+  return WritePng(spec);
+}
+
+void PaintShip(Canvas& c) {
+  const SampleCel s = kShipCel;
+  // A cyan arrow head pointing up, with a darker core and an orange flame.
+  for (int32_t y = 2; y < 28; ++y) {
+    const int32_t half = (y - 2) * 13 / 26;
+    for (int32_t x = 16 - half; x <= 15 + half; ++x) {
+      const bool edge = x == 16 - half || x == 15 + half;
+      c.Put(s.x1 + x, s.y1 + y, edge ? Rgb(200, 255, 255) : Rgb(40, 170 + y * 3, 220));
+    }
+  }
+  c.Fill(s.x1 + 13, s.y1 + 12, s.x1 + 19, s.y1 + 20, Rgb(20, 60, 120));
+  c.Fill(s.x1 + 11, s.y1 + 28, s.x1 + 21, s.y1 + 31, Rgb(255, 150, 30));
+}
+
+void PaintOrb(Canvas& c) {
+  const SampleCel s = kOrbCel;
+  // A shaded orange ball with a white stripe so that its rotation shows.
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const double dx = x - 15.5, dy = y - 15.5;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      if (d > 15.0) continue;
+      const int32_t light = static_cast<int32_t>(255 - d * 9);
+      uint32_t rgb = Rgb(light, light / 2 + 40, 30);
+      if (std::fabs(dx - dy) < 2.5) rgb = Rgb(255, 255, 255);
+      c.Put(s.x1 + x, s.y1 + y, rgb);
+    }
+}
+
+void PaintFlag(Canvas& c) {
+  const SampleCel s = kFlagCel;
+  // Green and white bands; the wave draw type bends them row by row.
+  for (int32_t y = 0; y < s.y2 - s.y1; ++y)
+    for (int32_t x = 0; x < s.x2 - s.x1; ++x)
+      c.Put(s.x1 + x, s.y1 + y, (x / 6) % 2 == 0 ? Rgb(40, 200, 90) : Rgb(240, 240, 240));
+}
+
+}  // namespace
+
+std::vector<uint8_t> BackgroundBmp(int32_t width, int32_t height) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bitsPerPixel = 24;
+  spec.pixels.resize(static_cast<size_t>(width) * height);
+  // A night-blue gradient with a faint grid.
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t rgb = Rgb(10 + y / 6, 16 + y / 5, 60 + y * 100 / height);
+      if (x % 20 == 0 || y % 20 == 0) rgb = Rgb(40 + y / 6, 50 + y / 5, 110 + y * 100 / height);
+      spec.pixels[static_cast<size_t>(y) * width + x] = 0xFF000000u | rgb;
+    }
+  return WriteBmp(spec);
+}
+
+std::vector<uint8_t> SpriteSheetPng() {
+  Canvas c(256, 64);
+  PaintShip(c);
+  PaintOrb(c);
+  c.Fill(kBulletCel.x1 + 2, kBulletCel.y1, kBulletCel.x2 - 2, kBulletCel.y2, Rgb(255, 240, 80));
+  PaintFlag(c);
+  static constexpr char kDigits[] = "0123456789-";
+  for (int32_t i = 0; i < 11; ++i) Glyph(c, kDigits[i], i * kDigitCelSize, kDigitRowY, 2, Rgb(255, 220, 60));
+  return ToPng(c);
+}
+
+std::vector<uint8_t> FontSheetPng() {
+  Canvas c(kFontColumns * kFontCelSize, 6 * kFontCelSize);
+  for (int32_t code = 32; code < 127; ++code) {
+    const int32_t n = code - 32;
+    Glyph(c, static_cast<char>(code), (n % kFontColumns) * kFontCelSize, (n / kFontColumns) * kFontCelSize, 2,
+          Rgb(255, 255, 255));
+  }
+  return ToPng(c);
+}

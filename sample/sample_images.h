@@ -1,0 +1,24 @@
+// The pictures of the sample game, painted procedurally.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Sheet layout of "sprites.png" (x1, y1, x2, y2 of each cel).
+struct SampleCel {
+  int32_t x1, y1, x2, y2;
+};
+inline constexpr SampleCel kShipCel = {0, 0, 32, 32};
+inline constexpr SampleCel kOrbCel = {32, 0, 64, 32};
+inline constexpr SampleCel kBulletCel = {64, 0, 72, 8};
+inline constexpr SampleCel kFlagCel = {96, 0, 144, 32};
+// Digits 0-9 and the minus sign in 16 x 16 cels from this row on.
+inline constexpr int32_t kDigitRowY = 32;
+inline constexpr int32_t kDigitCelSize = 16;
+
+// The font sheet "font.png": 16 columns of 16 x 16 cels from code 32.
+inline constexpr int32_t kFontColumns = 16;
+inline constexpr int32_t kFontCelSize = 16;
+
+std::vector<uint8_t> BackgroundBmp(int32_t width, int32_t height);
+std::vector<uint8_t> SpriteSheetPng();
+std::vector<uint8_t> FontSheetPng();
