@@ -33,10 +33,14 @@ bool ReadEventFileBody(std::string_view name, std::vector<uint8_t>& body) {
 }
 
 bool CheckEventBody(const std::vector<uint8_t>& body, EventTableHeader& header) {
-  if (body.size() < kEventHeaderSize) return false;
-  std::memcpy(&header, body.data(), sizeof header);
+  return CheckEventBody(body.data(), body.size(), header);
+}
+
+bool CheckEventBody(const uint8_t* body, size_t size, EventTableHeader& header) {
+  if (size < kEventHeaderSize) return false;
+  std::memcpy(&header, body, sizeof header);
   int64_t n = header.eventCount;
-  if (n < 0 || EventBodySize(n) > static_cast<int64_t>(body.size())) return false;
+  if (n < 0 || EventBodySize(n) > static_cast<int64_t>(size)) return false;
   if (header.passCount < 0 || header.passCount > n) return false;
   if (header.layerCount < 0) return false;
   if (header.layerCount > 0) {

@@ -23,6 +23,8 @@ bool ReadEventFileBody(std::string_view name, std::vector<uint8_t>& body);
 // records and trailer are all present, a main-pass count within the table and
 // a layer range within the table (an empty range may start anywhere).
 bool CheckEventBody(const std::vector<uint8_t>& body, EventTableHeader& header);
+// The same over `size` bytes at `body` (save files hold such a body too).
+bool CheckEventBody(const uint8_t* body, size_t size, EventTableHeader& header);
 
 // Fills EventHeader, EventTable (with the spare record) and EventTrailer from
 // the file, then resets the spare record. A missing or broken file shows the

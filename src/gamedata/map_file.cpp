@@ -25,14 +25,7 @@ MapRecord LoadMapFile(std::string_view name) {
 
   ByteReader in(file.bytes);
   MapRecord map;
-  map.width = in.ReadI32();
-  map.height = in.ReadI32();
-  map.tileSize = in.ReadI32();
-  map.tileImage = in.ReadI32();
-  map.tilesPerRow = in.ReadI32();
-  map.borderCell = in.ReadI32();
-  map.areaWidth = in.ReadI32();
-  map.areaHeight = in.ReadI32();
+  ReadMapHeader(in, map);
   if (!in.ok() || map.width < 0 || map.height < 0) return FailMapFile();
   int64_t cellCount = static_cast<int64_t>(map.width) * map.height;
   if (cellCount > kMaxMapCells) return FailMapFile();
@@ -46,17 +39,48 @@ MapRecord LoadMapFile(std::string_view name) {
   if (!in.ok()) return map;
   map.attributeFlag = flag;
   if (flag == 1) {
-    const uint8_t* table = in.View(sizeof map.attributes);
+    const uint8_t* table = in.View(kMapAttributeTableSize);
     if (!table) {
       map.attributeFlag = 0;
       return map;
     }
-    for (int32_t v = 0; v < kMapAttributeCount; ++v) {
-      const uint8_t* e = table + 16 * v;
-      map.attributes[v] = {LoadI32(e), LoadI32(e + 4), LoadI32(e + 8), LoadF32(e + 12)};
-    }
+    DecodeMapAttributes(table, map.attributes);
   }
   return map;
+}
+
+void ReadMapHeader(ByteReader& in, MapRecord& map) {
+  map.width = in.ReadI32();
+  map.height = in.ReadI32();
+  map.tileSize = in.ReadI32();
+  map.tileImage = in.ReadI32();
+  map.tilesPerRow = in.ReadI32();
+  map.borderCell = in.ReadI32();
+  map.areaWidth = in.ReadI32();
+  map.areaHeight = in.ReadI32();
+}
+
+void WriteMapHeader(ByteWriter& out, const MapRecord& map) {
+  for (int32_t v : {map.width, map.height, map.tileSize, map.tileImage, map.tilesPerRow, map.borderCell, map.areaWidth,
+                    map.areaHeight})
+    out.WriteI32(v);
+}
+
+void DecodeMapAttributes(const uint8_t* table, MapAttribute* attributes) {
+  for (int32_t v = 0; v < kMapAttributeCount; ++v) {
+    const uint8_t* e = table + sizeof(MapAttribute) * static_cast<size_t>(v);
+    attributes[v] = {LoadI32(e), LoadI32(e + 4), LoadI32(e + 8), LoadF32(e + 12)};
+  }
+}
+
+void WriteMapAttributes(ByteWriter& out, const MapAttribute* attributes) {
+  for (int32_t v = 0; v < kMapAttributeCount; ++v) {
+    const MapAttribute& a = attributes[v];
+    out.WriteI32(a.kind);
+    out.WriteI32(a.numerator);
+    out.WriteI32(a.denominator);
+    out.WriteF32(a.offset);
+  }
 }
 
 int32_t MapCell(const MapRecord& map, int32_t x, int32_t y) {

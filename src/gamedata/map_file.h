@@ -1,8 +1,12 @@
 // Tile map files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+class ByteReader;
+class ByteWriter;
 
 enum MapAttributeKind : int32_t {
   kMapAttributeNone = 0,
@@ -44,6 +48,16 @@ struct MapRecord {
 // raises QuitRequest and gives an empty map (width and height 0), so that the
 // scene's map numbering stays intact. Cells missing from a short file are 0.
 MapRecord LoadMapFile(std::string_view name);
+
+// The eight header words in file order (width, height, tile size, tile image,
+// tiles per row, border cell, area width, area height); save files store them
+// the same way. A short read clears in.ok().
+void ReadMapHeader(ByteReader& in, MapRecord& map);
+void WriteMapHeader(ByteWriter& out, const MapRecord& map);
+// The 256 attribute entries of 16 bytes each (kMapAttributeTableSize bytes).
+constexpr size_t kMapAttributeTableSize = sizeof(MapAttribute) * kMapAttributeCount;
+void DecodeMapAttributes(const uint8_t* table, MapAttribute* attributes);
+void WriteMapAttributes(ByteWriter& out, const MapAttribute* attributes);
 
 // The cell at (x, y); the border cell outside the map.
 int32_t MapCell(const MapRecord& map, int32_t x, int32_t y);

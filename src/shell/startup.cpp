@@ -16,7 +16,6 @@
 #include "gamedata/scene_loader.h"
 #include "gamedata/scene_table.h"
 #include "particles/particle_tables.h"
-#include "platform/files.h"
 #include "platform/window.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
@@ -40,17 +39,6 @@
 namespace {
 
 bool FirstFrameDone = false;
-
-// The scene number at the start of the temporary save; false when the file
-// cannot be opened or is shorter than four bytes.
-bool ReadTempSaveScene(int32_t* scene) {
-  FileReadResult file = ReadGameFile(kTempSaveName, voSystem::GetExeDirectory());
-  if (!file.ok || file.bytes.size() < 4) return false;
-  const uint8_t* b = file.bytes.data();
-  *scene = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-  return true;
-}
 
 void Decide3D() {
   Draw3DOn = false;
@@ -155,7 +143,7 @@ void StartupFrame() {
   }
   if (ReloadOption != 0) {
     int32_t scene = 0;
-    if (!ReadTempSaveScene(&scene)) {
+    if (!ReadSaveSceneNumber(kTempSaveName, &scene)) {
       QuitRequest = 1;
     } else if (scene > 0) {
       SceneNumber = scene;

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "draw/image_objects.h"
 #include "draw/screen.h"
 #include "script/vm/variable_table.h"
@@ -24,6 +27,7 @@
 #include "shell/options.h"
 #include "shell/quit_application.h"
 #include "shell/requests.h"
+#include "shell/restart.h"
 #include "shell/startup.h"
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
@@ -204,6 +208,36 @@ TEST_F(GameFrameTest, EscAndAltEnterDoNothingWhileASceneLoads) {
   OnKeyDown(kVkEscape);
   EXPECT_EQ(GameDataReleased, 1);
   EXPECT_EQ(ClosingState, 2);
+}
+
+TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) {
+  static std::vector<std::vector<std::string>> started;
+  started.clear();
+  SetProgramStarter([](const std::vector<std::string>& args) {
+    started.push_back(args);
+    return true;
+  });
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  OpenScreen();
+  ScreenFlag = 0;
+  SceneLoading = 0;
+  SceneNumber = 4;
+  GlobalInts[4] = 44;
+  InputSetKeyDown(kVkMenu, true);
+  OnKeyDown(kVkReturn);
+  InputSetKeyDown(kVkMenu, false);
+  SetProgramStarter(nullptr);
+  EXPECT_EQ(TempSaveWritten, 1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0][1], "-reload");
+  EXPECT_EQ(started[0][3], "full");
+  std::vector<uint8_t> file = dir.Read(kTempSaveName);
+  ASSERT_GE(file.size(), 404u);
+  EXPECT_EQ(file[0], 4) << "the scene number";
+  EXPECT_EQ(file[4 + 4 * 4], 44) << "g4";
+  GlobalInts[4] = 0;
+  SceneNumber = 1;
 }
 
 TEST(WindowProcedure, MousePositionInGamePixels) {

@@ -7,13 +7,16 @@
 #include "draw/screen.h"
 #include "gamedata/save_file.h"
 #include "gamedata/scene_loader.h"
+#include "shell/frame_driver.h"
 #include "shell/options.h"
 #include "shell/quit_application.h"
 #include "shell/requests.h"
 #include "shell/restart.h"
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
+#include "support/current_dir.h"
 #include "support/message_capture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ class RestartTest : public ::testing::Test {
     ResetOptions();
     FullScreen = 1;
     TempSaveWritten = 0;
+    SceneLoading = 0;
     ClearRequests();
     ResetQuitApplication();
     ResetSceneLoader();
@@ -80,9 +84,31 @@ TEST_F(RestartTest, WithoutWsTheModeIsNotPassedAndVolumesAreClamped) {
 }
 
 TEST_F(RestartTest, NoRestartWithoutATemporarySave) {
-  TempSaveWritten = 0;  // the save writer cannot write it now
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  TempSaveWritten = 0;
+  SceneLoading = 1;  // the save writer cannot write it now
   RestartWithMode(2, 0);
   EXPECT_TRUE(Started.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / kTempSaveName));
+
+  // Nor when the file cannot be written.
+  SceneLoading = 0;
+  std::filesystem::create_directory(dir / "kvetemp.bin.tmp");
+  RestartWithMode(2, 0);
+  EXPECT_TRUE(Started.empty());
+  EXPECT_EQ(TempSaveWritten, 0);
+  EXPECT_EQ(GameDataReleased, 0) << "the game goes on";
+}
+
+TEST_F(RestartTest, TheRestartWritesTheTemporarySaveFirst) {
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  RestartWithMode(2, 0);
+  EXPECT_EQ(TempSaveWritten, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / kTempSaveName));
+  ASSERT_EQ(Started.size(), 1u);
+  EXPECT_EQ(Started[0][1], "-reload");
 }
 
 TEST_F(RestartTest, RestartShutsDownThenStartsTheNewRun) {
