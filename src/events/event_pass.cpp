@@ -83,11 +83,28 @@ void RunMainPass() {
   }
 }
 
+// Emitters and particle views keep their own motion; paths, data arrays,
+// includes and scripts overlay the position fields with their points, elements
+// and lines, which the movement record must not overwrite.
+bool HasPosition(int32_t kind) {
+  switch (kind) {
+    case kKindPath:
+    case kKindDataArray:
+    case kKindInclude:
+    case kKindScript:
+    case kKindEmitter:
+    case kKindParticleView:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void RecordMovement() {
   for (int32_t i = 0; i < EventCount(); ++i) {
     CurrentEventIndex = i;
     EventRecord& r = Ev(i);
-    if (!TakesPart(r) || r.kind == kKindEmitter || r.kind == kKindParticleView) continue;
+    if (!TakesPart(r) || !HasPosition(r.kind)) continue;
     r.cXlsadd = r.cXnpos - r.cXpos;
     r.cYlsadd = r.cYnpos - r.cYpos;
     r.cXpos = r.cXnpos;

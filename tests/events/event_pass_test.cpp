@@ -178,18 +178,22 @@ TEST_F(EventPassTest, ThreeDDrawResetsTheTextureFilters) {
   EXPECT_EQ(magFilterMode, 1);
 }
 
-TEST_F(EventPassTest, MovementIsRecordedForAllButEmittersAndViews) {
+TEST_F(EventPassTest, MovementIsRecordedForSpritesAndLayersButNotForOverlaysEmittersAndViews) {
   struct Setup {
     int32_t kind, state;
     bool recorded;
   } setups[] = {
       {kKindSprite, kStateRunning, true},
-      {kKindPath, kStateStopped, true},
+      {kKindLayer, kStateStopped, true},
       {kKindEmitter, kStateRunning, false},
       {kKindParticleView, kStateRunning, false},
       {kKindSprite, kStateErased, false},
+      // Their points, elements and lines lie where a sprite keeps its position.
+      {kKindPath, kStateStopped, false},
+      {kKindDataArray, kStateStopped, false},
+      {kKindScript, kStateRunning, false},
   };
-  constexpr int32_t n = 5;
+  constexpr int32_t n = 8;
   MakeTable(n);
   for (int32_t e = 0; e < n; ++e) {
     EventRecord& r = Ev(e);
