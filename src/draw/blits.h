@@ -37,7 +37,7 @@ int32_t BlitStretch(int32_t x, int32_t y, int32_t slot, int32_t srcLeft, int32_t
                     int32_t srcBottom, int32_t width, int32_t height);
 // The source rectangle stretched to width x height at (x, y) of another
 // object, opaque, cut to that object only: ClipRect, which is in screen
-// coordinates, plays no part in a scratch copy.
+// coordinates, does not apply to a scratch copy.
 int32_t StretchIntoObject(int32_t dstSlot, int32_t x, int32_t y, int32_t srcSlot, int32_t srcLeft, int32_t srcTop,
                           int32_t srcRight, int32_t srcBottom, int32_t width, int32_t height);
 // The target's area (x1, y1)-(x2, y2) (right and bottom exclusive), clipped,

@@ -1,7 +1,7 @@
-// The wipe: a cel of the first copy revealed piece by piece as its progress
+// The wipe: a cel of the first copy revealed bit by bit as its progress
 // dDwSize grows, by the sub-mode dDwType: edges growing inward, a growing
 // centred box, strips from one side with a delay per strip, edge pairs and
-// centred bands. Every piece is a keyed blit of part of the cel.
+// centred bands. Every shown rectangle is a keyed blit from the cel.
 #include <algorithm>
 
 #include "draw/blits.h"
@@ -20,8 +20,8 @@ struct Wipe {
   int64_t imageW, imageH;
 };
 
-// One piece: source (l, t)-(r, b) at (dx, dy). Empty pieces draw nothing.
-void Piece(const Wipe& c, int64_t l, int64_t t, int64_t r, int64_t b, int64_t dx, int64_t dy) {
+// Shows source (l, t)-(r, b) at (dx, dy); an empty rectangle draws nothing.
+void Reveal(const Wipe& c, int64_t l, int64_t t, int64_t r, int64_t b, int64_t dx, int64_t dy) {
   PixelRect src;
   if (r <= l || b <= t || !MakeRect(l, t, r, b, &src) || !FitsInt32(dx) || !FitsInt32(dy)) return;
   voDraw::BlitKeyed(static_cast<int32_t>(dx), static_cast<int32_t>(dy), c.slot, src.left, src.top, src.right,
@@ -43,10 +43,10 @@ void EdgesInward(const Wipe& c) {
     band = std::min(c.p, c.hh);
     side = Scaled(c.hw, c.hh, band);
   }
-  Piece(c, c.x1, c.y1, c.x1 + side, c.y2, c.x, c.y);
-  Piece(c, c.x1, c.y1, c.x2, c.y1 + band, c.x, c.y);
-  Piece(c, c.x2 - side, c.y1, c.x2, c.y2, c.x + c.w - side, c.y);
-  Piece(c, c.x1, c.y2 - band, c.x2, c.y2, c.x, c.y + c.h - band);
+  Reveal(c, c.x1, c.y1, c.x1 + side, c.y2, c.x, c.y);
+  Reveal(c, c.x1, c.y1, c.x2, c.y1 + band, c.x, c.y);
+  Reveal(c, c.x2 - side, c.y1, c.x2, c.y2, c.x + c.w - side, c.y);
+  Reveal(c, c.x1, c.y2 - band, c.x2, c.y2, c.x, c.y + c.h - band);
 }
 
 void CentredBox(const Wipe& c) {
@@ -58,11 +58,11 @@ void CentredBox(const Wipe& c) {
     halfH = std::min(c.p, c.hh);
     halfW = Scaled(c.hw, c.hh, halfH);
   }
-  Piece(c, c.x1 + c.hw - halfW, c.y1 + c.hh - halfH, c.x1 + c.hw + halfW, c.y1 + c.hh + halfH, c.x + c.hw - halfW,
+  Reveal(c, c.x1 + c.hw - halfW, c.y1 + c.hh - halfH, c.x1 + c.hw + halfW, c.y1 + c.hh + halfH, c.x + c.hw - halfW,
         c.y + c.hh - halfH);
 }
 
-// The part of strip k shown: min(s, p - k g).
+// How much of strip k shows: min(s, p - k g).
 int64_t StripShown(const Wipe& c, int64_t k) { return std::min(c.s, c.p - k * c.g); }
 
 // Strips of s rows (vertical: columns) from the far side inward: strip k has
@@ -78,9 +78,9 @@ void StripsFromFarSide(const Wipe& c, bool columns) {
     if (r <= 0) continue;
     const int64_t from = std::max(origin, origin + B - r);
     if (columns)
-      Piece(c, from, c.y1, c.x1 + B, c.y2, c.x + from - c.x1, c.y);
+      Reveal(c, from, c.y1, c.x1 + B, c.y2, c.x + from - c.x1, c.y);
     else
-      Piece(c, c.x1, from, c.x2, c.y1 + B, c.x, c.y + from - c.y1);
+      Reveal(c, c.x1, from, c.x2, c.y1 + B, c.x, c.y + from - c.y1);
   }
 }
 
@@ -95,9 +95,9 @@ void StripsFromNearSide(const Wipe& c, bool columns) {
     if (r <= 0) continue;
     const int64_t stop = std::min(origin + T + r, end);
     if (columns)
-      Piece(c, c.x1 + T, c.y1, stop, c.y2, c.x + T, c.y);
+      Reveal(c, c.x1 + T, c.y1, stop, c.y2, c.x + T, c.y);
     else
-      Piece(c, c.x1, c.y1 + T, c.x2, stop, c.x, c.y + T);
+      Reveal(c, c.x1, c.y1 + T, c.x2, stop, c.x, c.y + T);
   }
 }
 
@@ -106,7 +106,7 @@ void Strips(const Wipe& c, int32_t mode) {
   const bool columns = mode == 4 || mode == 5;
   const int64_t L = columns ? c.w : c.h;
   if (c.s + (L / c.s) * c.g < c.p) {
-    Piece(c, c.x1, c.y1, c.x2, c.y2, c.x, c.y);
+    Reveal(c, c.x1, c.y1, c.x2, c.y2, c.x, c.y);
     return;
   }
   if (mode == 2 || mode == 5)
@@ -146,24 +146,24 @@ void DrawWipe(int32_t e) {
     case 2: case 3: case 4: case 5: Strips(c, r.dDwType); break;
     case 6: {
       const int64_t b = std::min(c.p, c.hw);
-      Piece(c, c.x1, c.y1, c.x1 + b, c.y2, c.x, c.y);
-      Piece(c, c.x2 - b, c.y1, c.x2, c.y2, c.x + c.w - b, c.y);
+      Reveal(c, c.x1, c.y1, c.x1 + b, c.y2, c.x, c.y);
+      Reveal(c, c.x2 - b, c.y1, c.x2, c.y2, c.x + c.w - b, c.y);
       break;
     }
     case 7: {
       const int64_t b = std::min(c.p, c.hw);
-      Piece(c, c.x1 + c.hw - b, c.y1, c.x1 + c.hw + b, c.y2, c.x + c.hw - b, c.y);
+      Reveal(c, c.x1 + c.hw - b, c.y1, c.x1 + c.hw + b, c.y2, c.x + c.hw - b, c.y);
       break;
     }
     case 8: {
       const int64_t b = std::min(c.p, c.hh);
-      Piece(c, c.x1, c.y1, c.x2, c.y1 + b, c.x, c.y);
-      Piece(c, c.x1, c.y2 - b, c.x2, c.y2, c.x, c.y + c.h - b);
+      Reveal(c, c.x1, c.y1, c.x2, c.y1 + b, c.x, c.y);
+      Reveal(c, c.x1, c.y2 - b, c.x2, c.y2, c.x, c.y + c.h - b);
       break;
     }
     case 9: {
       const int64_t b = std::min(c.p, c.hh);
-      Piece(c, c.x1, c.y1 + c.hh - b, c.x2, c.y1 + c.hh + b, c.x, c.y + c.hh - b);
+      Reveal(c, c.x1, c.y1 + c.hh - b, c.x2, c.y1 + c.hh + b, c.x, c.y + c.hh - b);
       break;
     }
     default: break;

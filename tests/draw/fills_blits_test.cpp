@@ -116,7 +116,7 @@ TEST_P(FillBlitTest, ASourcePartlyOutsideTheObjectIsRefusedWhereClippingWouldCut
   EXPECT_NE(voDraw::BlitOpaque(-4, 0, slot, -4, 0, 8, 8), 0);
   EXPECT_NE(voDraw::BlitKeyed(0, -4, slot, 0, -4, 8, 8), 0);
   voDraw::SetClipRect(0, 0, 8, 8);
-  EXPECT_NE(voDraw::BlitOpaque(0, 0, slot, 0, 0, 20, 20), 0);  // the part past the object lies past the clip
+  EXPECT_NE(voDraw::BlitOpaque(0, 0, slot, 0, 0, 20, 20), 0);  // what lies past the object lies past the clip
   EXPECT_EQ(CountFilled(BackBuffer), 64 * 48);
   EXPECT_EQ(At(0, 0), PixelFormat.whitePixel);
 }

@@ -1,5 +1,5 @@
-// The draw types that compose a sprite from pieces: numbers from digit cels,
-// the wipe's partial cels, the debug marker and the image-font text.
+// The draw types that compose a sprite of several blits: numbers from digit cels,
+// the wipe, the debug marker and the image-font text.
 #include <chrono>
 #include <limits>
 

@@ -174,7 +174,7 @@ TEST_P(DrawTypes, OddAndEvenTypesDrawOnAlternateFrames) {
 
 TEST_P(DrawTypes, BlendsReachIntoAViewClipThatStartsInsideTheSprite) {
   OneCodedImage();
-  // A view clip whose left and top lie inside the sprite: the part inside the
+  // A view clip whose left and top lie inside the sprite: what lies inside the
   // clip is blended, nothing outside it changes.
   for (int32_t type : {4, 5, 20, 21, 17, 23, 33, 34, 29, 30}) {
     voDraw::SetClipRect(22, 18, 64, 48);
