@@ -17,31 +17,39 @@ PixelRect TargetClip(const Surface* target) {
   return IntersectRects(ClipRect, {0, 0, target->width, target->height});
 }
 
-// Cuts the source rectangle so that its copy at (x, y) stays inside ClipRect
-// and the destination, then copies it.
 int32_t ClippedBlit(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t srcLeft, int32_t srcTop,
                     int32_t srcRight, int32_t srcBottom, bool keyed) {
-  if (!dst || !src) return kSurfaceInvalid;
-  const PixelRect clip = TargetClip(dst);
-  int64_t left = srcLeft, top = srcTop, right = srcRight, bottom = srcBottom;
-  if (x + (right - left) > clip.right) right = int64_t(clip.right) + left - x;
-  if (y + (bottom - top) > clip.bottom) bottom = int64_t(clip.bottom) + top - y;
-  if (x < clip.left) {
-    left += int64_t(clip.left) - x;
-    if (right < left) return static_cast<int32_t>(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX));
-  }
-  if (y < clip.top) {
-    top += int64_t(clip.top) - y;
-    if (bottom < top) return static_cast<int32_t>(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX));
-  }
-  // A rectangle beyond the int32 range lies outside every surface.
-  auto fits = [](int64_t v) { return v >= 0 && v <= kMaxSurfaceSide; };
-  if (!fits(left) || !fits(top) || !fits(right) || !fits(bottom)) return kSurfaceInvalid;
-  const PixelRect source{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
-  return Result(BlitSurface(dst, std::max(x, clip.left), std::max(y, clip.top), src, source, keyed));
+  if (!dst) return kSurfaceInvalid;
+  return voDraw::BlitClipped(dst, ClipRect, x, y, src, {srcLeft, srcTop, srcRight, srcBottom}, keyed);
 }
 
 }  // namespace
+
+int32_t voDraw::BlitClipped(Surface* dst, const PixelRect& clip, int64_t x, int64_t y, Surface* src,
+                            const PixelRect& srcRect, bool keyed) {
+  if (!dst || !src) return kSurfaceInvalid;
+  // The source rectangle comes from script-writable fields: one that is not
+  // wholly inside the picture is refused before any clipping.
+  if (RectIsEmpty(srcRect) || srcRect.left < 0 || srcRect.top < 0 || srcRect.right > src->width ||
+      srcRect.bottom > src->height)
+    return kSurfaceInvalid;
+  if (dst->locked || src->locked) return kSurfaceInvalid;
+  const PixelRect c = IntersectRects(clip, {0, 0, dst->width, dst->height});
+  int64_t left = srcRect.left, top = srcRect.top, right = srcRect.right, bottom = srcRect.bottom;
+  if (x + (right - left) > c.right) right = int64_t(c.right) + left - x;
+  if (y + (bottom - top) > c.bottom) bottom = int64_t(c.bottom) + top - y;
+  if (x < c.left) {
+    left += int64_t(c.left) - x;
+    x = c.left;
+  }
+  if (y < c.top) {
+    top += int64_t(c.top) - y;
+    y = c.top;
+  }
+  if (right <= left || bottom <= top) return static_cast<int32_t>(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX));
+  const PixelRect source{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
+  return Result(BlitSurface(dst, int32_t(x), int32_t(y), src, source, keyed));
+}
 
 int32_t voDraw::BlitKeyed(int32_t x, int32_t y, int32_t slot, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
                           int32_t srcBottom) {
@@ -79,6 +87,16 @@ int32_t voDraw::BlitStretch(int32_t x, int32_t y, int32_t slot, int32_t srcLeft,
       r != kSurfaceOk)
     return Result(r);
   return BlitOpaque(x, y, 0, 0, 0, std::min(width, scratch->width), std::min(height, scratch->height));
+}
+
+int32_t voDraw::StretchIntoObject(int32_t dstSlot, int32_t x, int32_t y, int32_t srcSlot, int32_t srcLeft,
+                                  int32_t srcTop, int32_t srcRight, int32_t srcBottom, int32_t width, int32_t height) {
+  Surface* dst = ObjectSurface(dstSlot);
+  Surface* src = ObjectSurface(srcSlot);
+  if (!dst || !src || width <= 0 || height <= 0) return kSurfaceInvalid;
+  if (int64_t(x) + width > INT32_MAX || int64_t(y) + height > INT32_MAX) return kSurfaceInvalid;
+  return Result(StretchBlitSurface(dst, {x, y, x + width, y + height}, src, {srcLeft, srcTop, srcRight, srcBottom},
+                                   StretchClip::Cut));
 }
 
 int32_t voDraw::GrabScreen(int32_t slot, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

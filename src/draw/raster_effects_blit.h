@@ -1,8 +1,8 @@
 // The clipped blit the raster effects are built from: one rectangle of a
 // source surface to a point of a destination surface, with or without the
-// source's colour key. It clips like the screen's clipped blits (the source
-// rectangle is cut where the destination leaves the clip), with positions in
-// 64 bits so that offsets from script data cannot wrap.
+// source's colour key. It is the screen's clipped blit (voDraw::BlitClipped)
+// taking a source rectangle in 64 bits, as the effects compute it from
+// offsets of script data.
 #pragma once
 #include <cstdint>
 

@@ -6,26 +6,76 @@ DrawTypeHandler DrawTypeTable[kDrawTypeCount];
 
 namespace {
 
-// The two sets differ only in the pixel blenders their functions call.
-// Entries not drawn yet are DoNothing.
-DrawTypeHandler DrawTypes16(int32_t type) {
-  (void)type;
-  return DoNothing;
-}
-
-DrawTypeHandler DrawTypes32(int32_t type) {
-  (void)type;
-  return DoNothing;
+// The entries common to both sets; the depth-dependent ones are filled by the
+// setters. The 3D types (35, 36, 41-48) stay DoNothing here.
+void FillCommonEntries() {
+  for (DrawTypeHandler& h : DrawTypeTable) h = DoNothing;
+  DrawTypeTable[0] = DrawNormal;
+  DrawTypeTable[1] = DrawOpaque;
+  DrawTypeTable[2] = DrawZoom;
+  DrawTypeTable[3] = DrawZoomOpaque;
+  DrawTypeTable[8] = DrawWaveSprite;
+  DrawTypeTable[9] = DrawTileSprite;
+  DrawTypeTable[10] = DrawMosaicRows;
+  DrawTypeTable[11] = DrawScanlines;
+  DrawTypeTable[12] = DrawJitter;
+  DrawTypeTable[13] = DrawVWaveSprite;
+  DrawTypeTable[14] = DrawNormalOdd;
+  DrawTypeTable[15] = DrawNormalEven;
+  DrawTypeTable[16] = DrawZoom;
+  DrawTypeTable[18] = DrawZoomOdd;
+  DrawTypeTable[19] = DrawZoomEven;
+  DrawTypeTable[22] = DrawNumber;
+  DrawTypeTable[24] = DrawWipe;
+  DrawTypeTable[25] = DrawBgWave;
+  DrawTypeTable[26] = DrawBgNoise;
+  DrawTypeTable[38] = DrawEventText;
+  DrawTypeTable[39] = DrawNormal;
+  DrawTypeTable[40] = DoNothing;
 }
 
 }  // namespace
 
 void SetDrawTypeTable16() {
-  for (int32_t t = 0; t < kDrawTypeCount; ++t) DrawTypeTable[t] = DrawTypes16(t);
+  FillCommonEntries();
+  DrawTypeTable[4] = DrawAlpha16;
+  DrawTypeTable[5] = DrawHalf16;
+  DrawTypeTable[6] = DrawRotated16;
+  DrawTypeTable[7] = DrawRotoZoom16;
+  DrawTypeTable[17] = DrawZoomHalf16;
+  DrawTypeTable[20] = DrawAddLevel16;
+  DrawTypeTable[21] = DrawAdd16;
+  DrawTypeTable[23] = DrawZoomAdd16;
+  DrawTypeTable[27] = DrawBgAlpha16;
+  DrawTypeTable[28] = DrawBgAddLevel16;
+  DrawTypeTable[29] = DrawRotoZoomAlpha16;
+  DrawTypeTable[30] = DrawRotoZoomAdd16;
+  DrawTypeTable[31] = DrawNumberAlpha16;
+  DrawTypeTable[32] = DrawNumberAdd16;
+  DrawTypeTable[33] = DrawZoomAlpha16;
+  DrawTypeTable[34] = DrawZoomAddLevel16;
+  DrawTypeTable[37] = DrawMarker16;
 }
 
 void SetDrawTypeTable32() {
-  for (int32_t t = 0; t < kDrawTypeCount; ++t) DrawTypeTable[t] = DrawTypes32(t);
+  FillCommonEntries();
+  DrawTypeTable[4] = DrawAlpha32;
+  DrawTypeTable[5] = DrawHalf32;
+  DrawTypeTable[6] = DrawRotated32;
+  DrawTypeTable[7] = DrawRotoZoom32;
+  DrawTypeTable[17] = DrawZoomHalf32;
+  DrawTypeTable[20] = DrawAddLevel32;
+  DrawTypeTable[21] = DrawAdd32;
+  DrawTypeTable[23] = DrawZoomAdd32;
+  DrawTypeTable[27] = DrawBgAlpha32;
+  DrawTypeTable[28] = DrawBgAddLevel32;
+  DrawTypeTable[29] = DrawRotoZoomAlpha32;
+  DrawTypeTable[30] = DrawRotoZoomAdd32;
+  DrawTypeTable[31] = DrawNumberAlpha32;
+  DrawTypeTable[32] = DrawNumberAdd32;
+  DrawTypeTable[33] = DrawZoomAlpha32;
+  DrawTypeTable[34] = DrawZoomAddLevel32;
+  DrawTypeTable[37] = DrawMarker32;
 }
 
 void SetDrawTypeTable(int32_t colorDepth) {

@@ -108,6 +108,19 @@ TEST_P(FillBlitTest, KeyedBlitClipsAtTheLeftEdge) {
   EXPECT_NE(voDraw::BlitOpaque(INT32_MIN, INT32_MAX, slot, 0, 0, 32, 32), 0);
 }
 
+TEST_P(FillBlitTest, ASourcePartlyOutsideTheObjectIsRefusedWhereClippingWouldCutThatPartAway) {
+  const int32_t slot = Numbered(16, 16);
+  voDraw::FillScreenWhite();
+  // Columns -4..-1 would be clipped off at the screen's left edge, leaving
+  // columns 0..7 of the picture drawn four pixels too far left: refused whole.
+  EXPECT_NE(voDraw::BlitOpaque(-4, 0, slot, -4, 0, 8, 8), 0);
+  EXPECT_NE(voDraw::BlitKeyed(0, -4, slot, 0, -4, 8, 8), 0);
+  voDraw::SetClipRect(0, 0, 8, 8);
+  EXPECT_NE(voDraw::BlitOpaque(0, 0, slot, 0, 0, 20, 20), 0);  // what lies past the object lies past the clip
+  EXPECT_EQ(CountFilled(BackBuffer), 64 * 48);
+  EXPECT_EQ(At(0, 0), PixelFormat.whitePixel);
+}
+
 TEST_P(FillBlitTest, ObjectToObjectBlitsClipToBothRectangles) {
   const int32_t src = Numbered(16, 16);
   const int32_t dst = voDraw::CreateObject(10, 10, 2);

@@ -80,7 +80,8 @@ TEST_F(EventPassTest, TablesHoldTheHandlersOfEveryKindAndMoveType) {
                                               none, none, MoveAnimateOnce, none,
                                               MoveAnimateLoop, none, MoveAttached, none};
   for (int32_t t = 0; t < kMoveTypeCount; ++t) EXPECT_EQ(MoveTypeTable[t], moves[t]) << "move type " << t;
-  for (int32_t t = 0; t < kDrawTypeCount; ++t) {
+  // The 3D draw types and type 40 draw nothing while 3D drawing is off.
+  for (int32_t t : {35, 36, 40, 41, 42, 43, 44, 45, 46, 47, 48}) {
     if (t != kRecordingDrawType) {
       EXPECT_EQ(DrawTypeTable[t], none) << "draw type " << t;
     }

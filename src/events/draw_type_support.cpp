@@ -1,0 +1,36 @@
+#include "events/draw_type_support.h"
+
+#include "draw/image_objects.h"
+#include "events/event_table.h"
+#include "gamedata/scene_loader.h"
+
+int32_t SceneImageObject(int32_t image, ImageCopy copy) {
+  const size_t images = ImageSlotTable.size() / 2;
+  if (image < 0 || static_cast<size_t>(image) >= images) return 0;
+  const size_t entry = static_cast<size_t>(image) + (copy == ImageCopy::Second ? images : 0);
+  const int32_t slot = ImageSlotTable[entry];
+  // Slot 0 marks a copy that was not loaded (and is an internal surface).
+  if (slot < kFirstImageSlot || !voDraw::ObjectSurface(slot)) return 0;
+  return slot;
+}
+
+bool SpriteSourceRect(const EventRecord& r, int32_t slot, PixelRect* out) {
+  const Surface* s = voDraw::ObjectSurface(slot);
+  if (!s) return false;
+  const PixelRect src{r.dDrawX1, r.dDrawY1, r.dDrawX2, r.dDrawY2};
+  if (RectIsEmpty(src) || src.left < 0 || src.top < 0 || src.right > s->width || src.bottom > s->height) return false;
+  *out = src;
+  return true;
+}
+
+bool PrepareSpriteDraw(int32_t e, ImageCopy copy, SpriteDraw* out) {
+  EventRecord* r = FindEventOrSpare(e);
+  if (!r) return false;
+  const int32_t slot = SceneImageObject(r->dBMPID, copy);
+  if (slot == 0 || !SpriteSourceRect(*r, slot, &out->src)) return false;
+  out->r = r;
+  out->slot = slot;
+  out->x = DrawPosX(*r);
+  out->y = DrawPosY(*r);
+  return true;
+}

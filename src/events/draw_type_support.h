@@ -1,0 +1,134 @@
+// What the draw types share: the sprite's image objects and source
+// rectangle, its screen position and blend level, and the two sets of pixel
+// blenders that are all that tells a 16-bit draw function from a 32-bit one.
+// A draw function that differs by depth is one template over the set,
+// instantiated once for each.
+#pragma once
+#include <cstdint>
+
+#include "common/trunc.h"
+#include "draw/blenders.h"
+#include "draw/primitives.h"
+#include "draw/rotozoom.h"
+#include "events/event_record.h"
+#include "platform/surface.h"
+
+// Which copy of a scene image a draw type reads: plain, keyed, row and number
+// blits the first, stretch, blend and rotation types the second.
+enum class ImageCopy : int32_t { First = 0, Second = 1 };
+
+// The image object of scene image `image`: entry image of ImageSlotTable for
+// the first copy, images + image for the second. 0 when the number names no
+// image of the scene or that copy holds no loaded surface.
+int32_t SceneImageObject(int32_t image, ImageCopy copy);
+
+// What most draw types start from.
+struct SpriteDraw {
+  EventRecord* r;
+  int32_t slot;    // the image object
+  PixelRect src;   // dDrawX1..dDrawY2, inside the object
+  int32_t x, y;    // dXdwpos, dYdwpos truncated
+};
+
+// The sprite e (an event or the spare record) with the object of its dBMPID
+// and its source rectangle; false, and nothing is to be drawn, when the image
+// is missing or the rectangle is empty or not wholly inside the image.
+bool PrepareSpriteDraw(int32_t e, ImageCopy copy, SpriteDraw* out);
+
+// The source rectangle of the record when it is non-empty and inside the object.
+bool SpriteSourceRect(const EventRecord& r, int32_t slot, PixelRect* out);
+
+inline int32_t DrawPosX(const EventRecord& r) { return TruncToInt32(r.dXdwpos); }
+inline int32_t DrawPosY(const EventRecord& r) { return TruncToInt32(r.dYdwpos); }
+// dBlend percent as a factor, in single precision; the blenders clamp it.
+inline float BlendLevel(const EventRecord& r) { return static_cast<float>(r.dBlend) * 0.01f; }
+
+inline bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+// A rectangle from 64-bit corners; false when a corner leaves the int32 range
+// (such a rectangle lies outside every surface).
+inline bool MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom, PixelRect* out) {
+  if (!FitsInt32(left) || !FitsInt32(top) || !FitsInt32(right) || !FitsInt32(bottom)) return false;
+  *out = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+          static_cast<int32_t>(bottom)};
+  return true;
+}
+
+// The blenders, rotations and primitives of one colour depth, drawing onto
+// RenderTarget clipped by ClipRect.
+struct BlendSet16 {
+  static int32_t Half(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
+    return voDraw::HalfBlend16(x, y, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t Alpha(int32_t x, int32_t y, float alpha, int32_t slot, const PixelRect& s) {
+    return voDraw::AlphaBlend16(x, y, alpha, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t Add(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
+    return voDraw::AddBlend16(x, y, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t AddScaled(int32_t x, int32_t y, float factor, int32_t slot, const PixelRect& s) {
+    return voDraw::AddBlendScaled16(x, y, factor, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t Rotate(const PixelRect& d, int32_t degrees, int32_t slot, const PixelRect& s) {
+    return voDraw::RotateBlit16(d.left, d.top, d.right, d.bottom, degrees, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t RotateZoom(const PixelRect& d, int32_t degrees, float zoom, int32_t slot, const PixelRect& s) {
+    return voDraw::RotateZoomBlit16(d.left, d.top, d.right, d.bottom, degrees, zoom, slot, s.left, s.top, s.right,
+                                    s.bottom);
+  }
+  static int32_t RotateZoomAlpha(const PixelRect& d, int32_t degrees, float zoom, float alpha, int32_t slot,
+                                 const PixelRect& s) {
+    return voDraw::RotateZoomAlphaBlend16(d.left, d.top, d.right, d.bottom, degrees, zoom, alpha, slot, s.left,
+                                          s.top, s.right, s.bottom);
+  }
+  static int32_t RotateZoomAdd(const PixelRect& d, int32_t degrees, float zoom, float factor, int32_t slot,
+                               const PixelRect& s) {
+    return voDraw::RotateZoomAddBlend16(d.left, d.top, d.right, d.bottom, degrees, zoom, factor, slot, s.left, s.top,
+                                        s.right, s.bottom);
+  }
+  static int32_t LockScreen() { return voDraw::LockScreen16(); }
+  static int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
+    return voDraw::DrawLine16(x1, y1, x2, y2, colour, clipMode);
+  }
+  static int32_t DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
+    return voDraw::DrawEllipse16(x1, y1, x2, y2, colour, clipMode);
+  }
+};
+
+struct BlendSet32 {
+  static int32_t Half(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
+    return voDraw::HalfBlend32(x, y, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t Alpha(int32_t x, int32_t y, float alpha, int32_t slot, const PixelRect& s) {
+    return voDraw::AlphaBlend32(x, y, alpha, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t Add(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
+    return voDraw::AddBlend32(x, y, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t AddScaled(int32_t x, int32_t y, float factor, int32_t slot, const PixelRect& s) {
+    return voDraw::AddBlendScaled32(x, y, factor, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t Rotate(const PixelRect& d, int32_t degrees, int32_t slot, const PixelRect& s) {
+    return voDraw::RotateBlit32(d.left, d.top, d.right, d.bottom, degrees, slot, s.left, s.top, s.right, s.bottom);
+  }
+  static int32_t RotateZoom(const PixelRect& d, int32_t degrees, float zoom, int32_t slot, const PixelRect& s) {
+    return voDraw::RotateZoomBlit32(d.left, d.top, d.right, d.bottom, degrees, zoom, slot, s.left, s.top, s.right,
+                                    s.bottom);
+  }
+  static int32_t RotateZoomAlpha(const PixelRect& d, int32_t degrees, float zoom, float alpha, int32_t slot,
+                                 const PixelRect& s) {
+    return voDraw::RotateZoomAlphaBlend32(d.left, d.top, d.right, d.bottom, degrees, zoom, alpha, slot, s.left,
+                                          s.top, s.right, s.bottom);
+  }
+  static int32_t RotateZoomAdd(const PixelRect& d, int32_t degrees, float zoom, float factor, int32_t slot,
+                               const PixelRect& s) {
+    return voDraw::RotateZoomAddBlend32(d.left, d.top, d.right, d.bottom, degrees, zoom, factor, slot, s.left, s.top,
+                                        s.right, s.bottom);
+  }
+  static int32_t LockScreen() { return voDraw::LockScreen32(); }
+  static int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
+    return voDraw::DrawLine32(x1, y1, x2, y2, colour, clipMode);
+  }
+  static int32_t DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
+    return voDraw::DrawEllipse32(x1, y1, x2, y2, colour, clipMode);
+  }
+};

@@ -1,0 +1,107 @@
+// Row effects of a sprite's cel (waves, tile scroll, mosaic rows, scanlines,
+// jitter, vertical wave) and the full-screen tiled backgrounds, which fill
+// the work object with the scrolled tiles and draw it onto the screen with a
+// row effect or a blend. The effects keep their phases in the sprite record.
+#include <algorithm>
+
+#include "draw/image_objects.h"
+#include "draw/raster_effects.h"
+#include "draw/screen.h"
+#include "events/draw_type_support.h"
+#include "events/draw_types.h"
+#include "events/event_table.h"
+#include "shell/system_state.h"
+
+void DrawWaveSprite(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  EventRecord& r = *d.r;
+  DrawWaveRows(d.x, d.y, r.dWaveWt, r.dWaveSz, static_cast<float>(r.dWaveSp), d.slot, d.src.left, d.src.top,
+               d.src.right, d.src.bottom, r, r.dWaveMd);
+}
+
+void DrawTileSprite(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  EventRecord& r = *d.r;
+  // dTilXSp and dTilYSp share the fields of dWaveWt and dWaveSz.
+  DrawTileScroll(static_cast<float>(r.dWaveWt), static_cast<float>(r.dWaveSz), r.dXdwpos, r.dYdwpos, d.slot,
+                 d.src.left, d.src.top, d.src.right, d.src.bottom, r);
+}
+
+void DrawMosaicRows(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  EventRecord& r = *d.r;
+  // dDwSize shares the field of dWaveSp; it is kept at 1 or more.
+  if (r.dWaveSp <= 0) r.dWaveSp = 1;
+  voDraw::BlitRowRepeat(d.x, d.y, r.dWaveSp, d.slot, d.src.left, d.src.top, d.src.right, d.src.bottom);
+}
+
+void DrawScanlines(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  // dLineIv shares the field of dWaveMd; 0 draws every row, not written back.
+  const int32_t n = d.r->dWaveMd == 0 ? 1 : d.r->dWaveMd;
+  voDraw::BlitScanlines(d.x, d.y, n, d.slot, d.src.left, d.src.top, d.src.right, d.src.bottom);
+}
+
+void DrawJitter(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  voDraw::BlitRowJitter(d.x, d.y, d.r->dGapSz, d.slot, d.src.left, d.src.top, d.src.right, d.src.bottom);
+}
+
+void DrawVWaveSprite(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  EventRecord& r = *d.r;
+  DrawVWaveRows(d.x, d.y, r.dDwType, static_cast<float>(r.dFallSp), d.slot, d.src.left, d.src.top, d.src.right,
+                d.src.bottom, r);
+}
+
+namespace {
+
+enum class Background { Wave, Noise, Alpha, AddLevel };
+
+// The 3D form of the blended backgrounds (a flat in blend mode 2 or 3) needs a
+// tiled-flat drawer that the 3D renderer does not offer: they are always drawn
+// in software.
+template <typename Set, Background kind>
+void DrawBackground(int32_t e) {
+  SpriteDraw d;
+  if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
+  EventRecord& r = *d.r;
+  if (r.dSXsiz > static_cast<float>(GameWidth) || r.dSYsiz > static_cast<float>(GameHeight)) return;
+  Surface* work = voDraw::ObjectSurface(WorkObject);
+  if (!work) return;
+
+  Surface* target = RenderTarget;
+  RenderTarget = work;
+  FillSurface(work, nullptr, 0);
+  DrawTileScrollScreen(static_cast<float>(r.dWaveWt), static_cast<float>(r.dWaveSz), r.dXdwpos, r.dYdwpos, d.slot,
+                       d.src.left, d.src.top, d.src.right, d.src.bottom, r);
+  RenderTarget = target;
+
+  const PixelRect all{0, 0, std::min(ScreenWidth, work->width), std::min(ScreenHeight, work->height)};
+  switch (kind) {
+    case Background::Wave:
+      DrawWaveRowsWrap(0, 0, r.dWaveWt, r.dWaveSz, static_cast<float>(r.dWaveSp), WorkObject, all.left, all.top,
+                       all.right, all.bottom, r, r.dWaveMd);
+      break;
+    case Background::Noise:
+      DrawNoiseRowsWrap(0, 0, r.dGapSz, WorkObject, all.left, all.top, all.right, all.bottom);
+      break;
+    case Background::Alpha: Set::Alpha(0, 0, BlendLevel(r), WorkObject, all); break;
+    case Background::AddLevel: Set::AddScaled(0, 0, BlendLevel(r), WorkObject, all); break;
+  }
+}
+
+}  // namespace
+
+void DrawBgWave(int32_t e) { DrawBackground<BlendSet16, Background::Wave>(e); }
+void DrawBgNoise(int32_t e) { DrawBackground<BlendSet16, Background::Noise>(e); }
+void DrawBgAlpha16(int32_t e) { DrawBackground<BlendSet16, Background::Alpha>(e); }
+void DrawBgAlpha32(int32_t e) { DrawBackground<BlendSet32, Background::Alpha>(e); }
+void DrawBgAddLevel16(int32_t e) { DrawBackground<BlendSet16, Background::AddLevel>(e); }
+void DrawBgAddLevel32(int32_t e) { DrawBackground<BlendSet32, Background::AddLevel>(e); }
