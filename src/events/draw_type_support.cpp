@@ -3,6 +3,8 @@
 #include "draw/image_objects.h"
 #include "events/event_table.h"
 #include "gamedata/scene_loader.h"
+#include "shell/system_functions.h"
+#include "shell/system_state.h"
 
 int32_t SceneImageObject(int32_t image, ImageCopy copy) {
   const size_t images = ImageSlotTable.size() / 2;
@@ -33,4 +35,11 @@ bool PrepareSpriteDraw(int32_t e, ImageCopy copy, SpriteDraw* out) {
   out->x = DrawPosX(*r);
   out->y = DrawPosY(*r);
   return true;
+}
+
+bool FitsGameSize(const EventRecord& r) {
+  int32_t width = GameWidth;
+  int32_t height = GameHeight;
+  if (width == -1) voSystem::GetDisplaySize(width, height);
+  return !(r.dSXsiz > static_cast<float>(width) || r.dSYsiz > static_cast<float>(height));
 }

@@ -38,6 +38,11 @@ bool PrepareSpriteDraw(int32_t e, ImageCopy copy, SpriteDraw* out);
 // The source rectangle of the record when it is non-empty and inside the object.
 bool SpriteSourceRect(const EventRecord& r, int32_t slot, PixelRect* out);
 
+// The drawn size of the zoom and background types stays within the game size,
+// which the work object holds; a game width of -1 (desktop-size popup) means
+// the desktop's size, as for the work object.
+bool FitsGameSize(const EventRecord& r);
+
 inline int32_t DrawPosX(const EventRecord& r) { return TruncToInt32(r.dXdwpos); }
 inline int32_t DrawPosY(const EventRecord& r) { return TruncToInt32(r.dYdwpos); }
 // dBlend percent as a factor, in single precision; the blenders clamp it.

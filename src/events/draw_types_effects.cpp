@@ -72,7 +72,7 @@ void DrawBackground(int32_t e) {
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
   EventRecord& r = *d.r;
-  if (r.dSXsiz > static_cast<float>(GameWidth) || r.dSYsiz > static_cast<float>(GameHeight)) return;
+  if (!FitsGameSize(r)) return;
   Surface* work = voDraw::ObjectSurface(WorkObject);
   if (!work) return;
 

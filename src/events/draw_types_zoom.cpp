@@ -24,7 +24,7 @@ bool StretchCel(int32_t e, ZoomedCel* out) {
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::Second, &d)) return false;
   const EventRecord& r = *d.r;
-  if (r.dSXsiz > static_cast<float>(GameWidth) || r.dSYsiz > static_cast<float>(GameHeight)) return false;
+  if (!FitsGameSize(r)) return false;
   const int32_t W = TruncToInt32(r.dSXsiz);
   const int32_t H = TruncToInt32(r.dSYsiz);
   if (W <= 0 || H <= 0) return false;

@@ -377,6 +377,11 @@ TEST_P(DrawTypes, BackgroundsTileTheScreenFromTheWorkObject) {
     EventRecord& r = Sprite(type, 0.0f, 0.0f);
     r.dSXsiz = 65.0f;
     EXPECT_PRED2(SameRect, DrawnBox(Background()), PixelRect{}) << "type " << type;
+    // A game width of -1 (desktop-size popup) bounds by the desktop instead.
+    GameWidth = -1;
+    Sprite(type, 0.0f, 0.0f).dSXsiz = 65.0f;
+    EXPECT_PRED2(SameRect, DrawnBox(Background()), kScreen) << "type " << type;
+    GameWidth = kW;
   }
   // Scrolled by the position.
   Sprite(26, 3.0f, 0.0f);

@@ -81,6 +81,7 @@ TEST(SystemFunctions, SettingsAreRemembered) {
   voSystem::SetSysKeyMode(2);
   EXPECT_EQ(SysKeyMode, 2);
   voSystem::SetSysKeyMode(0);
+  voSystem::SetDisplayMode(16, 0, 0);
   EXPECT_EQ(ColorDepth, 16);
   voSystem::SetDisplayMode(32, 24, 0);
   EXPECT_EQ(ColorDepth, 32);
