@@ -302,10 +302,10 @@ std::vector<uint8_t> Stage1() {
   alphaOrb.dBlend = 30;
   put(8, alphaOrb, nullptr);
 
-  EventRecord flag = Sprite(kDrawWave, kImageSprites, kFlagCel, 176, 40);
-  flag.dWaveWt = 4;    // amplitude in pixels
-  flag.dWaveSz = 1;    // rows per step
-  flag.dWaveSp = 240;  // degrees per second
+  EventRecord flag = Sprite(kDrawWave, kImageSprites, kFlagCel, 150, 24);
+  flag.dWaveWt = 8;    // amplitude in pixels
+  flag.dWaveSz = 0;    // one degree of the wave per row
+  flag.dWaveSp = 180;  // degrees per second
   put(9, flag, nullptr);
 
   EventRecord digits = Sprite(kDrawNumber, kImageSprites, {0, kDigitRowY, kDigitCelSize, kDigitRowY + kDigitCelSize},

@@ -110,7 +110,7 @@ std::vector<uint8_t> BackgroundBmp(int32_t width, int32_t height) {
 }
 
 std::vector<uint8_t> SpriteSheetPng() {
-  Canvas c(256, 64);
+  Canvas c(256, 80);
   PaintShip(c);
   PaintOrb(c);
   c.Fill(kBulletCel.x1 + 2, kBulletCel.y1, kBulletCel.x2 - 2, kBulletCel.y2, Rgb(255, 240, 80));

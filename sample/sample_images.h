@@ -10,9 +10,9 @@ struct SampleCel {
 inline constexpr SampleCel kShipCel = {0, 0, 32, 32};
 inline constexpr SampleCel kOrbCel = {32, 0, 64, 32};
 inline constexpr SampleCel kBulletCel = {64, 0, 72, 8};
-inline constexpr SampleCel kFlagCel = {96, 0, 144, 32};
+inline constexpr SampleCel kFlagCel = {96, 0, 160, 64};
 // Digits 0-9 and the minus sign in 16 x 16 cels from this row on.
-inline constexpr int32_t kDigitRowY = 32;
+inline constexpr int32_t kDigitRowY = 64;
 inline constexpr int32_t kDigitCelSize = 16;
 
 // The font sheet "font.png": 16 columns of 16 x 16 cels from code 32.
