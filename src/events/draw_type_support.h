@@ -58,82 +58,85 @@ inline bool MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom, P
   return true;
 }
 
+// The slot forms of the blenders and rotations (the surface forms share their names).
+using HalfBlendFn = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+using LevelBlendFn = int32_t (*)(int32_t, int32_t, float, int32_t, int32_t, int32_t, int32_t, int32_t);
+using RotateFn = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                             int32_t);
+using RotateZoomFn = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, float, int32_t, int32_t, int32_t,
+                                 int32_t, int32_t);
+using RotateZoomLevelFn = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, int32_t, int32_t,
+                                      int32_t, int32_t, int32_t);
+
 // The blenders, rotations and primitives of one colour depth, drawing onto
 // RenderTarget clipped by ClipRect.
-struct BlendSet16 {
+struct BlendFunctions16 {
+  static constexpr HalfBlendFn half = voDraw::HalfBlend16;
+  static constexpr LevelBlendFn alpha = voDraw::AlphaBlend16;
+  static constexpr HalfBlendFn add = voDraw::AddBlend16;
+  static constexpr LevelBlendFn addScaled = voDraw::AddBlendScaled16;
+  static constexpr RotateFn rotate = voDraw::RotateBlit16;
+  static constexpr RotateZoomFn rotateZoom = voDraw::RotateZoomBlit16;
+  static constexpr RotateZoomLevelFn rotateZoomAlpha = voDraw::RotateZoomAlphaBlend16;
+  static constexpr RotateZoomLevelFn rotateZoomAdd = voDraw::RotateZoomAddBlend16;
+  static constexpr auto lockScreen = voDraw::LockScreen16;
+  static constexpr auto drawLine = voDraw::DrawLine16;
+  static constexpr auto drawEllipse = voDraw::DrawEllipse16;
+};
+
+struct BlendFunctions32 {
+  static constexpr HalfBlendFn half = voDraw::HalfBlend32;
+  static constexpr LevelBlendFn alpha = voDraw::AlphaBlend32;
+  static constexpr HalfBlendFn add = voDraw::AddBlend32;
+  static constexpr LevelBlendFn addScaled = voDraw::AddBlendScaled32;
+  static constexpr RotateFn rotate = voDraw::RotateBlit32;
+  static constexpr RotateZoomFn rotateZoom = voDraw::RotateZoomBlit32;
+  static constexpr RotateZoomLevelFn rotateZoomAlpha = voDraw::RotateZoomAlphaBlend32;
+  static constexpr RotateZoomLevelFn rotateZoomAdd = voDraw::RotateZoomAddBlend32;
+  static constexpr auto lockScreen = voDraw::LockScreen32;
+  static constexpr auto drawLine = voDraw::DrawLine32;
+  static constexpr auto drawEllipse = voDraw::DrawEllipse32;
+};
+
+// The calls of the draw types, with rectangles in place of their four corners.
+template <typename F>
+struct BlendSet {
   static int32_t Half(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
-    return voDraw::HalfBlend16(x, y, slot, s.left, s.top, s.right, s.bottom);
+    return F::half(x, y, slot, s.left, s.top, s.right, s.bottom);
   }
   static int32_t Alpha(int32_t x, int32_t y, float alpha, int32_t slot, const PixelRect& s) {
-    return voDraw::AlphaBlend16(x, y, alpha, slot, s.left, s.top, s.right, s.bottom);
+    return F::alpha(x, y, alpha, slot, s.left, s.top, s.right, s.bottom);
   }
   static int32_t Add(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
-    return voDraw::AddBlend16(x, y, slot, s.left, s.top, s.right, s.bottom);
+    return F::add(x, y, slot, s.left, s.top, s.right, s.bottom);
   }
   static int32_t AddScaled(int32_t x, int32_t y, float factor, int32_t slot, const PixelRect& s) {
-    return voDraw::AddBlendScaled16(x, y, factor, slot, s.left, s.top, s.right, s.bottom);
+    return F::addScaled(x, y, factor, slot, s.left, s.top, s.right, s.bottom);
   }
   static int32_t Rotate(const PixelRect& d, int32_t degrees, int32_t slot, const PixelRect& s) {
-    return voDraw::RotateBlit16(d.left, d.top, d.right, d.bottom, degrees, slot, s.left, s.top, s.right, s.bottom);
+    return F::rotate(d.left, d.top, d.right, d.bottom, degrees, slot, s.left, s.top, s.right, s.bottom);
   }
   static int32_t RotateZoom(const PixelRect& d, int32_t degrees, float zoom, int32_t slot, const PixelRect& s) {
-    return voDraw::RotateZoomBlit16(d.left, d.top, d.right, d.bottom, degrees, zoom, slot, s.left, s.top, s.right,
-                                    s.bottom);
+    return F::rotateZoom(d.left, d.top, d.right, d.bottom, degrees, zoom, slot, s.left, s.top, s.right, s.bottom);
   }
   static int32_t RotateZoomAlpha(const PixelRect& d, int32_t degrees, float zoom, float alpha, int32_t slot,
                                  const PixelRect& s) {
-    return voDraw::RotateZoomAlphaBlend16(d.left, d.top, d.right, d.bottom, degrees, zoom, alpha, slot, s.left,
-                                          s.top, s.right, s.bottom);
+    return F::rotateZoomAlpha(d.left, d.top, d.right, d.bottom, degrees, zoom, alpha, slot, s.left, s.top, s.right,
+                              s.bottom);
   }
   static int32_t RotateZoomAdd(const PixelRect& d, int32_t degrees, float zoom, float factor, int32_t slot,
                                const PixelRect& s) {
-    return voDraw::RotateZoomAddBlend16(d.left, d.top, d.right, d.bottom, degrees, zoom, factor, slot, s.left, s.top,
-                                        s.right, s.bottom);
+    return F::rotateZoomAdd(d.left, d.top, d.right, d.bottom, degrees, zoom, factor, slot, s.left, s.top, s.right,
+                            s.bottom);
   }
-  static int32_t LockScreen() { return voDraw::LockScreen16(); }
+  static int32_t LockScreen() { return F::lockScreen(); }
   static int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
-    return voDraw::DrawLine16(x1, y1, x2, y2, colour, clipMode);
+    return F::drawLine(x1, y1, x2, y2, colour, clipMode);
   }
   static int32_t DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
-    return voDraw::DrawEllipse16(x1, y1, x2, y2, colour, clipMode);
+    return F::drawEllipse(x1, y1, x2, y2, colour, clipMode);
   }
 };
 
-struct BlendSet32 {
-  static int32_t Half(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
-    return voDraw::HalfBlend32(x, y, slot, s.left, s.top, s.right, s.bottom);
-  }
-  static int32_t Alpha(int32_t x, int32_t y, float alpha, int32_t slot, const PixelRect& s) {
-    return voDraw::AlphaBlend32(x, y, alpha, slot, s.left, s.top, s.right, s.bottom);
-  }
-  static int32_t Add(int32_t x, int32_t y, int32_t slot, const PixelRect& s) {
-    return voDraw::AddBlend32(x, y, slot, s.left, s.top, s.right, s.bottom);
-  }
-  static int32_t AddScaled(int32_t x, int32_t y, float factor, int32_t slot, const PixelRect& s) {
-    return voDraw::AddBlendScaled32(x, y, factor, slot, s.left, s.top, s.right, s.bottom);
-  }
-  static int32_t Rotate(const PixelRect& d, int32_t degrees, int32_t slot, const PixelRect& s) {
-    return voDraw::RotateBlit32(d.left, d.top, d.right, d.bottom, degrees, slot, s.left, s.top, s.right, s.bottom);
-  }
-  static int32_t RotateZoom(const PixelRect& d, int32_t degrees, float zoom, int32_t slot, const PixelRect& s) {
-    return voDraw::RotateZoomBlit32(d.left, d.top, d.right, d.bottom, degrees, zoom, slot, s.left, s.top, s.right,
-                                    s.bottom);
-  }
-  static int32_t RotateZoomAlpha(const PixelRect& d, int32_t degrees, float zoom, float alpha, int32_t slot,
-                                 const PixelRect& s) {
-    return voDraw::RotateZoomAlphaBlend32(d.left, d.top, d.right, d.bottom, degrees, zoom, alpha, slot, s.left,
-                                          s.top, s.right, s.bottom);
-  }
-  static int32_t RotateZoomAdd(const PixelRect& d, int32_t degrees, float zoom, float factor, int32_t slot,
-                               const PixelRect& s) {
-    return voDraw::RotateZoomAddBlend32(d.left, d.top, d.right, d.bottom, degrees, zoom, factor, slot, s.left, s.top,
-                                        s.right, s.bottom);
-  }
-  static int32_t LockScreen() { return voDraw::LockScreen32(); }
-  static int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
-    return voDraw::DrawLine32(x1, y1, x2, y2, colour, clipMode);
-  }
-  static int32_t DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
-    return voDraw::DrawEllipse32(x1, y1, x2, y2, colour, clipMode);
-  }
-};
+using BlendSet16 = BlendSet<BlendFunctions16>;
+using BlendSet32 = BlendSet<BlendFunctions32>;

@@ -34,15 +34,21 @@ int64_t Scaled(int64_t num, int64_t den, int64_t b) {
   return TruncToInt32(static_cast<double>(num) / static_cast<double>(den) * static_cast<double>(b));
 }
 
+// The reveal along the cel's longer side grows by the progress up to its half;
+// the other side follows in proportion.
+void GrowInProportion(const Wipe& c, int64_t* horizontal, int64_t* vertical) {
+  if (c.h < c.w) {
+    *horizontal = std::min(c.p, c.hw);
+    *vertical = Scaled(c.hh, c.hw, *horizontal);
+  } else {
+    *vertical = std::min(c.p, c.hh);
+    *horizontal = Scaled(c.hw, c.hh, *vertical);
+  }
+}
+
 void EdgesInward(const Wipe& c) {
   int64_t side, band;  // width of the side strips, height of the top and bottom strips
-  if (c.h < c.w) {
-    side = std::min(c.p, c.hw);
-    band = Scaled(c.hh, c.hw, side);
-  } else {
-    band = std::min(c.p, c.hh);
-    side = Scaled(c.hw, c.hh, band);
-  }
+  GrowInProportion(c, &side, &band);
   Reveal(c, c.x1, c.y1, c.x1 + side, c.y2, c.x, c.y);
   Reveal(c, c.x1, c.y1, c.x2, c.y1 + band, c.x, c.y);
   Reveal(c, c.x2 - side, c.y1, c.x2, c.y2, c.x + c.w - side, c.y);
@@ -51,13 +57,7 @@ void EdgesInward(const Wipe& c) {
 
 void CentredBox(const Wipe& c) {
   int64_t halfW, halfH;
-  if (c.h < c.w) {
-    halfW = std::min(c.p, c.hw);
-    halfH = Scaled(c.hh, c.hw, halfW);
-  } else {
-    halfH = std::min(c.p, c.hh);
-    halfW = Scaled(c.hw, c.hh, halfH);
-  }
+  GrowInProportion(c, &halfW, &halfH);
   Reveal(c, c.x1 + c.hw - halfW, c.y1 + c.hh - halfH, c.x1 + c.hw + halfW, c.y1 + c.hh + halfH, c.x + c.hw - halfW,
         c.y + c.hh - halfH);
 }
