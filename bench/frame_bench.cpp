@@ -1,0 +1,109 @@
+// One event pass of a busy 640 x 480 scene: 200 keyed 32 x 32 sprites, 40
+// blended 64 x 64 ones (half and additive) and 10 rotated and zoomed 64 x 64
+// ones, all running screen-space sprites, in 16 and 32 bits (the argument).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_screen.h"
+#include "draw/screen.h"
+#include "events/angles.h"
+#include "events/draw_types.h"
+#include "events/event_pass.h"
+#include "events/event_table.h"
+#include "gamedata/scene_loader.h"
+#include "shell/system_state.h"
+#include "support/game_data_writer.h"
+
+namespace {
+
+constexpr int32_t kKeyed = 200;
+constexpr int32_t kBlended = 40;
+constexpr int32_t kRotated = 10;
+constexpr int32_t kSprites = kKeyed + kBlended + kRotated;
+// The pixels the draw types visit in one pass: every cel's box.
+constexpr int64_t kPassPixels = kKeyed * 32 * 32 + (kBlended + kRotated) * 64 * 64;
+
+// Scene images: 0 the 32 x 32 cel, 1 the 64 x 64 cel.
+constexpr int32_t kSmallImage = 0;
+constexpr int32_t kLargeImage = 1;
+
+// A running screen-space sprite whose move type (0, without a path) leaves it
+// where it stands: the pass costs the handler dispatch and the drawing.
+EventRecord Sprite(int32_t drawType, int32_t image, int32_t side, float x, float y) {
+  EventRecord r = NewEvent(kKindSprite);
+  r.dLayer = -1;
+  r.moveType = 0;
+  r.cScrCnt = 1;  // past its first frame: no reset
+  r.cXnpos = r.cXpos = x;
+  r.cYnpos = r.cYpos = y;
+  r.dDrawFn = drawType;
+  r.dBMPID = image;
+  r.dDrawX1 = r.dDrawY1 = 0;
+  r.dDrawX2 = r.dDrawY2 = side;
+  r.celWidth = r.celHeight = side;
+  r.celsPerRow = 1;
+  r.dZoom = 100.0f;
+  r.dBlend = 100;
+  return r;
+}
+
+// The scene's event table, laid out over the whole screen.
+void BuildScene(int32_t bits) {
+  const BenchScreen::Images& img = BenchScreen::Objects();
+  ImageSlotTable = {img.disc32, img.disc64, img.disc32b, img.disc64b};
+
+  std::vector<EventRecord> events;
+  for (int32_t i = 0; i < kKeyed; ++i)  // 20 x 10, 32 pixels apart across, 48 down
+    events.push_back(Sprite(0, kSmallImage, 32, static_cast<float>(i % 20 * 32), static_cast<float>(i / 20 * 48)));
+  for (int32_t i = 0; i < kBlended; ++i)  // 10 x 4, alternately half and additive
+    events.push_back(Sprite(i % 2 == 0 ? 5 : 21, kLargeImage, 64, static_cast<float>(i % 10 * 64),
+                            static_cast<float>(20 + i / 10 * 120)));
+  for (int32_t i = 0; i < kRotated; ++i) {  // a row across the middle, each turned further
+    EventRecord r = Sprite(7, kLargeImage, 64, static_cast<float>(i * 64), 200.0f);
+    r.dAngle = i * 25;
+    r.dZoom = 80.0f;
+    events.push_back(r);
+  }
+
+  AllocateEventTable(kSprites);
+  for (int32_t i = 0; i < kSprites; ++i) Ev(i) = events[static_cast<size_t>(i)];
+  EventHeader.passCount = kSprites;
+
+  ResetEventPassState();
+  SetDrawTypeTable(bits);
+  SetAngleUnits(256);
+  BuildAllAngleTables();
+  FrameSkipOn = 0;
+  Draw3DOn = false;
+  CurrentEventIndex = 0;
+}
+
+void TearDownScene() {
+  FreeEventTable();
+  ImageSlotTable.clear();
+  SetDrawTypeTable(16);
+}
+
+// UpdateEvents only; the back buffer is cleared between passes, untimed, as
+// the game frame does before each pass.
+void BM_EventPass(benchmark::State& state) {
+  if (!BenchScreen::Prepare(state)) return;
+  BuildScene(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    voDraw::ClearScreen();
+    state.ResumeTiming();
+    UpdateEvents();
+    benchmark::ClobberMemory();
+  }
+  TearDownScene();
+  BenchScreen::CountPixels(state, kPassPixels);
+  state.counters["sprites/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+// In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
+BENCHMARK(BM_EventPass)->ArgName("bits")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
