@@ -48,6 +48,14 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
     }
     size_t width = 0;
     bool hasWidth = false;
+    if (*q == '*') {
+      // The width is the argument too; a negative one left-justifies.
+      hasWidth = true;
+      const int64_t a = arg;
+      if (a < 0 && sl < 9) spec[sl++] = '-';
+      width = static_cast<size_t>(a < 0 ? -a : a);
+      ++q;
+    }
     while (*q >= '0' && *q <= '9') {
       hasWidth = true;
       if (width < cap) width = width * 10 + static_cast<size_t>(*q - '0');
@@ -58,12 +66,22 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
     if (*q == '.') {
       hasPrec = true;
       ++q;
+      if (*q == '*') {
+        // A negative precision taken from the argument counts as none.
+        hasPrec = arg >= 0;
+        prec = arg >= 0 ? static_cast<size_t>(arg) : 0;
+        ++q;
+      }
       while (*q >= '0' && *q <= '9') {
         if (prec < cap) prec = prec * 10 + static_cast<size_t>(*q - '0');
         ++q;
       }
     }
-    while (*q == 'h' || *q == 'l') ++q;
+    int32_t shorts = 0;  // "h" converts to 16 bits, "hh" to 8
+    while (*q == 'h' || *q == 'l') {
+      if (*q == 'h') ++shorts;
+      ++q;
+    }
     char conv = *q;
     if (conv == '\0' || !std::strchr("diuxXoc", conv)) {
       // Not an integer conversion: the '%' is printed as it stands.
@@ -83,9 +101,12 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
     if (conv == 'c') {
       w = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned char>(arg));
     } else if (conv == 'd' || conv == 'i') {
-      w = std::snprintf(buf, sizeof buf, spec, static_cast<int>(arg));
+      const int v = shorts >= 2 ? static_cast<int8_t>(arg) : shorts == 1 ? static_cast<int16_t>(arg) : arg;
+      w = std::snprintf(buf, sizeof buf, spec, v);
     } else {
-      w = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned int>(static_cast<uint32_t>(arg)));
+      const uint32_t u = static_cast<uint32_t>(arg);
+      const unsigned v = shorts >= 2 ? static_cast<uint8_t>(u) : shorts == 1 ? static_cast<uint16_t>(u) : u;
+      w = std::snprintf(buf, sizeof buf, spec, v);
     }
     if (w > 0) o.Put(buf, static_cast<size_t>(w) < sizeof buf ? static_cast<size_t>(w) : sizeof buf - 1);
     s = q + 1;

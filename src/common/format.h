@@ -5,7 +5,8 @@
 #include <string>
 
 // Formats `fmt` with the single integer `arg`. Integer conversions (flags
-// "-+ #0", width, precision, optional h/l length; d i u x X o c) each take `arg`;
+// "-+ #0", width, precision, either of them "*", optional h/hh/l length;
+// d i u x X o c) each take `arg`, also for a "*" width or precision;
 // "%%" is a percent sign; any other '%' sequence is copied as it stands. Widths
 // and precisions are capped at the output size. The output is cut at outSize - 1
 // bytes and always NUL-terminated (outSize > 0). Returns the length written.

@@ -4,6 +4,7 @@
 // A draw function that differs by depth is one template over the set,
 // instantiated once for each.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "common/trunc.h"
@@ -42,6 +43,16 @@ bool SpriteSourceRect(const EventRecord& r, int32_t slot, PixelRect* out);
 // which the work object holds; a game width of -1 (desktop-size popup) means
 // the desktop's size, as for the work object.
 bool FitsGameSize(const EventRecord& r);
+
+// trunc(base + offset): where a piece offset from the sprite's float screen
+// position lands, as a blit takes the sum truncated. Saturated far outside
+// any surface; NaN gives INT32_MIN, as the truncation of a position does.
+inline int64_t PositionPlus(float base, double offset) {
+  const double v = static_cast<double>(base) + offset;
+  if (!(v == v)) return INT32_MIN;
+  constexpr double kFar = 4611686018427387904.0;  // 2^62
+  return static_cast<int64_t>(std::clamp(v, -kFar, kFar));
+}
 
 inline int32_t DrawPosX(const EventRecord& r) { return TruncToInt32(r.dXdwpos); }
 inline int32_t DrawPosY(const EventRecord& r) { return TruncToInt32(r.dYdwpos); }

@@ -30,11 +30,14 @@ void DrawTileSprite(int32_t e) {
 }
 
 void DrawMosaicRows(int32_t e) {
+  // dDwSize shares the field of dWaveSp; it is kept at 1 or more, also when
+  // there is nothing to draw.
+  EventRecord* found = FindEventOrSpare(e);
+  if (!found) return;
+  if (found->dWaveSp <= 0) found->dWaveSp = 1;
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
   EventRecord& r = *d.r;
-  // dDwSize shares the field of dWaveSp; it is kept at 1 or more.
-  if (r.dWaveSp <= 0) r.dWaveSp = 1;
   voDraw::BlitRowRepeat(d.x, d.y, r.dWaveSp, d.slot, d.src.left, d.src.top, d.src.right, d.src.bottom);
 }
 

@@ -55,20 +55,25 @@ void DrawMarkerWith(int32_t e) {
   EventRecord* found = FindEventOrSpare(e);
   if (!found) return;
   EventRecord& r = *found;
-  const int64_t x = DrawPosX(r), y = DrawPosY(r);
-  const int64_t boxW = TruncToInt32(r.dSXsiz), boxH = TruncToInt32(r.dSYsiz);
+  // Every corner is the float position plus its offset, truncated.
+  const float fx = r.dXdwpos, fy = r.dYdwpos;
+  auto X = [fx](double offset) { return PositionPlus(fx, offset); };
+  auto Y = [fy](double offset) { return PositionPlus(fy, offset); };
+  const int64_t x = X(0), y = Y(0);
   const bool locked = Set::LockScreen() != 0;
   if (locked) {
-    Outline<Set>(x, y, x + boxW, y + boxH, kWhite);
-    Outline<Set>(x + r.cHitX1, y + r.cHitY1, x + r.cHitX2, y + r.cHitY2, kRed);
+    Outline<Set>(x, y, X(r.dSXsiz), Y(r.dSYsiz), kWhite);
+    Outline<Set>(X(r.cHitX1), Y(r.cHitY1), X(r.cHitX2), Y(r.cHitY2), kRed);
     if (r.cHitRan != 0) {
-      const int64_t cx = x + r.cCentX, cy = y + r.cCentY, rad = r.cHitRan;
+      const double cx = r.cCentX, cy = r.cCentY, rad = r.cHitRan;
       PixelRect box;
-      if (MakeRect(cx - rad, cy - rad, cx + rad, cy + rad, &box))
+      // A circle wholly outside the clip draws nothing: skip its walk.
+      if (MakeRect(X(cx - rad), Y(cy - rad), X(cx + rad), Y(cy + rad), &box) && box.right >= ClipRect.left &&
+          box.left < ClipRect.right && box.bottom >= ClipRect.top && box.top < ClipRect.bottom)
         Set::DrawEllipse(box.left, box.top, box.right, box.bottom, kRed, kClipSkip);
     }
-    AxisLine<Set>(x + r.cCentX, y, x + r.cCentX, y + boxH, kCyan);
-    AxisLine<Set>(x, y + r.cCentY, x + boxW, y + r.cCentY, kCyan);
+    AxisLine<Set>(X(r.cCentX), y, X(r.cCentX), Y(r.dSYsiz), kCyan);
+    AxisLine<Set>(x, Y(r.cCentY), X(r.dSXsiz), Y(r.cCentY), kCyan);
     voDraw::UnlockScreen();
   }
   char label[kTextSize];
@@ -76,7 +81,7 @@ void DrawMarkerWith(int32_t e) {
     FormatRestricted(label, sizeof label, DrawTextFormat(r), r.l[0]);
   else
     std::snprintf(label, sizeof label, "%d", e);
-  DrawSysTextString(static_cast<int32_t>(x), static_cast<int32_t>(y), label);
+  DrawSysTextString(DrawPosX(r), DrawPosY(r), label);
 }
 
 }  // namespace

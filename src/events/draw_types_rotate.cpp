@@ -5,6 +5,7 @@
 #include "events/angles.h"
 #include "events/draw_type_support.h"
 #include "events/draw_types.h"
+#include "events/event_table.h"
 
 namespace {
 
@@ -27,10 +28,13 @@ bool ClampZoom(EventRecord& r, float lowest) {
 
 template <typename Set>
 void DrawRotatedWith(int32_t e) {
+  // The angle is written back even when there is nothing to draw.
+  EventRecord* found = FindEventOrSpare(e);
+  if (!found) return;
+  const int32_t degrees = RotationDegrees(*found);
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::Second, &d)) return;
   EventRecord& r = *d.r;
-  const int32_t degrees = RotationDegrees(r);
   PixelRect box;
   if (!MakeRect(d.x, d.y, static_cast<int64_t>(d.x) + r.celWidth, static_cast<int64_t>(d.y) + r.celHeight, &box))
     return;
@@ -41,11 +45,14 @@ enum class Blend { Copy, Alpha, AddLevel };
 
 template <typename Set, Blend kind>
 void DrawRotoZoomWith(int32_t e) {
+  // Angle and zoom are written back even when there is nothing to draw.
+  EventRecord* found = FindEventOrSpare(e);
+  if (!found) return;
+  const int32_t degrees = RotationDegrees(*found);
+  if (!ClampZoom(*found, kind == Blend::Copy ? 1.0f : 0.0f)) return;
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::Second, &d)) return;
   EventRecord& r = *d.r;
-  const int32_t degrees = RotationDegrees(r);
-  if (!ClampZoom(r, kind == Blend::Copy ? 1.0f : 0.0f)) return;
   const double z = static_cast<double>(r.dZoom) * 0.01;
   const int64_t w = r.celWidth, h = r.celHeight;
   const int64_t left = d.x + (w >> 1) - (static_cast<int64_t>(TruncToInt32(z * static_cast<double>(w))) >> 1);

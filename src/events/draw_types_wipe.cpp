@@ -13,17 +13,23 @@ namespace {
 
 struct Wipe {
   int32_t slot;
-  int64_t x, y;            // screen position
+  int64_t x, y;            // screen position, truncated
+  float fx, fy;            // screen position as the sprite holds it
   int64_t x1, y1, x2, y2;  // the source rectangle
   int64_t w, h, hw, hh;    // cel size and halves
   int64_t p, s, g;         // progress, strip size, strip delay
   int64_t imageW, imageH;
 };
 
-// Shows source (l, t)-(r, b) at (dx, dy); an empty rectangle draws nothing.
+// Shows source (l, t)-(r, b) at (dx, dy), given as the truncated position plus
+// an offset: the piece lands at trunc(position + offset). An empty rectangle
+// draws nothing.
 void Reveal(const Wipe& c, int64_t l, int64_t t, int64_t r, int64_t b, int64_t dx, int64_t dy) {
   PixelRect src;
-  if (r <= l || b <= t || !MakeRect(l, t, r, b, &src) || !FitsInt32(dx) || !FitsInt32(dy)) return;
+  if (r <= l || b <= t || !MakeRect(l, t, r, b, &src)) return;
+  dx = PositionPlus(c.fx, static_cast<double>(dx - c.x));
+  dy = PositionPlus(c.fy, static_cast<double>(dy - c.y));
+  if (!FitsInt32(dx) || !FitsInt32(dy)) return;
   voDraw::BlitKeyed(static_cast<int32_t>(dx), static_cast<int32_t>(dy), c.slot, src.left, src.top, src.right,
                     src.bottom);
 }
@@ -126,6 +132,8 @@ void DrawWipe(int32_t e) {
   c.slot = d.slot;
   c.x = d.x;
   c.y = d.y;
+  c.fx = r.dXdwpos;
+  c.fy = r.dYdwpos;
   c.x1 = d.src.left;
   c.y1 = d.src.top;
   c.x2 = d.src.right;

@@ -33,8 +33,8 @@ bool StretchCel(int32_t e, ZoomedCel* out) {
   if (voDraw::StretchIntoObject(WorkObject, 0, 0, d.slot, d.src.left, d.src.top, d.src.right, d.src.bottom, W, H) !=
       kSurfaceOk)
     return false;
-  const int64_t x = d.x - ((static_cast<int64_t>(W) - r.celWidth) >> 1);
-  const int64_t y = d.y - ((static_cast<int64_t>(H) - r.celHeight) >> 1);
+  const int64_t x = PositionPlus(r.dXdwpos, -static_cast<double>((static_cast<int64_t>(W) - r.celWidth) >> 1));
+  const int64_t y = PositionPlus(r.dYdwpos, -static_cast<double>((static_cast<int64_t>(H) - r.celHeight) >> 1));
   if (!FitsInt32(x) || !FitsInt32(y)) return false;
   out->box = {0, 0, std::min(W, work->width), std::min(H, work->height)};
   out->x = static_cast<int32_t>(x);

@@ -34,7 +34,10 @@ int32_t ReadSavedMap(ByteReader& in, MapRecord& map, bool withAttributes) {
   if (same && count <= map.cells.size() && count > 0) std::memcpy(map.cells.data(), cells, count);
   if (!withAttributes) return 0;
   int32_t flag = in.ReadI32();
-  if (!in.ok()) return -1;
+  if (!in.ok()) {
+    map.attributeFlag = 0;
+    return -1;
+  }
   map.attributeFlag = flag;
   const uint8_t* table = in.View(kMapAttributeTableSize);
   if (!table) {

@@ -37,11 +37,6 @@ int32_t RunningFrames = 0;
 
 namespace {
 
-void ShutDown() {
-  ShutdownGameData();
-  QuitApplication();
-}
-
 // The red, green and blue of pixel (0, 0) of an object's surface, 0..255.
 void TopLeftColour(int32_t slot, float rgb[3]) {
   rgb[0] = rgb[1] = rgb[2] = 0.0f;

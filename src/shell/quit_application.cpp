@@ -33,4 +33,9 @@ int32_t QuitApplication() {
   return 1;
 }
 
+void ShutDown() {
+  ShutdownGameData();
+  QuitApplication();
+}
+
 void ResetQuitApplication() { Done = false; }

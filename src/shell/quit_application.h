@@ -6,5 +6,7 @@
 // font block, sound and the screen, and asks the window to close. Later calls
 // return at once. Returns 1.
 int32_t QuitApplication();
+// The shut-down of the frames: the game data, then QuitApplication.
+void ShutDown();
 // Forgets that it ran (tests).
 void ResetQuitApplication();

@@ -52,11 +52,6 @@ void Decide3D() {
   }
 }
 
-void ShutDown() {
-  ShutdownGameData();
-  QuitApplication();
-}
-
 }  // namespace
 
 void InitEngine() {
@@ -149,7 +144,13 @@ void StartupFrame() {
       SceneNumber = scene;
       ScenePending = 1;
     }
-    if (QuitRequest != 0) ShowEngineWarning(kTempSaveReadMessage);
+    if (QuitRequest != 0) {
+      // End here: loading scene 1 under the raised quit would report a
+      // failed event file as well.
+      ShowEngineWarning(kTempSaveReadMessage);
+      ShutDown();
+      return;
+    }
   }
   FrameState = kFrameGame;
 }

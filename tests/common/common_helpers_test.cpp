@@ -86,12 +86,22 @@ TEST(FormatRestricted, IntegerConversionsOnlyAndBounded) {
       {"%ld", 7, "7"},
       {"%-4d|", 7, "7   |"},
       {"end%", 1, "end%"},
+      // A "*" width or precision takes the argument too, as every conversion does.
+      {"%*d", 3, "  3"},
+      {"%*d|", -3, "-3 |"},
+      {"%.*d", 3, "003"},
+      {"%.*d", -2, "-2"},
+      // "h" and "hh" convert to 16 and 8 bits.
+      {"%hd", 70000, "4464"},
+      {"%hx", 70000, "1170"},
+      {"%hhd", 200, "-56"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatRestricted(c.fmt, c.arg), c.out) << c.fmt;
   char small[6];
   EXPECT_EQ(FormatRestricted(small, sizeof small, "%d%d", 1234), 5u);
   EXPECT_STREQ(small, "12341");
   EXPECT_EQ(FormatRestricted("%999999999999d", 1, 16).size(), 16u);
+  EXPECT_EQ(FormatRestricted("%*d", INT32_MIN, 16).size(), 16u);
 }
 
 TEST(Sjis, LeadBytesAndLenientConversion) {

@@ -234,6 +234,11 @@ TEST_P(DrawTypes, ZoomTypesStretchAboutTheCelBox) {
   EXPECT_EQ(DrawnBox(Background()).left, 20);
   Sprite(3, 20.0f, 16.0f).dSXsiz = 7.0f;
   EXPECT_EQ(DrawnBox(Background()).left, 21);
+  // The shift comes off the float position before the truncation: 3.5 - 10
+  // lands at -6, so screen column 0 shows stretched column 6 (source column 1).
+  Sprite(3, 3.5f, 16.0f).dSXsiz = 28.0f;
+  DrawnBox(Background());
+  EXPECT_EQ(At(0, 12), Code(1, 0));
 }
 
 TEST_P(DrawTypes, ZoomSizesBeyondTheGameOrBelowOnePixelDrawNothing) {
@@ -325,7 +330,14 @@ TEST_P(DrawTypes, RotoZoomLimitsTheZoomAndWritesItBack) {
   for (int32_t type : {7, 29, 30}) {
     Sprite(type, 20.0f, 16.0f).dZoom = std::numeric_limits<float>::quiet_NaN();
     EXPECT_PRED2(SameRect, DrawnBox(Background()), PixelRect{}) << "type " << type;
-  }
+  }  // Written back also when the image number names no image.
+  EventRecord& missing = Sprite(7, 20.0f, 16.0f);
+  missing.dBMPID = 9;
+  missing.dZoom = 150.0f;
+  missing.dAngle = AngleUnits + 3;
+  DrawnBox(Background());
+  EXPECT_EQ(Ev(0).dZoom, 100.0f);
+  EXPECT_EQ(Ev(0).dAngle, 3);
 }
 
 TEST_P(DrawTypes, RowEffectsKeepTheirParameters) {

@@ -535,6 +535,13 @@ TEST_F(SaveFileTest, TheTemporarySaveIsWrittenOnceAndNotWhileASceneLoadsOrAfterS
   EXPECT_FALSE(std::filesystem::exists(dir_ / kTempSaveName));
   GameDataReleased = 0;
 
+  // A scene change asked for but not loaded yet: the tables are another scene's.
+  ScenePending = 1;
+  WriteTempSave();
+  EXPECT_EQ(TempSaveWritten, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / kTempSaveName));
+  ScenePending = 0;
+
   // A failed write leaves the flag clear and the old file whole.
   dir_.Write(kTempSaveName, Text("before"));
   std::filesystem::create_directory(dir_ / "kvetemp.bin.tmp");
@@ -556,6 +563,14 @@ TEST_F(SaveFileTest, TheTemporarySaveIsWrittenOnceAndNotWhileASceneLoadsOrAfterS
   GlobalInts[0] = 0;
   EXPECT_EQ(LoadGame(kTempSaveName), 1);
   EXPECT_EQ(GlobalInts[0], 1);
+
+  // Without an event table (a restarted run still starting up) the good
+  // temporary save is kept.
+  UnloadGameData();
+  TempSaveWritten = 0;
+  WriteTempSave();
+  EXPECT_EQ(TempSaveWritten, 0);
+  EXPECT_EQ(dir_.Read(kTempSaveName), first);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "draw/image_objects.h"
 #include "draw/screen.h"
+#include "events/event_table.h"
 #include "script/vm/variable_table.h"
 #include "gamedata/save_file.h"
 #include "gamedata/scene_loader.h"
@@ -223,6 +224,7 @@ TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) 
   ScreenFlag = 0;
   SceneLoading = 0;
   SceneNumber = 4;
+  AllocateEventTable(2);  // a running scene
   GlobalInts[4] = 44;
   InputSetKeyDown(kVkMenu, true);
   OnKeyDown(kVkReturn);
@@ -238,6 +240,7 @@ TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) 
   EXPECT_EQ(file[4 + 4 * 4], 44) << "g4";
   GlobalInts[4] = 0;
   SceneNumber = 1;
+  FreeEventTable();
 }
 
 TEST(WindowProcedure, MousePositionInGamePixels) {
@@ -353,6 +356,10 @@ TEST_F(StartupTest, AMissingTemporarySaveEndsTheRun) {
   StartupFrame();
   StartupFrame();
   EXPECT_EQ(QuitRequest, 1);
+  // The run ends here: the next pass of the loop starts no scene loading, so
+  // no second message follows.
+  if (FrameState == kFrameStartup) StartupFrame();
+  else GameFrame();
   ASSERT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(boxes.texts()[0], kTempSaveReadMessage);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw/screen.h"
+#include "events/event_table.h"
 #include "gamedata/save_file.h"
 #include "gamedata/scene_loader.h"
 #include "shell/frame_driver.h"
@@ -104,11 +105,13 @@ TEST_F(RestartTest, NoRestartWithoutATemporarySave) {
 TEST_F(RestartTest, TheRestartWritesTheTemporarySaveFirst) {
   TempDir dir;
   ScopedCurrentDirectory cwd(dir.path());
+  AllocateEventTable(2);  // a running scene
   RestartWithMode(2, 0);
   EXPECT_EQ(TempSaveWritten, 1);
   EXPECT_TRUE(std::filesystem::exists(dir / kTempSaveName));
   ASSERT_EQ(Started.size(), 1u);
   EXPECT_EQ(Started[0][1], "-reload");
+  FreeEventTable();
 }
 
 TEST_F(RestartTest, RestartShutsDownThenStartsTheNewRun) {
