@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/clock.h"
@@ -133,6 +134,31 @@ void DisplayAreaSize(int32_t* width, int32_t* height) {
   if (height) *height = h;
 }
 
+bool FitArea(int32_t areaW, int32_t areaH, int32_t outW, int32_t outH, Letterbox* out) {
+  if (areaW <= 0 || areaH <= 0 || outW <= 0 || outH <= 0) return false;
+  out->scale = std::min(static_cast<double>(outW) / areaW, static_cast<double>(outH) / areaH);
+  out->offsetX = (outW - areaW * out->scale) / 2;
+  out->offsetY = (outH - areaH * out->scale) / 2;
+  return true;
+}
+
+void DisplayWindowToArea(int32_t* x, int32_t* y) {
+  if (!Renderer) return;
+  SDL_Window* window = SDL_RenderGetWindow(Renderer);
+  int32_t areaW = 0, areaH = 0;
+  DisplayAreaSize(&areaW, &areaH);
+  int winW = 0, winH = 0;
+  if (window) SDL_GetWindowSize(window, &winW, &winH);
+  Letterbox box;
+  if (!FitArea(areaW, areaH, winW, winH, &box)) return;
+  auto map = [&](int32_t v, double offset, int32_t size) {
+    const double a = std::floor((v - offset) / box.scale);
+    return static_cast<int32_t>(std::clamp(a, 0.0, static_cast<double>(size - 1)));
+  };
+  *x = map(*x, box.offsetX, areaW);
+  *y = map(*y, box.offsetY, areaH);
+}
+
 bool DisplayCreateFrontBuffer(int32_t width, int32_t height) {
   if (!Renderer || width <= 0 || height <= 0) return false;
   if (FrontBuffer) SDL_DestroyTexture(FrontBuffer);
@@ -164,11 +190,10 @@ SurfaceResult DisplayPresent(Surface* source, const PixelRect& sourceRect, const
   DisplayAreaSize(&areaW, &areaH);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(Renderer, &outW, &outH);
-  if (areaW <= 0 || areaH <= 0 || outW <= 0 || outH <= 0) return kSurfaceInvalid;
-  double scale = std::min(static_cast<double>(outW) / areaW, static_cast<double>(outH) / areaH);
-  double offsetX = (outW - areaW * scale) / 2, offsetY = (outH - areaH * scale) / 2;
-  auto X = [&](int32_t v) { return static_cast<int>(offsetX + v * scale + 0.5); };
-  auto Y = [&](int32_t v) { return static_cast<int>(offsetY + v * scale + 0.5); };
+  Letterbox box;
+  if (!FitArea(areaW, areaH, outW, outH, &box)) return kSurfaceInvalid;
+  auto X = [&](int32_t v) { return static_cast<int>(box.offsetX + v * box.scale + 0.5); };
+  auto Y = [&](int32_t v) { return static_cast<int>(box.offsetY + v * box.scale + 0.5); };
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
   SDL_Rect to{X(dest.left), Y(dest.top), X(dest.right) - X(dest.left), Y(dest.bottom) - Y(dest.top)};

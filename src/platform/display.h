@@ -26,6 +26,17 @@ void DisplayRestoreMode();
 // screen, else the window's client size.
 void DisplayAreaSize(int32_t* width, int32_t* height);
 
+// How the area is fitted into an output of outW x outH pixels: scaled to fit,
+// centred with black bars.
+struct Letterbox {
+  double scale;
+  double offsetX, offsetY;
+};
+bool FitArea(int32_t areaW, int32_t areaH, int32_t outW, int32_t outH, Letterbox* out);
+// A point of the window (mouse coordinates) as a pixel of the area, clamped
+// into it; unchanged while no display is open.
+void DisplayWindowToArea(int32_t* x, int32_t* y);
+
 // The front buffer the presents go through.
 bool DisplayCreateFrontBuffer(int32_t width, int32_t height);
 // Converts `source` (inside the surface and the front buffer) into the front

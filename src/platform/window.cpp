@@ -182,7 +182,9 @@ bool PeekWindowMessage(WindowMessage* message) {
 
 void WaitWindowMessage() {
   if (!Pending.empty() || !SystemStarted) return;
-  SDL_WaitEvent(nullptr);
+  // A bounded wait, so that a termination signal is seen while the window is
+  // inactive or minimised and no event arrives.
+  SDL_WaitEventTimeout(nullptr, 100);
 }
 
 int32_t DispatchWindowMessage(const WindowMessage& message) { return Proc ? Proc(message) : 0; }

@@ -51,7 +51,7 @@ void SetWindowProc(WindowProc proc);
 
 // Takes the next waiting message without blocking; false when none waits.
 bool PeekWindowMessage(WindowMessage* message);
-// Blocks until a message waits (WaitMessage).
+// Blocks until a message waits (WaitMessage), at most 100 ms at a time.
 void WaitWindowMessage();
 // Hands a message to the window procedure; 0 without one.
 int32_t DispatchWindowMessage(const WindowMessage& message);

@@ -26,7 +26,12 @@ bool TerminationHandled = false;
 void OnTerminationSignal(int) { TerminationSignal = 1; }
 
 void UpdateCursor() {
-  if (FullScreen != 0) return;
+  if (FullScreen != 0) {
+    // The full screen shows no system cursor, as the window system is told
+    // whenever it asks for one.
+    if (AppActive != 0) ShowSystemCursor(false);
+    return;
+  }
   int32_t x = 0, y = 0;
   InputGetCursorPosition(&x, &y);
   bool inside = x >= 0 && x < ClientWidth && y >= 0 && y < ClientHeight;

@@ -45,7 +45,7 @@ void SetRefreshMode(int32_t mode) {
 }
 
 void ReadCommandLineOptions() {
-  if (Has("-reload")) ReloadOption = 1;
+  if (Has("-reload")) ReloadOption = ReloadFlag = 1;
   if (Has("-novsync")) NoVsyncLock = 1;
   if (Has("-sleep0")) SleepWait = 0;
   if (Has("-nosleep")) SleepWait = -1;
@@ -90,6 +90,7 @@ void ResetOptions() {
   DesktopSizeMode = 0;
   ClosingState = 0;
   ReloadOption = 0;
+  ReloadFlag = 0;
   NoVsyncLock = 0;
   SleepWait = 1;
   RefreshMode = 1;

@@ -53,6 +53,7 @@ int32_t RunProgram(int argc, char** argv) {
   // 4. Esc and the temporary save stay inert until the first scene runs.
   SceneLoading = 1;
   ReloadOption = 0;
+  ReloadFlag = 0;
 
   // 6. The pxtone library.
   BindPxtoneLibrary(GameFolder());

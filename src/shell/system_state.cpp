@@ -27,6 +27,7 @@ int32_t ScreenTint = 0;
 int32_t LoadInfoOn = 0;
 float HitTolerance = 0.999f;
 int32_t ReloadOption = 0;
+int32_t ReloadFlag = 0;
 int32_t ScreenModeOption = 2;
 int32_t NoVsyncLock = 0;
 int32_t WsOptionGiven = 0;

@@ -31,7 +31,8 @@ extern float FramesPerSecond;        // sFpsDat: renewed every 2 s
 extern int32_t ScreenTint;           // sScrOut: tint level -100..100 drawn after the pass in 3D
 extern int32_t LoadInfoOn;           // sLoadIf: show the loading progress
 extern float HitTolerance;           // sHitCom: tolerance of the box hit tests
-extern int32_t ReloadOption;         // sReload: started with "-reload"
+extern int32_t ReloadOption;         // "-reload": the first scene load is followed by the temporary save
+extern int32_t ReloadFlag;           // sReload: this run was started with "-reload" (scripts only)
 extern int32_t ScreenModeOption;     // screen mode code of the run: 1 full, 2 window, 3 w2 .. 7 wq
 extern int32_t NoVsyncLock;          // "-novsync": the vertical-sync mode stays 0
 extern int32_t WsOptionGiven;        // a restart passes the vertical-sync mode on with "-ws"

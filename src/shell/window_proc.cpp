@@ -56,6 +56,9 @@ void MouseMove(int32_t x, int32_t y) {
     MouseX = Scale(x, ScreenWidth, OutputWidth);
     MouseY = Scale(y, ScreenHeight, OutputHeight);
   } else {
+    // The full screen shows the mode scaled into a desktop-size window: the
+    // mode's own pixels are what a full-screen game sees.
+    DisplayWindowToArea(&x, &y);
     MouseX = x;
     MouseY = y;
   }

@@ -32,7 +32,7 @@ class SystemVariablesTest : public InputFixture {
     InputFixture::SetUp();
     saved_ = Saved{FullScreen, ScreenModeOption, ColorMode, ScreenWidth, ScreenHeight, OutputWidth, OutputHeight,
                    SoundMasterVolume, MusicMasterVolume, RefreshMode, NoVsyncLock, WsOptionGiven, SleepWait,
-                   HitTolerance, ReloadOption, MouseX, MouseY, RefreshModeSetter};
+                   HitTolerance, ReloadFlag, MouseX, MouseY, RefreshModeSetter};
     ClearRequests();
     InputSetCursorOverride(true, 0, 0);
   }
@@ -52,7 +52,7 @@ class SystemVariablesTest : public InputFixture {
     WsOptionGiven = s.ws;
     SleepWait = s.sleepWait;
     HitTolerance = s.hit;
-    ReloadOption = s.reload;
+    ReloadFlag = s.reload;
     MouseX = s.mouseX;
     MouseY = s.mouseY;
     RefreshModeSetter = s.setter;
@@ -257,6 +257,10 @@ TEST_F(SystemVariablesTest, SettingsStoreByTheirType) {
   }
   EXPECT_EQ(SleepWait, -1);
   EXPECT_EQ(HitTolerance, 0.5f);
+  // sReload is the scripts' flag: writing it never makes a scene load read the temporary save.
+  ReloadOption = 0;
+  Set(kReload, 1.0f);
+  EXPECT_EQ(ReloadOption, 0);
 
   // Read-only values.
   FramesPerSecond = 59.5f;

@@ -38,6 +38,7 @@ class OptionsTest : public ::testing::Test {
 TEST_F(OptionsTest, EveryOptionOfTheTable) {
   Read("-reload -novsync -nostop -wm wq -color 32 -ws vs2 -vs 50 -va 75");
   EXPECT_EQ(ReloadOption, 1);
+  EXPECT_EQ(ReloadFlag, 1);
   EXPECT_EQ(NoVsyncLock, 1);
   EXPECT_EQ(WindowFlags & kWindowKeepRunning, kWindowKeepRunning);
   EXPECT_EQ(ScreenModeOption, kModeQuarter);

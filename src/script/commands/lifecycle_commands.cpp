@@ -267,11 +267,15 @@ int32_t ViewSides(const EventRecord& r, const EventRecord& view, int32_t margin,
     R = view.dDrawX2;
     B = view.dDrawY2;
   }
-  const double x = r.cXnpos, y = r.cYnpos, sx = view.cXnpos, sy = view.cYnpos;
-  const double left = L + sx - r.celWidth - margin;
-  const double top = T + sy - r.celHeight - margin;
-  const double right = R + sx + margin;
-  const double bottom = B + sy + margin;
+  // The bounds in single precision, step by step, as script arithmetic is: an
+  // event exactly on the border is outside.
+  const float x = r.cXnpos, y = r.cYnpos, sx = view.cXnpos, sy = view.cYnpos;
+  const float left = static_cast<float>(static_cast<float>(static_cast<float>(L) + sx) - static_cast<float>(r.celWidth)) -
+                     static_cast<float>(margin);
+  const float top = static_cast<float>(static_cast<float>(static_cast<float>(T) + sy) - static_cast<float>(r.celHeight)) -
+                    static_cast<float>(margin);
+  const float right = static_cast<float>(static_cast<float>(R) + sx) + static_cast<float>(margin);
+  const float bottom = static_cast<float>(static_cast<float>(B) + sy) + static_cast<float>(margin);
   *inside = left < x && x < right && top < y && y < bottom;
   int32_t sides = 0;
   if (y < top) sides |= 1;

@@ -144,11 +144,13 @@ void SetVelocity(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 void SetZoomFromDepth(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   EventRecord* r = FindEventOrSpare(e);
   if (!r) return;
-  double focal = a1 != 0 ? a1 * 0.01 : 1000.0;
-  double eye = a2 != 0 ? a2 * 0.01 : 100.0;
-  double depth = eye - r->cZnpos;
-  if (depth == 0) return;
-  float zoom = static_cast<float>(focal / depth);
+  // In single precision, as script arithmetic is: an eye at the depth gives
+  // exactly 0.
+  const float focal = a1 != 0 ? ArgConstant(a1) : 1000.0f;
+  const float eye = a2 != 0 ? ArgConstant(a2) : 100.0f;
+  const float depth = eye - r->cZnpos;
+  if (depth == 0.0f) return;
+  const float zoom = focal / depth;
   if (!std::isfinite(zoom)) return;
   r->dZoom = zoom;
 }

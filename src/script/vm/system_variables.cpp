@@ -98,8 +98,10 @@ void SetScreen(EventRecord&, float v) {
   if (FullScreen != 0 || ScreenModeOption != mode) ScreenRequest = mode;
 }
 
-double GetReload(EventRecord&) { return Flag(ReloadOption); }
-void SetReload(EventRecord&, float v) { ReloadOption = TruncToInt32(v) != 0 ? 1 : 0; }
+// The flag scripts see; the frame's own ReloadOption is cleared after the first
+// scene load and is not written by scripts.
+double GetReload(EventRecord&) { return Flag(ReloadFlag); }
+void SetReload(EventRecord&, float v) { ReloadFlag = TruncToInt32(v) != 0 ? 1 : 0; }
 
 bool In32BitColour() { return ColorMode == 1; }
 double GetColour(EventRecord&) { return In32BitColour() ? 1.0 : 0.0; }

@@ -214,6 +214,7 @@ TEST_F(PositionCommands, SetZoomFromDepthKeepsTheZoomAtTheEye) {
       {2000, 5000, 30, 1.0f},  // 20 / (50 - 30)
       {0, 0, 50, 20.0f},
       {0, 0, 100, 55.0f},      // at the eye: kept
+      {0, 10, 0.1f, 55.0f},    // also where only single precision makes the depth 0
       {0, 0, NAN, 55.0f},
       {0, 0, -3e38f, 0.0f},
   };
