@@ -16,3 +16,7 @@ struct AudioItem {
   int32_t soundSlot;                 // kind 3
   voSound::OggStream* stream;        // kind 3
 };
+
+// On a change of the application's active state: pauses or resumes the
+// scene's media items (pxtone tunes and Ogg streams go on).
+void ToggleAudioItemsPause();

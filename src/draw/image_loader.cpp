@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/sjis.h"
 #include "draw/image_objects.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
@@ -30,7 +31,7 @@ size_t NameLength(const char* name) { return name ? std::strlen(name) : 0; }
 // "BMPファイルを読み込めません。:" + name + ":code:%0X".
 int32_t ReportCannotLoad(const char* operation, const char* name, int32_t code) {
   std::string text = ImageObjectMessage::kCannotLoad;
-  text += name;
+  text += Cp932ToUtf8(name);  // names come from game data
   char tail[32];
   std::snprintf(tail, sizeof tail, ":code:%0X", static_cast<unsigned>(code));
   text += tail;
@@ -139,7 +140,7 @@ int32_t voDraw::LoadObject(const char* name, int32_t memoryMode, int32_t* outHas
   if (!name) name = "";
   if (NameLength(name) > kMaxObjectNameLength) {
     std::string text = ImageObjectMessage::kNameTooLong;
-    text += name;
+    text += Cp932ToUtf8(name);
     return ReportError(kOperation, text.c_str());
   }
   int32_t slot = kFirstImageSlot;

@@ -47,16 +47,20 @@ bool ReadU16(std::FILE* f, uint16_t* v) {
   return true;
 }
 
-// A record's name, at most 31 bytes and its NUL; false at the end of the file
-// or for a longer name, which no slot could hold.
+// A record's name up to its NUL; false at the end of the file. A name longer
+// than 31 bytes, which no slot could ask for, is read past and kept empty.
 bool ReadRecordName(std::FILE* f, char (&name)[32]) {
-  for (size_t i = 0; i < sizeof name; ++i) {
+  size_t n = 0;
+  bool tooLong = false;
+  for (;;) {
     const int c = std::fgetc(f);
     if (c == EOF) return false;
-    name[i] = static_cast<char>(c);
-    if (c == 0) return true;
+    if (c == 0) break;
+    if (n + 1 < sizeof name) name[n++] = static_cast<char>(c);
+    else tooLong = true;
   }
-  return false;
+  name[tooLong ? 0 : n] = '\0';
+  return true;
 }
 
 // A 5-bit value at the top of a channel of the surface format.
@@ -88,7 +92,7 @@ int32_t voDraw::SwapPack(const char* name, int32_t slot, int32_t memoryMode) {
   char recordName[32];
   bool found = false;
   while (ReadU16(file.get(), &width) && ReadU16(file.get(), &height) && ReadRecordName(file.get(), recordName)) {
-    if (std::strcmp(recordName, wanted) == 0) {
+    if (recordName[0] != '\0' && std::strcmp(recordName, wanted) == 0) {
       found = true;
       break;
     }

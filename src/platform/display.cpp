@@ -142,21 +142,41 @@ bool FitArea(int32_t areaW, int32_t areaH, int32_t outW, int32_t outH, Letterbox
   return true;
 }
 
-void DisplayWindowToArea(int32_t* x, int32_t* y) {
-  if (!Renderer) return;
+namespace {
+
+// The fit of the area into the window, in window (mouse) coordinates.
+bool WindowLetterbox(int32_t* areaW, int32_t* areaH, Letterbox* box) {
+  if (!Renderer) return false;
   SDL_Window* window = SDL_RenderGetWindow(Renderer);
-  int32_t areaW = 0, areaH = 0;
-  DisplayAreaSize(&areaW, &areaH);
+  DisplayAreaSize(areaW, areaH);
   int winW = 0, winH = 0;
   if (window) SDL_GetWindowSize(window, &winW, &winH);
+  return FitArea(*areaW, *areaH, winW, winH, box);
+}
+
+}  // namespace
+
+void DisplayWindowToArea(int32_t* x, int32_t* y) {
+  int32_t areaW = 0, areaH = 0;
   Letterbox box;
-  if (!FitArea(areaW, areaH, winW, winH, &box)) return;
+  if (!WindowLetterbox(&areaW, &areaH, &box)) return;
   auto map = [&](int32_t v, double offset, int32_t size) {
     const double a = std::floor((v - offset) / box.scale);
     return static_cast<int32_t>(std::clamp(a, 0.0, static_cast<double>(size - 1)));
   };
   *x = map(*x, box.offsetX, areaW);
   *y = map(*y, box.offsetY, areaH);
+}
+
+void DisplayAreaToWindow(int32_t* x, int32_t* y) {
+  int32_t areaW = 0, areaH = 0;
+  Letterbox box;
+  if (!WindowLetterbox(&areaW, &areaH, &box)) return;
+  auto map = [&](int32_t v, double offset) {
+    return static_cast<int32_t>(std::clamp(std::floor(offset + (v + 0.5) * box.scale), -1e9, 1e9));
+  };
+  *x = map(*x, box.offsetX);
+  *y = map(*y, box.offsetY);
 }
 
 bool DisplayCreateFrontBuffer(int32_t width, int32_t height) {

@@ -37,6 +37,9 @@ bool FitArea(int32_t areaW, int32_t areaH, int32_t outW, int32_t outH, Letterbox
 // into it; unchanged while no display is open.
 void DisplayWindowToArea(int32_t* x, int32_t* y);
 
+// A pixel of the area as the window point at its centre (to place the cursor).
+void DisplayAreaToWindow(int32_t* x, int32_t* y);
+
 // The front buffer the presents go through.
 bool DisplayCreateFrontBuffer(int32_t width, int32_t height);
 // Converts `source` (inside the surface and the front buffer) into the front

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "audio/audio_items.h"
 #include "draw/screen.h"
 #include "platform/clock.h"
 #include "platform/failure_sink.h"
 #include "platform/input_devices.h"
 #include "shell/mouse.h"
+#include "shell/system_functions.h"
 #include "shell/system_state.h"
 
 InputEventQueue InputQueue{};
@@ -91,7 +93,7 @@ void ReadJoysticks() {
 void AppendSyntheticMove() {
   if (!MouseMovePending || InputQueue.count + 2 > kInputQueueSize) return;
   int32_t x = 0, y = 0;
-  InputGetCursorPosition(&x, &y);
+  ReadCursorPosition(&x, &y);
   InputQueue.joystick[InputQueue.count] = 0;
   InputQueue.entries[InputQueue.count++] = {kCodeMouseX, static_cast<uint32_t>(x), InputTime, 0};
   InputQueue.joystick[InputQueue.count] = 0;
@@ -117,6 +119,8 @@ int32_t voSystem::Init() {
   InputMode = joysticks > 0 ? (kInputKeyboard | kInputMouseTracking | kInputJoysticks) : (kInputKeyboard | kInputMouseTracking);
   ClearInputQueue();
   SysKeyMode = 1;
+  // In full screen the cursor stays on the screen.
+  if (FullScreen != 0) voSystem::ClipCursorToWindow();
   // Activation may have come before the devices existed.
   if (AppActive) SetInputActive(1);
   return 1;
@@ -125,11 +129,12 @@ int32_t voSystem::Init() {
 void voSystem::Release() {
   for (int32_t d = 0; d < kInputDeviceSlots; ++d) InputUnacquire(d);
   InputDevicesClose();
-  CursorClipped = 0;
+  voSystem::UnclipCursor();
   ClearInputQueue();
 }
 
 void voSystem::SetInputActive(int32_t active) {
+  if (active != AppActive) ToggleAudioItemsPause();
   AppActive = active;
   bool on = active != 0;
   if (InputMode & kInputKeyboard) SetAcquired(kKeyboardDevice, on);

@@ -8,6 +8,10 @@ extern int32_t TrackedMouseX;
 extern int32_t TrackedMouseY;
 extern int32_t MouseMovePending;
 
+// The cursor relative to the client origin; in full screen, where the mode is
+// shown letterboxed in a desktop-size window, in the mode's pixels.
+void ReadCursorPosition(int32_t* x, int32_t* y);
+
 namespace voSystem {
 // Tracked position := cursor position; in tracking mode the pending synthetic
 // move := `pending`.

@@ -165,6 +165,9 @@ TEST_F(ImageTest, FailedLoadsGiveTheirSlotBack) {
   for (int32_t i = 0; i < 1500; ++i) ASSERT_EQ(voDraw::LoadObject(i % 2 ? "missing.bmp" : "broken.bmp", 2, nullptr), 0);
   EXPECT_EQ(messages_.texts().front(), "BMPファイルを読み込めません。:broken.bmp:code:0");
   EXPECT_EQ(messages_.texts().back(), "BMPファイルを読み込めません。:missing.bmp:code:0");
+  // A name from game data is CP932 ("敵.bmp"); the message shows it in UTF-8.
+  EXPECT_EQ(voDraw::LoadObject("\x93\x47.bmp", 2, nullptr), 0);
+  EXPECT_EQ(messages_.texts().back(), "BMPファイルを読み込めません。:敵.bmp:code:0");
   dir_.Write("good.bmp", WriteBmp(Direct(24, 4)));
   EXPECT_EQ(voDraw::LoadObject("good.bmp", 2, nullptr), kFirstImageSlot);
 }

@@ -99,18 +99,15 @@ TEST_F(PackTest, TexturesAreStretchedOverTheirSize) {
 
 TEST_F(PackTest, MissingNamesBrokenRecordsAndBadArguments) {
   OpenScreen(16);
-  // A record whose name runs past 31 bytes stops the search without reading on.
-  std::vector<uint8_t> bytes = WritePack({{"A", 1, 1, {kPackRed}}});
-  Append16(bytes, 1);
-  Append16(bytes, 1);
-  bytes.insert(bytes.end(), 40, 'X');
+  // A record whose name runs past 31 bytes matches no name and is read past.
+  std::vector<uint8_t> bytes = WritePack({{"A", 1, 1, {kPackRed}}, {std::string(40, 'X'), 1, 1, {kPackRed}}});
   const std::vector<uint8_t> hero = WritePack({{"HERO", 1, 1, {kPackRed}}});
   bytes.insert(bytes.end(), hero.begin(), hero.end());
   dir_.Write("broken.pak", bytes);
   PackFilePath = (dir_ / "broken.pak").string();
   const int32_t slot = voDraw::CreateObject(2, 2, 2);
   EXPECT_EQ(voDraw::SwapPack("a", slot, 2), slot);
-  EXPECT_EQ(voDraw::SwapPack("hero", slot, 2), 0);
+  EXPECT_EQ(voDraw::SwapPack("hero", slot, 2), slot);
   EXPECT_EQ(voDraw::SwapPack("nothing", slot, 2), 0);
   // Truncated pixels.
   std::vector<uint8_t> cut = WritePack({{"CUT", 4, 4, std::vector<uint16_t>(16, kPackRed)}});
@@ -122,7 +119,6 @@ TEST_F(PackTest, MissingNamesBrokenRecordsAndBadArguments) {
   EXPECT_EQ(voDraw::ObjectSurface(1), InternalSurfaces[1]);
   EXPECT_EQ(voDraw::SwapPack(std::string(31, 'n').c_str(), slot, 2), 0);
   const std::vector<std::string> want = {"BMPファイルを読み込めません", "BMPファイルを読み込めません",
-                                         "BMPファイルを読み込めません", "BMPファイルを読み込めません",
-                                         "ファイル名またはリソース名が長すぎます"};
+                                         "BMPファイルを読み込めません", "ファイル名またはリソース名が長すぎます"};
   EXPECT_EQ(messages_.texts(), want);
 }
