@@ -27,7 +27,9 @@ bool ReadEventFileBody(std::string_view name, std::vector<uint8_t>& body) {
   FileReadResult file = ReadGameFile(name);
   if (!file.ok || file.bytes.size() < 4) return false;
   int32_t declared = LoadI32(file.bytes.data());
-  if (declared < 0) return false;
+  // The decoded body is held twice while it becomes the table: a size beyond
+  // any real game (a few bytes of zero runs can claim gigabytes) is a broken file.
+  if (declared < 0 || declared > kMaxEventFileBody) return false;
   body = DecodeZeroRuns(file.bytes.data() + 4, file.bytes.size() - 4, static_cast<size_t>(declared));
   return true;
 }

@@ -17,6 +17,9 @@ constexpr int64_t EventBodySize(int64_t eventCount) {
 
 // Reads the file `name` (a name from game data) and decodes its body. False
 // when the file cannot be read or its declared size is negative.
+// The largest decoded event data accepted: 256 MiB, about 260,000 events.
+inline constexpr int32_t kMaxEventFileBody = 1 << 28;
+
 bool ReadEventFileBody(std::string_view name, std::vector<uint8_t>& body);
 
 // Checks a decoded body against its header: a non-negative event count whose

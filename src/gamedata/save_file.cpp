@@ -124,7 +124,7 @@ bool ReadSaveSceneNumber(const char* fileName, int32_t* scene) {
 }
 
 void WriteTempSave() {
-  if (SceneLoading != 0 || TempSaveWritten != 0 || GameDataReleased != 0) return;
+  if (SceneLoading != 0 || TempSaveWritten != 0 || IsGameDataReleased() != 0) return;
   // Between a scene request and its first loader step the tables are not the
   // requested scene's (or do not exist yet): a save then would replace a good
   // temporary save with one that cannot be read back. The request stays

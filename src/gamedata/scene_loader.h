@@ -44,6 +44,7 @@ extern int32_t LoaderScanPosition;
 
 // 1 from the start of the shut-down on.
 extern int32_t GameDataReleased;
+inline int32_t IsGameDataReleased() { return GameDataReleased; }
 
 inline constexpr char kLoadingFormat[] = "NowLoading...[%d/%d]";
 inline constexpr char kInitializingText[] = "Initialize...         ";

@@ -45,8 +45,14 @@ int ShowSdlBox(MessageBoxIcon icon, std::string_view caption, std::string_view t
   data.message = textZ.c_str();
   data.numbuttons = buttonCount;
   data.buttons = buttons;
+  // A confined pointer could not reach the box's buttons: free it while the
+  // box is shown.
+  SDL_Window* grabbed = SDL_GetGrabbedWindow();
+  if (grabbed) SDL_SetWindowMouseGrab(grabbed, SDL_FALSE);
   int chosen = -1;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) return -1;
+  const int shown = SDL_ShowMessageBox(&data, &chosen);
+  if (grabbed) SDL_SetWindowMouseGrab(grabbed, SDL_TRUE);
+  if (shown != 0) return -1;
   return chosen;
 }
 

@@ -18,7 +18,8 @@ void ShowEngineWarningCp932(std::string_view textCp932);
 // A Yes/No question with the engine caption; true for Yes.
 bool AskEngineQuestion(std::string_view textUtf8);
 
-// Makes a box visible over an exclusive full screen; the screen sets it while
-// it exists (nullptr: nothing to do).
+// Run before every box (nullptr: nothing to do). A box over our desktop-size
+// full screen needs nothing here: the platform box frees a confined pointer
+// while it is shown.
 using DisplayForMessageHook = void (*)();
 extern DisplayForMessageHook PrepareDisplayForMessage;

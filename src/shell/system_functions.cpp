@@ -112,7 +112,14 @@ int32_t voSystem::IsCursorClipped() { return CursorClipped; }
 
 const int32_t* voSystem::CursorClipRect() { return ::CursorClipRect; }
 
-void voSystem::EnableIME(int32_t on) { ImeOn = on; }
+// The input method takes part only while text input is on: off, every key
+// reaches the game as a key.
+void voSystem::EnableIME(int32_t on) {
+  ImeOn = on;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (on != 0) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
 
 int32_t voSystem::IsIMEEnabled() { return ImeOn; }
 

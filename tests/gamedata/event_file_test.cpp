@@ -187,6 +187,7 @@ TEST_F(EventFileTest, BrokenFilesFailCleanly) {
       {"empty file", {}},
       {"short size", {1, 2}},
       {"negative size", withSize(-1)},
+      {"size beyond any game", withSize(kMaxEventFileBody + 1)},
       {"size cuts the trailer", withSize(static_cast<int32_t>(EventBodySize(2) - 1))},
       {"size cuts the header", withSize(10)},
       {"body cut", Bytes(good.begin(), good.end() - 30)},

@@ -73,6 +73,17 @@ TEST(SystemFunctions, CursorClip) {
   ScreenHeight = 480;
 }
 
+TEST(SystemFunctions, TheInputMethodTakesKeysOnlyWhileSwitchedOn) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  voSystem::EnableIME(0);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  voSystem::EnableIME(1);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  voSystem::EnableIME(0);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(SystemFunctions, SettingsAreRemembered) {
   voSystem::EnableIME(0);
   EXPECT_EQ(voSystem::IsIMEEnabled(), 0);
