@@ -46,7 +46,8 @@ void MoveFollowMouse(int32_t e) {
   if (!r) return;
   if (r->cScrCnt == 0) {
     ResetEvent(e);
-    voSystem::SetMousePosition(r->cInitX, r->cInitY);
+    // The start is in game pixels; a scaled window takes client pixels.
+    voSystem::SetMousePosition(GameToClientX(r->cInitX), GameToClientY(r->cInitY));
   }
   // Stopped or running, the event sits at the mouse.
   r->cXnpos = static_cast<float>(MouseX);

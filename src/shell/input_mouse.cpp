@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "draw/screen.h"
 #include "platform/display.h"
 #include "platform/input_devices.h"
@@ -8,6 +10,22 @@
 int32_t TrackedMouseX = 0;
 int32_t TrackedMouseY = 0;
 int32_t MouseMovePending = 0;
+
+namespace {
+
+// The smallest client pixel c with trunc(c x game / output) >= v, so that a
+// window scaled up maps c back to v exactly.
+int32_t ScaleToClient(int32_t v, int32_t game, int32_t output) {
+  if (FullScreen != 0 || game <= 0 || output <= 0) return v;
+  int64_t num = static_cast<int64_t>(v) * output;
+  int64_t c = num >= 0 ? (num + game - 1) / game : -((-num) / game);
+  return static_cast<int32_t>(std::clamp<int64_t>(c, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t GameToClientX(int32_t x) { return ScaleToClient(x, ScreenWidth, OutputWidth); }
+int32_t GameToClientY(int32_t y) { return ScaleToClient(y, ScreenHeight, OutputHeight); }
 
 void ReadCursorPosition(int32_t* x, int32_t* y) {
   InputGetCursorPosition(x, y);

@@ -12,6 +12,11 @@ extern int32_t MouseMovePending;
 // shown letterboxed in a desktop-size window, in the mode's pixels.
 void ReadCursorPosition(int32_t* x, int32_t* y);
 
+// A game-pixel mouse position as client pixels of the window, so that the
+// mouse input maps it back to the same game pixel; unscaled in full screen.
+int32_t GameToClientX(int32_t x);
+int32_t GameToClientY(int32_t y);
+
 namespace voSystem {
 // Tracked position := cursor position; in tracking mode the pending synthetic
 // move := `pending`.

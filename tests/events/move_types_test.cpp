@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "draw/screen.h"
 #include "event_fixture.h"
+#include "platform/input_devices.h"
 
 namespace {
 
@@ -186,4 +188,26 @@ TEST_F(MoveTypeTest, FollowMouseSitsAtTheMouseAndCountsOnlyWithAnAnimation) {
   UpdateEvents();
   EXPECT_EQ(r.cScrCnt, 2);
   EXPECT_EQ(r.cNowFrm, 1);
+
+  // In a window twice the game's size the cursor goes to the client pixels
+  // of the game-pixel start.
+  const int32_t saved[] = {FullScreen, ScreenWidth, ScreenHeight, OutputWidth, OutputHeight};
+  FullScreen = 0;
+  ScreenWidth = 320;
+  ScreenHeight = 240;
+  OutputWidth = 640;
+  OutputHeight = 480;
+  InputSetCursorOverride(true, 0, 0);
+  r.cScrCnt = 0;
+  UpdateEvents();
+  int32_t cx = 0, cy = 0;
+  InputGetCursorPosition(&cx, &cy);
+  EXPECT_EQ(cx, 60);
+  EXPECT_EQ(cy, 80);
+  InputSetCursorOverride(false, 0, 0);
+  FullScreen = saved[0];
+  ScreenWidth = saved[1];
+  ScreenHeight = saved[2];
+  OutputWidth = saved[3];
+  OutputHeight = saved[4];
 }

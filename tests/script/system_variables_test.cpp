@@ -6,6 +6,7 @@
 #include "platform/input_devices.h"
 #include "script/commands/input_fixture.h"
 #include "script/vm/system_variables.h"
+#include "shell/mouse.h"
 #include "shell/options.h"
 #include "shell/requests.h"
 #include "shell/system_functions.h"

@@ -22,15 +22,6 @@ namespace {
 
 double Flag(int32_t v) { return v != 0 ? 1.0 : 0.0; }
 
-// The smallest client pixel c with trunc(c x game / output) >= v, so that a
-// window scaled up maps c back to v exactly.
-int32_t ScaleToClient(int32_t v, int32_t game, int32_t output) {
-  if (FullScreen != 0 || game <= 0 || output <= 0) return v;
-  int64_t num = static_cast<int64_t>(v) * output;
-  int64_t c = num >= 0 ? (num + game - 1) / game : -((-num) / game);
-  return static_cast<int32_t>(std::clamp<int64_t>(c, INT32_MIN, INT32_MAX));
-}
-
 // --- Mouse ---
 
 template <int32_t F>
@@ -126,9 +117,6 @@ void Bind(int32_t slot, VariableGetter get, VariableSetter set) {
 }
 
 }  // namespace
-
-int32_t GameToClientX(int32_t x) { return ScaleToClient(x, ScreenWidth, OutputWidth); }
-int32_t GameToClientY(int32_t y) { return ScaleToClient(y, ScreenHeight, OutputHeight); }
 
 void BindSystemVariables() {
   Bind(70, GetMouseFlag<kMouseLeftClick>, nullptr);

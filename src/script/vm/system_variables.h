@@ -19,7 +19,3 @@ using RefreshModeSetterFn = void (*)(int32_t mode);
 extern RefreshModeSetterFn RefreshModeSetter;
 void StoreRefreshMode(int32_t mode);
 
-// A game-pixel mouse position as client pixels of the window, so that the
-// mouse input maps it back to the same game pixel; unscaled in full screen.
-int32_t GameToClientX(int32_t x);
-int32_t GameToClientY(int32_t y);
