@@ -3,9 +3,9 @@
 #include <cmath>
 
 Vec2 NormalizeVec2(Vec2 a) {
-  float p = a.x * a.x;
-  float q = a.y * a.y;
-  float len = static_cast<float>(std::sqrt(static_cast<double>(p + q)));
+  // The length is the one rounded value.
+  const double x = a.x, y = a.y;
+  const float len = static_cast<float>(std::sqrt(x * x + y * y));
   return Vec2{a.x / len, a.y / len};
 }
 

@@ -13,10 +13,9 @@ struct Vec2 {
 };
 
 inline Vec2 ScaleVec2(float s, Vec2 a) { return Vec2{s * a.x, s * a.y}; }
+// Computed whole and rounded once (only the dot product rounds its products).
 inline float CrossVec2(Vec2 a, Vec2 b) {
-  float p = a.x * b.y;
-  float q = a.y * b.x;
-  return p - q;
+  return static_cast<float>(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x);
 }
 inline Vec2 PerpendicularVec2(Vec2 a) { return Vec2{a.y, -a.x}; }
 inline float DotVec2(Vec2 a, Vec2 b) {

@@ -16,12 +16,13 @@ namespace {
 // A draw of the shared generator as a fraction 0 <= t < 1.
 float RandomFraction() { return static_cast<float>(DrawRandom()) / 32768.0f; }
 
-// lo + t x (hi - lo) from the plain constants lo and hi (x 0.01).
+// lo + t x (hi - lo) from the plain constants lo and hi (x 0.01); operands in
+// single precision, the formula computed whole and rounded once.
 float RandomBetweenConstants(int32_t lo, int32_t hi) {
-  float l = ArgConstant(lo);
-  float h = ArgConstant(hi);
-  float t = RandomFraction();
-  return l + t * (h - l);
+  const double l = ArgConstant(lo);
+  const double h = ArgConstant(hi);
+  const double t = RandomFraction();
+  return static_cast<float>(l + t * (h - l));
 }
 
 // The mask of the bit commands: int(var a4) when a4 is not 0, else a3 as stored.
@@ -199,9 +200,9 @@ void LimitVariable(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 }
 
 void MultiplyAddVariable(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  float p = Var(e, a4) * Var(e, a1);
-  float r = p + ArgValue(e, a3, a2);
-  SetVar(e, a1, r);
+  // Computed whole from the single-precision operands, rounded once.
+  const double r = static_cast<double>(Var(e, a4)) * Var(e, a1) + ArgValue(e, a3, a2);
+  SetVar(e, a1, static_cast<float>(r));
 }
 
 void AbsVariable(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { SetVar(e, a1, std::fabs(Var(e, a2))); }
@@ -253,11 +254,10 @@ void CosVariable4096(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) 
 }
 
 void RandomizeVariableBetween(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  float lo = Var(e, a2);
-  float hi = Var(e, a3);
-  float t = RandomFraction();
-  float r = lo + (hi - lo) * t;
-  SetVar(e, a1, r);
+  const double lo = Var(e, a2);
+  const double hi = Var(e, a3);
+  const double t = RandomFraction();
+  SetVar(e, a1, static_cast<float>(lo + (hi - lo) * t));
 }
 
 // A key-repeat timer in var a2: fires on the first frame of a press, a3 frames
