@@ -35,7 +35,7 @@ constexpr int32_t kSlotB0 = 100;
 constexpr int32_t kSlotG0 = 500;
 constexpr int32_t kSlotScreen = 630;
 constexpr int32_t kMoveScriptOnly = 3;
-constexpr int32_t kDrawNothing = 37;
+constexpr int32_t kDrawNothing = 40;
 
 // A stage of one counting sprite: b0 += 1, g0 := b0; when `switchAt` is not
 // 0 and b0 reaches it, sScreen := 2 asks for the doubled window. Lines 3 and
