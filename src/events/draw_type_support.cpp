@@ -1,9 +1,9 @@
 #include "events/draw_type_support.h"
 
 #include "draw/image_objects.h"
+#include "draw/screen.h"
 #include "events/event_table.h"
 #include "gamedata/scene_loader.h"
-#include "shell/system_functions.h"
 #include "shell/system_state.h"
 
 int32_t SceneImageObject(int32_t image, ImageCopy copy) {
@@ -38,8 +38,8 @@ bool PrepareSpriteDraw(int32_t e, ImageCopy copy, SpriteDraw* out) {
 }
 
 bool FitsGameSize(const EventRecord& r) {
-  int32_t width = GameWidth;
-  int32_t height = GameHeight;
-  if (width == -1) voSystem::GetDisplaySize(width, height);
+  // Game width -1 runs at the screen's (the desktop's) size.
+  const int32_t width = GameWidth == -1 ? ScreenWidth : GameWidth;
+  const int32_t height = GameWidth == -1 ? ScreenHeight : GameHeight;
   return !(r.dSXsiz > static_cast<float>(width) || r.dSYsiz > static_cast<float>(height));
 }

@@ -41,7 +41,7 @@ bool SpriteSourceRect(const EventRecord& r, int32_t slot, PixelRect* out);
 
 // The drawn size of the zoom and background types stays within the game size,
 // which the work object holds; a game width of -1 (desktop-size popup) means
-// the desktop's size, as for the work object.
+// the screen's size.
 bool FitsGameSize(const EventRecord& r);
 
 // trunc(base + offset): where a piece offset from the sprite's float screen

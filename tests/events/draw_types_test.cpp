@@ -389,9 +389,10 @@ TEST_P(DrawTypes, BackgroundsTileTheScreenFromTheWorkObject) {
     EventRecord& r = Sprite(type, 0.0f, 0.0f);
     r.dSXsiz = 65.0f;
     EXPECT_PRED2(SameRect, DrawnBox(Background()), PixelRect{}) << "type " << type;
-    // A game width of -1 (desktop-size popup) bounds by the desktop instead.
+    // A game width of -1 (desktop-size popup) bounds by the screen, which
+    // then has the desktop's size.
     GameWidth = -1;
-    Sprite(type, 0.0f, 0.0f).dSXsiz = 65.0f;
+    Sprite(type, 0.0f, 0.0f).dSXsiz = 64.0f;
     EXPECT_PRED2(SameRect, DrawnBox(Background()), kScreen) << "type " << type;
     GameWidth = kW;
   }
