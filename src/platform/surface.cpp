@@ -123,11 +123,17 @@ void MarkAllSurfacesLost() {
   for (Surface* s : LiveSurfaces()) s->lost = true;
 }
 
-uint32_t GetSurfacePixel(const Surface* surface, int32_t x, int32_t y) {
-  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
-  const uint8_t* p = surface->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch) +
-                     static_cast<size_t>(x) * static_cast<size_t>(surface->bytesPerPixel);
-  if (surface->bytesPerPixel == 2) {
+namespace {
+
+size_t PixelOffset(const Surface* s, int32_t x, int32_t y) {
+  return static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
+         static_cast<size_t>(x) * static_cast<size_t>(s->bytesPerPixel);
+}
+
+uint8_t* PixelAddress(Surface* s, int32_t x, int32_t y) { return s->pixels.data() + PixelOffset(s, x, y); }
+
+uint32_t ReadPixelAt(const uint8_t* p, int32_t bytes) {
+  if (bytes == 2) {
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
@@ -137,16 +143,25 @@ uint32_t GetSurfacePixel(const Surface* surface, int32_t x, int32_t y) {
   return v;
 }
 
-void PutSurfacePixel(Surface* surface, int32_t x, int32_t y, uint32_t pixel) {
-  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return;
-  uint8_t* p = surface->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch) +
-               static_cast<size_t>(x) * static_cast<size_t>(surface->bytesPerPixel);
-  if (surface->bytesPerPixel == 2) {
-    uint16_t v = static_cast<uint16_t>(pixel);
+void WritePixelAt(uint8_t* p, int32_t bytes, uint32_t pixel) {
+  if (bytes == 2) {
+    const uint16_t v = static_cast<uint16_t>(pixel);
     std::memcpy(p, &v, 2);
   } else {
     std::memcpy(p, &pixel, 4);
   }
+}
+
+}  // namespace
+
+uint32_t GetSurfacePixel(const Surface* surface, int32_t x, int32_t y) {
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
+  return ReadPixelAt(surface->pixels.data() + PixelOffset(surface, x, y), surface->bytesPerPixel);
+}
+
+void PutSurfacePixel(Surface* surface, int32_t x, int32_t y, uint32_t pixel) {
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return;
+  WritePixelAt(PixelAddress(surface, x, y), surface->bytesPerPixel, pixel);
 }
 
 uint32_t FormatColorBits(SurfaceFormat format) {
@@ -172,31 +187,6 @@ uint32_t ChannelFrom8(uint32_t value8, uint32_t mask) {
 
 bool RectInside(const PixelRect& r, const Surface* s) {
   return !RectIsEmpty(r) && r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height;
-}
-
-uint8_t* PixelAddress(Surface* s, int32_t x, int32_t y) {
-  return s->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
-         static_cast<size_t>(x) * static_cast<size_t>(s->bytesPerPixel);
-}
-
-uint32_t ReadPixelAt(const uint8_t* p, int32_t bytes) {
-  if (bytes == 2) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-  }
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-void WritePixelAt(uint8_t* p, int32_t bytes, uint32_t pixel) {
-  if (bytes == 2) {
-    const uint16_t v = static_cast<uint16_t>(pixel);
-    std::memcpy(p, &v, 2);
-  } else {
-    std::memcpy(p, &pixel, 4);
-  }
 }
 
 SurfaceResult CheckUsable(const Surface* dst, const Surface* src) {
@@ -272,10 +262,7 @@ SurfaceResult StretchBlitSurface(Surface* dst, const PixelRect& dstRect, Surface
     uint8_t* out = PixelAddress(dst, visible.left, y);
     for (int32_t x = visible.left; x < visible.right; ++x, out += db) {
       const int32_t sx = srcRect.left + static_cast<int32_t>((x - dstRect.left) * sw / dw);
-      const uint32_t p =
-          ReadPixelAt(from->pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(from->pitch) +
-                          static_cast<size_t>(sx) * static_cast<size_t>(sb),
-                      sb);
+      const uint32_t p = ReadPixelAt(from->pixels.data() + PixelOffset(from, sx, sy), sb);
       WritePixelAt(out, db, ConvertSurfacePixel(p, from->format, dst->format));
     }
   }
