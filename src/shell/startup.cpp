@@ -22,7 +22,6 @@
 #include "render3d/textures.h"
 #include "script/commands/input_record.h"
 #include "script/vm/command_table.h"
-#include "script/vm/system_variables.h"
 #include "script/vm/variable_table.h"
 #include "shell/error_report.h"
 #include "shell/frame_driver.h"
@@ -74,7 +73,6 @@ void InitEngine() {
   InitCommandTable();
   SetMapDrawTable();
   InitVariableTable();
-  RefreshModeSetter = SetRefreshMode;
   SetParticleMoveTable();
 
   // 3. Angle tables.

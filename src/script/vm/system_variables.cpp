@@ -12,11 +12,7 @@
 #include "shell/system_functions.h"
 #include "shell/system_state.h"
 
-RefreshModeSetterFn RefreshModeSetter = StoreRefreshMode;
-
-void StoreRefreshMode(int32_t mode) {
-  if (NoVsyncLock == 0) RefreshMode = mode;
-}
+RefreshModeSetterFn RefreshModeSetter = SetRefreshMode;
 
 namespace {
 
@@ -64,7 +60,7 @@ void SetFloat(EventRecord&, float v) {
 }
 
 void SetRefresh(EventRecord&, float v) {
-  (RefreshModeSetter ? RefreshModeSetter : StoreRefreshMode)(TruncToInt32(v));
+  (RefreshModeSetter ? RefreshModeSetter : SetRefreshMode)(TruncToInt32(v));
   // A restart passes the mode on with "-ws".
   WsOptionGiven = 1;
 }

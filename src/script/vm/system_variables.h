@@ -12,10 +12,8 @@ void BindSystemVariables();
 // counters (system_variables_input.cpp).
 void BindInputVariables();
 
-// What writing sRfMode calls with the truncated value. The default stores the
-// mode into RefreshMode unless NoVsyncLock is set; the shell points it at its
-// SetRefreshMode.
+// What writing sRfMode calls with the truncated value: the shell's
+// SetRefreshMode (tests put their own in).
 using RefreshModeSetterFn = void (*)(int32_t mode);
 extern RefreshModeSetterFn RefreshModeSetter;
-void StoreRefreshMode(int32_t mode);
 
