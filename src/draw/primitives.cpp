@@ -111,28 +111,43 @@ int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
     p = Add ? static_cast<P>(SaturatingAdd(p, static_cast<uint32_t>(colour))) : value;
   };
   const int64_t dx = std::llabs(int64_t(x2) - x1), dy = std::llabs(int64_t(y2) - y1);
+  // The walk along the major axis. Steps before the clip's first column (or
+  // row) are jumped over in closed form and the walk stops at its last, so a
+  // line between far-off points costs only its visible part; the pixels are
+  // those the full walk plots.
+  auto walk = [&](int64_t major, int64_t minor, int64_t end, int64_t lo, int64_t hi, int64_t dMajor, int64_t dMinor,
+                  int64_t step, bool xMajor) {
+    auto at = [&](int64_t a, int64_t b) { xMajor ? plot(a, b) : plot(b, a); };
+    at(major, minor);
+    int64_t err = dMajor >> 1;
+    int64_t k = 1;  // the next step
+    if (major + 1 < lo && dMajor > 0) {
+      // After k steps: err = (half - k dMinor) mod dMajor in [0, dMajor), and
+      // minor has moved once for every wrap.
+      k = lo - major;
+      const __int128 total = static_cast<__int128>(dMajor >> 1) - static_cast<__int128>(k - 1) * dMinor;
+      __int128 e = total % dMajor;
+      if (e < 0) e += dMajor;
+      const __int128 wraps = (e - total) / dMajor;
+      err = static_cast<int64_t>(e);
+      minor += step * static_cast<int64_t>(wraps);
+    }
+    const int64_t last = std::min(end, hi);
+    for (int64_t a = major + k; a <= last; ++a) {
+      err -= dMinor;
+      if (err < 0) err += dMajor, minor += step;
+      at(a, minor);
+    }
+  };
   if (dy < dx) {
     int64_t x = x1, y = y1, endX = x2, endY = y2;
     if (x1 > x2) std::swap(x, endX), std::swap(y, endY);
-    const int64_t step = endY > y ? 1 : -1;
-    plot(x, y);
-    int64_t err = dx >> 1;
-    for (++x; x <= endX; ++x) {
-      err -= dy;
-      if (err < 0) err += dx, y += step;
-      plot(x, y);
-    }
+    walk(x, y, endX, clip.left, int64_t(clip.right) - 1, dx, dy, endY > y ? 1 : -1, true);
   } else {
     int64_t x = x1, y = y1, endX = x2, endY = y2;
     if (y1 > y2) std::swap(x, endX), std::swap(y, endY);
-    const int64_t step = endX > x ? 1 : -1;
-    plot(x, y);
-    int64_t err = dy >> 1;
-    for (++y; y < endY; ++y) {
-      err -= dx;
-      if (err < 0) err += dy, x += step;
-      plot(x, y);
-    }
+    // This walk leaves its last row out.
+    walk(y, x, endY - 1, clip.top, int64_t(clip.bottom) - 1, dy, dx, endX > x ? 1 : -1, false);
   }
   return 1;
 }

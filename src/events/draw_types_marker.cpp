@@ -26,9 +26,9 @@ const char* DrawTextFormat(EventRecord& r) {
   return r.drawText;
 }
 
-// An axis-parallel line from 64-bit corners. Its ends are first brought to
-// one pixel outside the clip, which leaves the same pixels drawn while a
-// line from far-off script values does not walk billions of pixels.
+// An axis-parallel line from 64-bit corners. Its ends are brought to one
+// pixel outside the clip, which fits them in the line's 32-bit corners and
+// leaves the same pixels drawn.
 template <typename Set>
 void AxisLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t colour) {
   auto bound = [](int64_t v, int32_t low, int32_t high) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -85,6 +86,46 @@ TEST_P(PrimitivesTest, LineClipModes) {
     EXPECT_EQ(partial.begin()->first, 4);
     EXPECT_EQ(Draw([&] { EXPECT_EQ(line(-100000, -2, 100000, 22, 0xFFFFFF, 2), 1); }).size(), 16u);
   }
+}
+
+// The whole walk of a line, plotted where it meets the clip: what a line of
+// clip mode 1 must draw, however far off its end points are.
+Points ReferenceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const PixelRect& clip) {
+  Points p;
+  auto plot = [&](int64_t x, int64_t y) {
+    if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+      p.emplace(static_cast<int32_t>(x), static_cast<int32_t>(y));
+  };
+  const int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
+  bool xMajor = dy < dx;
+  int64_t a = xMajor ? x1 : y1, b = xMajor ? y1 : x1, endA = xMajor ? x2 : y2, endB = xMajor ? y2 : x2;
+  if (a > endA) std::swap(a, endA), std::swap(b, endB);
+  const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx, step = endB > b ? 1 : -1;
+  const int64_t last = xMajor ? endA : endA - 1;
+  auto at = [&](int64_t u, int64_t v) { xMajor ? plot(u, v) : plot(v, u); };
+  at(a, b);
+  int64_t err = dMajor >> 1;
+  for (++a; a <= last; ++a) {
+    err -= dMinor;
+    if (err < 0) err += dMajor, b += step;
+    at(a, b);
+  }
+  return p;
+}
+
+TEST_P(PrimitivesTest, LinesFromFarOffPointsDrawTheirVisiblePartOnly) {
+  const PixelRect clip{4, 4, 20, 20};
+  voDraw::SetClipRect(clip.left, clip.top, clip.right, clip.bottom);
+  const int32_t lines[][4] = {{-5000, -1234, 6000, 3000}, {3000, 7000, -2500, -4000}, {-7, 30000, 25, -30000},
+                              {-40000, 12, 40000, 9},     {10, -9999, 11, 9999},      {-3, -3, 33, 33}};
+  for (const auto& l : lines)
+    EXPECT_EQ(Draw([&] { P().drawLine(l[0], l[1], l[2], l[3], 0xFFFFFF, 1); }),
+              ReferenceLine(l[0], l[1], l[2], l[3], clip))
+        << l[0] << "," << l[1] << "-" << l[2] << "," << l[3];
+  // End points near the int32 limits: only the visible steps are walked.
+  const Points far = Draw([&] { P().drawLine(INT32_MIN + 2, INT32_MIN / 2 + 1, INT32_MAX, INT32_MAX / 2, 0xFFFFFF, 1); });
+  ASSERT_FALSE(far.empty());
+  for (const auto& [x, y] : far) EXPECT_LE(std::abs(2 * y - x), 3) << x << "," << y;
 }
 
 TEST_P(PrimitivesTest, EverythingStaysInsideASmallerTarget) {
