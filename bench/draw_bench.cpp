@@ -7,7 +7,7 @@
 #include "draw/raster_effects.h"
 #include "events/draw_type_support.h"
 #include "events/event_record.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ void BM_DrawWaveRows(benchmark::State& state) {
   constexpr int32_t w = BenchScreen::kPictureWidth, h = BenchScreen::kPictureHeight;
   const float savedDelta = FrameDeltaSeconds;
   FrameDeltaSeconds = 1.0f / 60.0f;
-  EventRecord event{};
+  RasterPhases phases{};
   BenchScreen::FillGrey();
   for (auto _ : state) {
-    DrawWaveRows(160, 120, 12, 2, 180.0f, slot, 0, 0, w, h, event, 0);
+    DrawWaveRows(160, 120, 12, 2, 180.0f, slot, 0, 0, w, h, phases, FrameDeltaSeconds, 0);
     benchmark::ClobberMemory();
   }
   FrameDeltaSeconds = savedDelta;

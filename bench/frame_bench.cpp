@@ -11,8 +11,8 @@
 #include "events/draw_types.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
-#include "gamedata/scene_loader.h"
-#include "shell/system_state.h"
+#include "scene/scene_loader.h"
+#include "system/system_state.h"
 #include "support/game_data_writer.h"
 
 namespace {

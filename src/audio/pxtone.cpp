@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/library.h"
-#include "shell/error_report.h"
+#include "system/error_report.h"
 
 PxtoneApi Pxtone{};
 bool PxtoneBound = false;

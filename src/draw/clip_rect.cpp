@@ -3,22 +3,11 @@
 #include <algorithm>
 
 #include "draw/screen.h"
-#include "events/event_table.h"
-#include "render3d/device3d.h"
-#include "shell/system_state.h"
 
 PixelRect ClipRect{0, 0, 0, 0};
 
 void voDraw::SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   ClipRect = {std::max(0, left), std::max(0, top), std::min(ScreenWidth, right), std::min(ScreenHeight, bottom)};
-}
-
-void SetViewClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const int32_t* view = EventTrailer.viewClip;
-  const int32_t l = std::max(left, view[0]), t = std::max(top, view[1]);
-  const int32_t r = std::min(right, view[2]), b = std::min(bottom, view[3]);
-  voDraw::SetClipRect(l, t, r, b);
-  if (Draw3DOn) vo4D::SetViewport(l, t, r, b);
 }
 
 bool ClipToClipRect(PixelRect* rect, const Surface* target) {

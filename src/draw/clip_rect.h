@@ -14,9 +14,6 @@ namespace voDraw {
 void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 }  // namespace voDraw
 
-// Intersects the rectangle with the scene's view rectangle, then sets it as
-// the clip rectangle.
-void SetViewClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 inline bool InsideClipRect(int32_t x, int32_t y) {
   return x >= ClipRect.left && x < ClipRect.right && y >= ClipRect.top && y < ClipRect.bottom;

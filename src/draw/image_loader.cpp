@@ -10,8 +10,8 @@
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 #include "platform/resources.h"
-#include "shell/error_report.h"
-#include "shell/system_functions.h"
+#include "system/error_report.h"
+#include "system/system_functions.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "draw/screen.h"
-#include "shell/error_report.h"
+#include "system/error_report.h"
 
 DrawObject DrawObjectTable[kDrawObjectCount] = {};
 int32_t ImageWidthTable[kDrawObjectCount] = {};

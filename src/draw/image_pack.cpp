@@ -10,7 +10,7 @@
 #include "common/sjis.h"
 #include "draw/image_objects.h"
 #include "draw/screen.h"
-#include "shell/error_report.h"
+#include "system/error_report.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "draw/screen.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "draw/image_objects.h"
 #include "draw/raster_effects_blit.h"
 #include "draw/screen.h"
-#include "shell/system_state.h"
 
 namespace {
 
@@ -48,21 +47,21 @@ int64_t RandomOffset(int32_t n) {
 }
 
 // The offset of wave row r; flips the alternating sign in the record.
-int64_t WaveOffset(int32_t amplitude, int32_t period, int64_t r, EventRecord& event, int32_t alternate) {
+int64_t WaveOffset(int32_t amplitude, int32_t period, int64_t r, RasterPhases& phases, int32_t alternate) {
   const int64_t k = period == 0 ? r : r / period;
-  const int64_t phase = TruncToInt32(event.trailZoom);
+  const int64_t phase = TruncToInt32(phases.wavePhase);
   int64_t offset = TruncToInt32(amplitude * std::cos(static_cast<double>(k + phase) * kTwoPi / 360.0));
   if (alternate != 0) {
-    offset *= event.trailAngle;
-    event.trailAngle = static_cast<int32_t>(0u - static_cast<uint32_t>(event.trailAngle));
+    offset *= phases.waveSign;
+    phases.waveSign = static_cast<int32_t>(0u - static_cast<uint32_t>(phases.waveSign));
   }
   return offset;
 }
 
-void AdvanceWavePhase(EventRecord& event, float speed) {
-  float phase = event.trailZoom + FrameDeltaSeconds * speed;
+void AdvanceWavePhase(RasterPhases& phases, float seconds, float speed) {
+  float phase = phases.wavePhase + seconds * speed;
   if (phase >= 360.0f) phase -= 360.0f;
-  event.trailZoom = phase;
+  phases.wavePhase = phase;
 }
 
 PixelRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
@@ -111,23 +110,23 @@ void voDraw::BlitRowJitter(Surface* dst, int32_t x, int32_t y, int32_t n, Surfac
 }
 
 void DrawWaveRows(Surface* dst, int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed, Surface* src,
-                  const PixelRect& r, EventRecord& event, int32_t alternate) {
+                  const PixelRect& r, RasterPhases& phases, float seconds, int32_t alternate) {
   if (!dst || !Inside(src, r)) return;
   for (int64_t row = r.top; row < r.bottom; ++row) {
-    const int64_t offset = WaveOffset(amplitude, period, row, event, alternate);
+    const int64_t offset = WaveOffset(amplitude, period, row, phases, alternate);
     Row(dst, x + offset, y + row - r.top, src, r.left, r.right, row);
   }
-  AdvanceWavePhase(event, speed);
+  AdvanceWavePhase(phases, seconds, speed);
 }
 
 void DrawWaveRowsWrap(Surface* dst, int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
-                      Surface* src, const PixelRect& r, EventRecord& event, int32_t alternate) {
+                      Surface* src, const PixelRect& r, RasterPhases& phases, float seconds, int32_t alternate) {
   if (!dst || !Inside(src, r)) return;
   for (int64_t row = r.top; row < r.bottom; ++row) {
-    const int64_t offset = WaveOffset(amplitude, period, row, event, alternate);
+    const int64_t offset = WaveOffset(amplitude, period, row, phases, alternate);
     WrappedRow(dst, x, y + row - r.top, src, r, row, offset);
   }
-  AdvanceWavePhase(event, speed);
+  AdvanceWavePhase(phases, seconds, speed);
 }
 
 void DrawNoiseRowsWrap(Surface* dst, int32_t x, int32_t y, int32_t n, Surface* src, const PixelRect& r) {
@@ -140,7 +139,7 @@ void DrawNoiseRowsWrap(Surface* dst, int32_t x, int32_t y, int32_t n, Surface* s
 }
 
 void DrawVWaveRows(Surface* dst, int32_t x, int32_t y, int32_t direction, float speed, Surface* src,
-                   const PixelRect& r, EventRecord& event) {
+                   const PixelRect& r, RasterPhases& phases, float seconds) {
   if (!dst || !Inside(src, r)) return;
   const int32_t H = r.bottom - r.top;
   if (H == 1) {
@@ -151,21 +150,21 @@ void DrawVWaveRows(Surface* dst, int32_t x, int32_t y, int32_t direction, float 
     const double d = H - 1;
     int64_t c = 0;  // the next destination row
     for (int64_t row = r.top; row < r.bottom; ++row) {
-      const double angle = (static_cast<double>(row) + event.trailZoom) * kTwoPi / d;
+      const double angle = (static_cast<double>(row) + phases.wavePhase) * kTwoPi / d;
       const int64_t target = TruncToInt32(half + half * std::cos(angle));
       for (; c <= target; ++c) Row(dst, x, y + c, src, r.left, r.right, row, RasterBlitMode::Opaque);
       c = target + 1;
     }
   }
-  const float delta = FrameDeltaSeconds * speed;
+  const float delta = seconds * speed;
   if (direction == 0) {
-    float phase = event.trailZoom - delta;
+    float phase = phases.wavePhase - delta;
     if (phase < 0.0f) phase += static_cast<float>(H);
-    event.trailZoom = phase;
+    phases.wavePhase = phase;
   } else {
-    float phase = event.trailZoom + delta;
+    float phase = phases.wavePhase + delta;
     if (phase >= static_cast<float>(H)) phase -= static_cast<float>(H);
-    event.trailZoom = phase;
+    phases.wavePhase = phase;
   }
 }
 
@@ -185,17 +184,17 @@ void voDraw::BlitRowJitter(int32_t x, int32_t y, int32_t n, int32_t slot, int32_
 }
 
 void DrawWaveRows(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed, int32_t slot,
-                  int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event,
+                  int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds,
                   int32_t alternate) {
   DrawWaveRows(RenderTarget, x, y, amplitude, period, speed, voDraw::ObjectSurface(slot),
-               Rect(srcLeft, srcTop, srcRight, srcBottom), event, alternate);
+               Rect(srcLeft, srcTop, srcRight, srcBottom), phases, seconds, alternate);
 }
 
 void DrawWaveRowsWrap(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed, int32_t slot,
-                      int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event,
+                      int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds,
                       int32_t alternate) {
   DrawWaveRowsWrap(RenderTarget, x, y, amplitude, period, speed, voDraw::ObjectSurface(slot),
-                   Rect(srcLeft, srcTop, srcRight, srcBottom), event, alternate);
+                   Rect(srcLeft, srcTop, srcRight, srcBottom), phases, seconds, alternate);
 }
 
 void DrawNoiseRowsWrap(int32_t x, int32_t y, int32_t n, int32_t slot, int32_t srcLeft, int32_t srcTop,
@@ -204,7 +203,7 @@ void DrawNoiseRowsWrap(int32_t x, int32_t y, int32_t n, int32_t slot, int32_t sr
 }
 
 void DrawVWaveRows(int32_t x, int32_t y, int32_t direction, float speed, int32_t slot, int32_t srcLeft,
-                   int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event) {
+                   int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds) {
   DrawVWaveRows(RenderTarget, x, y, direction, speed, voDraw::ObjectSurface(slot),
-                Rect(srcLeft, srcTop, srcRight, srcBottom), event);
+                Rect(srcLeft, srcTop, srcRight, srcBottom), phases, seconds);
 }

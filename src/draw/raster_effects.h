@@ -3,11 +3,12 @@
 // scrolling tile fills of the screen. All blits are clipped to ClipRect and to
 // the destination. Source row r is drawn at destination row y + r - srcTop.
 //
-// Effects that move over time keep their phase in the event's record:
-// trailAngle the sign of the alternating wave, trailZoom the wave phase
-// (degrees for the horizontal waves, rows for the vertical one), trailSXsiz and
-// trailSYsiz the tile-scroll offsets. Phases advance by FrameDeltaSeconds times
-// the speed. Random offsets come from the shared generator, drawn in row order.
+// Effects that move over time keep their phase in a RasterPhases the caller
+// holds from frame to frame (the draw types keep it in the sprite's record):
+// the sign of the alternating wave, the wave phase (degrees for the horizontal
+// waves, rows for the vertical one) and the tile-scroll offsets. Phases advance
+// by `seconds` (the frame's) times the speed. Random offsets come from the
+// shared generator, drawn in row order.
 //
 // A source rectangle that is not inside the image is refused: nothing is drawn,
 // no random number is drawn and the phases stay.
@@ -17,8 +18,14 @@
 #pragma once
 #include <cstdint>
 
-#include "events/event_record.h"
 #include "platform/surface.h"
+
+struct RasterPhases {
+  int32_t waveSign;  // 1 or -1 on the alternating wave's rows
+  float wavePhase;
+  float scrollX;
+  float scrollY;
+};
 
 namespace voDraw {
 // Every n-th source row repeated n times (mosaic rows); n below 1 counts as 1.
@@ -43,12 +50,12 @@ void BlitRowJitter(Surface* dst, int32_t x, int32_t y, int32_t n, Surface* src, 
 // degrees)), k = r / period (r when period is 0); alternate non-zero multiplies
 // each offset by the alternating sign. Keyed.
 void DrawWaveRows(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed, int32_t slot,
-                  int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event,
+                  int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds,
                   int32_t alternate);
 // The same wave, with the part of each row that leaves one side drawn again on
 // the other side of the rectangle.
 void DrawWaveRowsWrap(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed, int32_t slot,
-                      int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event,
+                      int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds,
                       int32_t alternate);
 // Each row moved by a random -n..n-1 and wrapped; n <= 0 draws the rectangle unmoved.
 void DrawNoiseRowsWrap(int32_t x, int32_t y, int32_t n, int32_t slot, int32_t srcLeft, int32_t srcTop,
@@ -57,32 +64,32 @@ void DrawNoiseRowsWrap(int32_t x, int32_t y, int32_t n, int32_t slot, int32_t sr
 // runs backward for direction 0, forward otherwise. A source one row high is
 // drawn once at the top.
 void DrawVWaveRows(int32_t x, int32_t y, int32_t direction, float speed, int32_t slot, int32_t srcLeft,
-                   int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event);
+                   int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds);
 // The whole screen tiled with the source rectangle, scrolled by the phases
 // plus (offsetX, offsetY), keyed. Tiles narrower or lower than 32 pixels are
 // first combined into a big tile of at least 32 x 32 in a scratch surface of
 // the raster effects' own.
 void DrawTileScroll(float speedX, float speedY, float offsetX, float offsetY, int32_t slot, int32_t srcLeft,
-                    int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event);
+                    int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds);
 // As DrawTileScroll with every blit opaque, onto RenderTarget as it stands (the
 // caller has made the work surface the target and cleared it).
 void DrawTileScrollScreen(float speedX, float speedY, float offsetX, float offsetY, int32_t slot, int32_t srcLeft,
-                          int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event);
+                          int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds);
 
 void DrawWaveRows(Surface* dst, int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed, Surface* src,
-                  const PixelRect& srcRect, EventRecord& event, int32_t alternate);
+                  const PixelRect& srcRect, RasterPhases& phases, float seconds, int32_t alternate);
 void DrawWaveRowsWrap(Surface* dst, int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
-                      Surface* src, const PixelRect& srcRect, EventRecord& event, int32_t alternate);
+                      Surface* src, const PixelRect& srcRect, RasterPhases& phases, float seconds, int32_t alternate);
 void DrawNoiseRowsWrap(Surface* dst, int32_t x, int32_t y, int32_t n, Surface* src, const PixelRect& srcRect);
 void DrawVWaveRows(Surface* dst, int32_t x, int32_t y, int32_t direction, float speed, Surface* src,
-                   const PixelRect& srcRect, EventRecord& event);
+                   const PixelRect& srcRect, RasterPhases& phases, float seconds);
 // `scratch` holds the big tile (at least BigTileSide(width) x BigTileSide(height),
 // the source's pixel width); without a fitting one, tiles that need combining
 // draw nothing (the phases still advance).
 void DrawTileScroll(Surface* dst, float speedX, float speedY, float offsetX, float offsetY, Surface* src,
-                    const PixelRect& srcRect, EventRecord& event, Surface* scratch);
+                    const PixelRect& srcRect, RasterPhases& phases, float seconds, Surface* scratch);
 void DrawTileScrollScreen(Surface* dst, float speedX, float speedY, float offsetX, float offsetY, Surface* src,
-                          const PixelRect& srcRect, EventRecord& event, Surface* scratch);
+                          const PixelRect& srcRect, RasterPhases& phases, float seconds, Surface* scratch);
 
 // The side of the big tile built from tiles of `side` pixels: the smallest
 // multiple of side that is at least 32.

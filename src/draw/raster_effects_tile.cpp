@@ -7,7 +7,6 @@
 #include "draw/raster_effects.h"
 #include "draw/raster_effects_blit.h"
 #include "draw/screen.h"
-#include "shell/system_state.h"
 
 namespace {
 
@@ -24,15 +23,15 @@ float AdvanceTilePhase(float phase, float delta, int32_t side) {
 }
 
 void TileScroll(Surface* dst, float speedX, float speedY, float offsetX, float offsetY, Surface* src,
-                const PixelRect& r, EventRecord& event, Surface* scratch, RasterBlitMode mode) {
+                const PixelRect& r, RasterPhases& phases, float seconds, Surface* scratch, RasterBlitMode mode) {
   if (!dst || !src) return;
   if (r.left < 0 || r.top < 0 || r.right > src->width || r.bottom > src->height) return;
   const int32_t tw = r.right - r.left;
   const int32_t th = r.bottom - r.top;
   if (tw < 1 || th < 1) return;
 
-  const float sumX = event.trailSXsiz + offsetX;
-  const float sumY = event.trailSYsiz + offsetY;
+  const float sumX = phases.scrollX + offsetX;
+  const float sumY = phases.scrollY + offsetY;
   const int64_t ox = static_cast<int64_t>(TruncToInt32(sumX)) % tw - tw;
   const int64_t oy = static_cast<int64_t>(TruncToInt32(sumY)) % th - th;
   const int32_t t = BigTileSide(tw);
@@ -57,8 +56,8 @@ void TileScroll(Surface* dst, float speedX, float speedY, float offsetX, float o
       for (int64_t col = 0; col < nx; ++col) RasterBlit(dst, ClipRect, ox + col * t, oy + row * u, scratch, 0, 0, t, u, mode);
   }
 
-  event.trailSXsiz = AdvanceTilePhase(event.trailSXsiz, FrameDeltaSeconds * speedX, tw);
-  event.trailSYsiz = AdvanceTilePhase(event.trailSYsiz, FrameDeltaSeconds * speedY, th);
+  phases.scrollX = AdvanceTilePhase(phases.scrollX, seconds * speedX, tw);
+  phases.scrollY = AdvanceTilePhase(phases.scrollY, seconds * speedY, th);
 }
 
 // The scratch surface for the tiles of a source rectangle, when they need combining.
@@ -105,25 +104,25 @@ void ReleaseRasterTileScratch() {
 }
 
 void DrawTileScroll(Surface* dst, float speedX, float speedY, float offsetX, float offsetY, Surface* src,
-                    const PixelRect& srcRect, EventRecord& event, Surface* scratch) {
-  TileScroll(dst, speedX, speedY, offsetX, offsetY, src, srcRect, event, scratch, RasterBlitMode::Keyed);
+                    const PixelRect& srcRect, RasterPhases& phases, float seconds, Surface* scratch) {
+  TileScroll(dst, speedX, speedY, offsetX, offsetY, src, srcRect, phases, seconds, scratch, RasterBlitMode::Keyed);
 }
 
 void DrawTileScrollScreen(Surface* dst, float speedX, float speedY, float offsetX, float offsetY, Surface* src,
-                          const PixelRect& srcRect, EventRecord& event, Surface* scratch) {
-  TileScroll(dst, speedX, speedY, offsetX, offsetY, src, srcRect, event, scratch, RasterBlitMode::Opaque);
+                          const PixelRect& srcRect, RasterPhases& phases, float seconds, Surface* scratch) {
+  TileScroll(dst, speedX, speedY, offsetX, offsetY, src, srcRect, phases, seconds, scratch, RasterBlitMode::Opaque);
 }
 
 void DrawTileScroll(float speedX, float speedY, float offsetX, float offsetY, int32_t slot, int32_t srcLeft,
-                    int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event) {
+                    int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds) {
   Surface* src = voDraw::ObjectSurface(slot);
   const PixelRect r = Rect(srcLeft, srcTop, srcRight, srcBottom);
-  DrawTileScroll(RenderTarget, speedX, speedY, offsetX, offsetY, src, r, event, ScratchFor(src, r));
+  DrawTileScroll(RenderTarget, speedX, speedY, offsetX, offsetY, src, r, phases, seconds, ScratchFor(src, r));
 }
 
 void DrawTileScrollScreen(float speedX, float speedY, float offsetX, float offsetY, int32_t slot, int32_t srcLeft,
-                          int32_t srcTop, int32_t srcRight, int32_t srcBottom, EventRecord& event) {
+                          int32_t srcTop, int32_t srcRight, int32_t srcBottom, RasterPhases& phases, float seconds) {
   Surface* src = voDraw::ObjectSurface(slot);
   const PixelRect r = Rect(srcLeft, srcTop, srcRight, srcBottom);
-  DrawTileScrollScreen(RenderTarget, speedX, speedY, offsetX, offsetY, src, r, event, ScratchFor(src, r));
+  DrawTileScrollScreen(RenderTarget, speedX, speedY, offsetX, offsetY, src, r, phases, seconds, ScratchFor(src, r));
 }

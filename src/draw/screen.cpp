@@ -3,26 +3,14 @@
 #include <algorithm>
 
 #include "draw/clip_rect.h"
-#include "draw/fonts.h"
 #include "draw/pixel_format.h"
 #include "draw/sine_table.h"
 #include "platform/display.h"
 #include "platform/failure_sink.h"
-#include "shell/input.h"
-#include "shell/input_joystick.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 Surface* RenderTarget = nullptr;
 Surface* BackBuffer = nullptr;
-int32_t ScreenWidth = 0;
-int32_t ScreenHeight = 0;
-int32_t OutputWidth = 0;
-int32_t OutputHeight = 0;
-int32_t FullScreen = 1;
-int32_t ColorDepth = 16;
-int32_t AltColorDepth1 = 0;
-int32_t AltColorDepth2 = 0;
 int32_t Has3DDevice = 0;
 int32_t HardwareStretch = 0;
 PixelRect PresentSourceRect{0, 0, 0, 0};
@@ -141,13 +129,8 @@ int32_t voDraw::Screen(int32_t width, int32_t height, int32_t type) {
   // 15. Present rectangles.
   PresentSourceRect = {0, 0, width, height};
   PresentDestRect = {0, 0, OutputWidth, OutputHeight};
-  // 16. Input, the font list and the joysticks; a confined cursor is
-  // confined to the new screen. (The 3D device, sound and music start with
-  // their subsystems.)
-  voSystem::Init();
-  voDraw::InitFontList();
-  ResetJoysticks();
-  if (CursorClipped != 0) voSystem::ClipCursorToWindow();
+  // 16. The devices that start with the screen are the shell's to start
+  // (SetUpScreen).
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/surface.h"
+#include "system/system_state.h"
 
 // The surface all 2D drawing writes to: normally BackBuffer; a caller may put
 // an image object's surface here for a while and must put BackBuffer back.
@@ -12,14 +13,8 @@ extern Surface* RenderTarget;
 // The screen's own back buffer (ScreenWidth x ScreenHeight).
 extern Surface* BackBuffer;
 
-extern int32_t ScreenWidth;   // the game picture's size, the back buffer's
-extern int32_t ScreenHeight;
-extern int32_t OutputWidth;   // the picture's size on the display; 0 = the screen size
-extern int32_t OutputHeight;
-extern int32_t FullScreen;    // 1 full screen, 0 a window (set by the shell; initial 1)
-extern int32_t ColorDepth;    // depth asked for in full screen; after set-up the depth in use
-extern int32_t AltColorDepth1;  // alternatives tried in full screen; 0 = none
-extern int32_t AltColorDepth2;
+// The picture's sizes, the full-screen flag and the colour depths are the
+// program's display settings: system/system_state.h.
 extern int32_t Has3DDevice;
 extern int32_t HardwareStretch;
 extern PixelRect PresentSourceRect;  // {0, 0, ScreenWidth, ScreenHeight}

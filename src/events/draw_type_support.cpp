@@ -3,8 +3,8 @@
 #include "draw/image_objects.h"
 #include "draw/screen.h"
 #include "events/event_table.h"
-#include "gamedata/scene_loader.h"
-#include "shell/system_state.h"
+#include "gamedata/scene_resources.h"
+#include "system/system_state.h"
 
 int32_t SceneImageObject(int32_t image, ImageCopy copy) {
   const size_t images = ImageSlotTable.size() / 2;

@@ -1,7 +1,8 @@
 // Row effects of a sprite's cel (waves, tile scroll, mosaic rows, scanlines,
 // jitter, vertical wave) and the full-screen tiled backgrounds, which fill
 // the work object with the scrolled tiles and draw it onto the screen with a
-// row effect or a blend. The effects keep their phases in the sprite record.
+// row effect or a blend. The effects keep their phases in the sprite record's
+// trail fields.
 #include <algorithm>
 
 #include "draw/image_objects.h"
@@ -10,14 +11,29 @@
 #include "events/draw_type_support.h"
 #include "events/draw_types.h"
 #include "events/event_table.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
+
+namespace {
+
+RasterPhases PhasesOf(const EventRecord& r) { return {r.trailAngle, r.trailZoom, r.trailSXsiz, r.trailSYsiz}; }
+
+void StorePhases(EventRecord& r, const RasterPhases& p) {
+  r.trailAngle = p.waveSign;
+  r.trailZoom = p.wavePhase;
+  r.trailSXsiz = p.scrollX;
+  r.trailSYsiz = p.scrollY;
+}
+
+}  // namespace
 
 void DrawWaveSprite(int32_t e) {
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
   EventRecord& r = *d.r;
+  RasterPhases phases = PhasesOf(r);
   DrawWaveRows(d.x, d.y, r.dWaveWt, r.dWaveSz, static_cast<float>(r.dWaveSp), d.slot, d.src.left, d.src.top,
-               d.src.right, d.src.bottom, r, r.dWaveMd);
+               d.src.right, d.src.bottom, phases, FrameDeltaSeconds, r.dWaveMd);
+  StorePhases(r, phases);
 }
 
 void DrawTileSprite(int32_t e) {
@@ -25,8 +41,10 @@ void DrawTileSprite(int32_t e) {
   if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
   EventRecord& r = *d.r;
   // dTilXSp and dTilYSp share the fields of dWaveWt and dWaveSz.
+  RasterPhases phases = PhasesOf(r);
   DrawTileScroll(static_cast<float>(r.dWaveWt), static_cast<float>(r.dWaveSz), r.dXdwpos, r.dYdwpos, d.slot,
-                 d.src.left, d.src.top, d.src.right, d.src.bottom, r);
+                 d.src.left, d.src.top, d.src.right, d.src.bottom, phases, FrameDeltaSeconds);
+  StorePhases(r, phases);
 }
 
 void DrawMosaicRows(int32_t e) {
@@ -59,8 +77,10 @@ void DrawVWaveSprite(int32_t e) {
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
   EventRecord& r = *d.r;
+  RasterPhases phases = PhasesOf(r);
   DrawVWaveRows(d.x, d.y, r.dDwType, static_cast<float>(r.dFallSp), d.slot, d.src.left, d.src.top, d.src.right,
-                d.src.bottom, r);
+                d.src.bottom, phases, FrameDeltaSeconds);
+  StorePhases(r, phases);
 }
 
 namespace {
@@ -82,15 +102,19 @@ void DrawBackground(int32_t e) {
   Surface* target = RenderTarget;
   RenderTarget = work;
   FillSurface(work, nullptr, 0);
+  RasterPhases phases = PhasesOf(r);
   DrawTileScrollScreen(static_cast<float>(r.dWaveWt), static_cast<float>(r.dWaveSz), r.dXdwpos, r.dYdwpos, d.slot,
-                       d.src.left, d.src.top, d.src.right, d.src.bottom, r);
+                       d.src.left, d.src.top, d.src.right, d.src.bottom, phases, FrameDeltaSeconds);
+  StorePhases(r, phases);
   RenderTarget = target;
 
   const PixelRect all{0, 0, std::min(ScreenWidth, work->width), std::min(ScreenHeight, work->height)};
   switch (kind) {
     case Background::Wave:
+      phases = PhasesOf(r);
       DrawWaveRowsWrap(0, 0, r.dWaveWt, r.dWaveSz, static_cast<float>(r.dWaveSp), WorkObject, all.left, all.top,
-                       all.right, all.bottom, r, r.dWaveMd);
+                       all.right, all.bottom, phases, FrameDeltaSeconds, r.dWaveMd);
+      StorePhases(r, phases);
       break;
     case Background::Noise:
       DrawNoiseRowsWrap(0, 0, r.dGapSz, WorkObject, all.left, all.top, all.right, all.bottom);

@@ -9,7 +9,7 @@
 #include "events/draw_type_support.h"
 #include "events/draw_types.h"
 #include "events/event_pass.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 namespace {
 

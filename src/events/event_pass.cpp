@@ -7,11 +7,9 @@
 #include "events/event_table.h"
 #include "events/layers.h"
 #include "events/move_types.h"
-#include "particles/particle_handlers.h"
 #include "render3d/texture_filter.h"
-#include "script/vm/script_runner.h"
-#include "shell/frame_late.h"
-#include "shell/system_state.h"
+#include "system/frame_late.h"
+#include "system/system_state.h"
 
 EventHandler EventKindTable[kEventKindCount];
 EventHandler MoveTypeTable[kMoveTypeCount];
@@ -122,16 +120,12 @@ void SetEventKindTable() {
   EventKindTable[kKindMapLayer] = UpdateMapLayer;
   EventKindTable[kKindDepthSortedLayer] = UpdateDepthSortedLayer;
   EventKindTable[kKindYSortedLayer] = UpdateYSortedLayer;
-  EventKindTable[kKindEmitter] = UpdateEmitter;
-  EventKindTable[kKindParticleView] = DrawParticleView;
 }
 
 void SetMoveTypeTable() {
   std::fill(std::begin(MoveTypeTable), std::end(MoveTypeTable), static_cast<EventHandler>(DoNothing));
   MoveTypeTable[0] = MovePathOnly;
-  MoveTypeTable[1] = MoveScripted;
   MoveTypeTable[2] = MoveFollowMouse;
-  MoveTypeTable[3] = MoveScriptOnly;
   MoveTypeTable[6] = MoveAnimateOnce;
   MoveTypeTable[8] = MoveAnimateLoop;
   MoveTypeTable[10] = MoveAttached;
@@ -189,8 +183,6 @@ void ResetSpareEvent() {
 }
 
 void ResetEventPassState() {
-  SetEventKindTable();
-  SetMoveTypeTable();
   skipDraw = 0;
   dHalfAB = 0;
   minFilterMode = 1;

@@ -21,6 +21,10 @@ extern int32_t magFilterMode;
 using FrameLateTest = int32_t (*)();
 extern FrameLateTest FrameLateCheck;
 
+// Fill the tables with the handlers of this room: DoNothing first, then the
+// sprite and layer kinds and the move types that need no script. The
+// emitter and view kinds (particles) and the scripted move types 1 and 3
+// (script/vm) are stored by their rooms when the engine fills its tables.
 void SetEventKindTable();
 void SetMoveTypeTable();
 // The whole pass: layer range, skip decision, main pass, movement record.
@@ -35,5 +39,5 @@ void PreserveEventVariables();
 void RestoreEventVariables();
 // Drops what PreserveEventVariables kept when no restore comes (shut-down).
 void FreePreservedEventVariables();
-// Puts the pass state back to its start values and refills both tables.
+// Puts the pass state back to its start values.
 void ResetEventPassState();

@@ -4,8 +4,8 @@
 #include "events/event_table.h"
 #include "events/paths.h"
 #include "events/reset_event.h"
-#include "shell/mouse.h"
-#include "shell/system_state.h"
+#include "system/mouse.h"
+#include "system/system_state.h"
 
 namespace {
 

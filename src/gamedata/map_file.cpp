@@ -4,8 +4,8 @@
 
 #include "common/byte_io.h"
 #include "platform/files.h"
-#include "shell/error_report.h"
-#include "shell/requests.h"
+#include "system/error_report.h"
+#include "system/requests.h"
 
 namespace {
 

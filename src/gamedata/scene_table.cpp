@@ -4,9 +4,9 @@
 
 #include "common/byte_io.h"
 #include "platform/files.h"
-#include "shell/error_report.h"
-#include "shell/requests.h"
-#include "shell/system_functions.h"
+#include "system/error_report.h"
+#include "system/requests.h"
+#include "system/system_functions.h"
 
 std::vector<SceneRecord> SceneTable;
 int32_t SceneLastIndex = -1;

@@ -1,8 +1,8 @@
 #include "gamedata/text_file.h"
 
 #include "platform/files.h"
-#include "shell/error_report.h"
-#include "shell/requests.h"
+#include "system/error_report.h"
+#include "system/requests.h"
 
 std::vector<std::string> TextTable;
 

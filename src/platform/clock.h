@@ -29,3 +29,10 @@ inline bool TimeReached(uint32_t now, uint32_t deadline) { return static_cast<in
 enum : int32_t { kWaitBusy = -1, kWaitYield = 0, kWaitSleep = 1 };
 // Waits until `duration` ms have passed since `start` in the given style.
 void WaitUntilElapsed(uint32_t start, uint32_t duration, int32_t style);
+
+// Local date and time (GetLocalTime): year, month 1-12, day, hour, minute,
+// second, millisecond, day of week (0 = Sunday); all 0 when it cannot be read.
+struct LocalDateTime {
+  int32_t fields[8];
+};
+LocalDateTime ReadLocalDateTime();

@@ -85,17 +85,27 @@ void DisplayClose() {
 
 bool DisplayIsOpen() { return Renderer != nullptr; }
 
+// The desktop mode of the display the main window is on (display 0 without one).
+bool DesktopMode(SDL_DisplayMode* mode) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  SDL_Window* w = WindowHandle();
+  int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+  if (display < 0) display = 0;
+  return SDL_GetDesktopDisplayMode(display, mode) == 0;
+}
+
 int32_t DisplayDesktopBitsPerPixel() {
   if (DesktopBitsOverride > 0) return DesktopBitsOverride >= 24 ? 32 : DesktopBitsOverride;
   SDL_DisplayMode mode;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
+  if (!DesktopMode(&mode)) return 32;
   int32_t bits = static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
+  if (bits <= 0) return 32;
   return bits >= 24 ? 32 : bits;
 }
 
 void DisplayDesktopSize(int32_t* width, int32_t* height) {
   SDL_DisplayMode mode{};
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+  if (!DesktopMode(&mode) || mode.w <= 0 || mode.h <= 0) {
     mode.w = 640;
     mode.h = 480;
   }

@@ -26,6 +26,8 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
   return args;
 }
 
+bool IsExecutableFile(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+
 std::string ProgramFilePath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -12,6 +12,8 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // The path of the running program file ("" when it cannot be read).
 std::string ProgramFilePath();
+// True when the file at `path` may be executed.
+bool IsExecutableFile(const std::string& path);
 
 // Replaces the process by a new run of the program file with `arguments`
 // (arguments[0] is the program name the new run sees). Returns only on

@@ -145,6 +145,34 @@ void WindowDestroy() {
 
 SDL_Window* WindowHandle() { return Window; }
 
+void WindowConfineCursor(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!Window) return;
+  SDL_Rect r{left, top, right - left, bottom - top};
+  SDL_SetWindowMouseRect(Window, &r);
+}
+
+void WindowGrabCursor() {
+  if (!Window) return;
+  SDL_SetWindowMouseRect(Window, nullptr);
+  SDL_SetWindowMouseGrab(Window, SDL_TRUE);
+}
+
+void WindowFreeCursor() {
+  if (!Window) return;
+  SDL_SetWindowMouseRect(Window, nullptr);
+  SDL_SetWindowMouseGrab(Window, SDL_FALSE);
+}
+
+void WindowShowCursor(bool show) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowEnableTextInput(bool on) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
 void WindowClientSize(int32_t* width, int32_t* height) {
   int w = 0, h = 0;
   if (Window) SDL_GetWindowSize(Window, &w, &h);

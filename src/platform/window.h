@@ -47,6 +47,16 @@ void WindowClientSize(int32_t* width, int32_t* height);
 void WindowClientOrigin(int32_t* x, int32_t* y);
 bool WindowIsMinimised();
 
+// The cursor: confined to a rectangle of the client area (right and bottom
+// exclusive), grabbed by the whole window, or free; shown or hidden. Each does
+// nothing without a main window (the cursor display needs only the video).
+void WindowConfineCursor(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void WindowGrabCursor();
+void WindowFreeCursor();
+void WindowShowCursor(bool show);
+// Text input, through which an input method takes keys: on or off.
+void WindowEnableTextInput(bool on);
+
 void SetWindowProc(WindowProc proc);
 
 // Takes the next waiting message without blocking; false when none waits.

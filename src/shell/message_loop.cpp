@@ -7,13 +7,13 @@
 #include "platform/clock.h"
 #include "platform/input_devices.h"
 #include "platform/window.h"
-#include "shell/frame_driver.h"
-#include "shell/frame_input.h"
+#include "system/frame_driver.h"
+#include "system/frame_input.h"
 #include "shell/game_frame.h"
-#include "shell/input.h"
-#include "shell/options.h"
+#include "system/input.h"
+#include "system/options.h"
 #include "shell/startup.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 #include "shell/window_proc.h"
 
 uint32_t NextMusicPoll = 0;

@@ -4,23 +4,24 @@
 
 #include "audio/pxtone.h"
 #include "draw/screen.h"
-#include "gamedata/scene_settings.h"
+#include "scene/scene_settings.h"
 #include "gamedata/scene_table.h"
 #include "platform/clock.h"
 #include "platform/failure_sink.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/error_report.h"
-#include "shell/frame_driver.h"
+#include "system/error_report.h"
+#include "system/frame_driver.h"
 #include "shell/game_frame.h"
-#include "shell/input.h"
+#include "system/input.h"
 #include "shell/message_loop.h"
-#include "shell/mouse.h"
-#include "shell/options.h"
-#include "shell/requests.h"
+#include "system/mouse.h"
+#include "shell/command_line.h"
+#include "system/options.h"
+#include "system/requests.h"
 #include "shell/screen_mode.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -88,7 +89,7 @@ int32_t RunProgram(int argc, char** argv) {
     WindowSystemQuit();
     return 0;
   }
-  voSystem::SetMainWindow(WindowHandle());
+  voSystem::SetMainWindow(true);
   WindowShow();
 
   // 16. The screen and the clocks.
@@ -102,7 +103,7 @@ int32_t RunProgram(int argc, char** argv) {
 
   // 17. The message loop.
   RunMessageLoop();
-  voSystem::SetMainWindow(nullptr);
+  voSystem::SetMainWindow(false);
   WindowSystemQuit();
   return 0;
 }

@@ -4,14 +4,14 @@
 #include "audio/sound_objects.h"
 #include "draw/fonts.h"
 #include "draw/screen.h"
-#include "gamedata/scene_loader.h"
+#include "scene/scene_loader.h"
 #include "platform/window.h"
 #include "render3d/device3d.h"
-#include "shell/input.h"
+#include "system/input.h"
 #include "script/vm/variable_table.h"
 #include "shell/game_frame.h"
-#include "shell/options.h"
-#include "shell/trace.h"
+#include "system/options.h"
+#include "system/trace.h"
 
 namespace {
 bool Done = false;

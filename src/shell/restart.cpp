@@ -1,19 +1,17 @@
 #include "shell/restart.h"
 
-#include <unistd.h>
-
 #include <cmath>
 
 #include "draw/screen.h"
-#include "gamedata/save_file.h"
-#include "gamedata/scene_loader.h"
+#include "scene/save_file.h"
+#include "scene/scene_loader.h"
 #include "platform/process.h"
-#include "shell/error_report.h"
-#include "shell/options.h"
+#include "system/error_report.h"
+#include "system/options.h"
 #include "shell/quit_application.h"
-#include "shell/requests.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/requests.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 
 namespace {
 
@@ -44,8 +42,7 @@ std::string Percent(float volume) {
 // The program file can be started again.
 bool CanStartAgain() {
   if (Starter != ExecStarter) return true;
-  std::string path = ProgramFilePath();
-  return !path.empty() && access(path.c_str(), X_OK) == 0;
+  return IsExecutableFile(ProgramFilePath());
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include "draw/primitives.h"
 #include "draw/screen.h"
-#include "shell/error_report.h"
-#include "shell/frame_driver.h"
-#include "shell/options.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "shell/screen_setup.h"
+#include "system/error_report.h"
+#include "system/frame_driver.h"
+#include "system/options.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void ChooseScreenMode(int32_t desktopWidth, int32_t desktopHeight) {
 
 void InitScreen() {
   if (ColorMode == 1) voSystem::SetDisplayMode(32, 24, 0);
-  if (voDraw::Screen(GameWidth, GameHeight, 1) == 0) {
+  if (SetUpScreen(GameWidth, GameHeight) == 0) {
     ShowEngineWarning(kScreenInitMessage);
     InitError = 1;
   } else {

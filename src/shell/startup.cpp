@@ -12,27 +12,29 @@
 #include "events/draw_types.h"
 #include "events/event_pass.h"
 #include "events/map_draw_table.h"
-#include "gamedata/save_file.h"
-#include "gamedata/scene_loader.h"
+#include "scene/save_file.h"
+#include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
+#include "particles/particle_handlers.h"
 #include "particles/particle_tables.h"
 #include "platform/window.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/textures.h"
 #include "script/commands/input_record.h"
-#include "script/vm/command_table.h"
+#include "script/commands/command_families.h"
+#include "script/vm/scripted_moves.h"
 #include "script/vm/variable_table.h"
-#include "shell/error_report.h"
-#include "shell/frame_driver.h"
-#include "shell/frame_input.h"
-#include "shell/input_joystick.h"
-#include "shell/options.h"
+#include "system/error_report.h"
+#include "system/frame_driver.h"
+#include "system/frame_input.h"
+#include "system/input_joystick.h"
+#include "system/options.h"
 #include "shell/quit_application.h"
-#include "shell/requests.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
-#include "shell/trace.h"
+#include "system/requests.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
+#include "system/trace.h"
 
 
 namespace {
@@ -53,6 +55,24 @@ void Decide3D() {
 
 }  // namespace
 
+void FillDispatchTables(int32_t colourDepth) {
+  SetEventKindTable();
+  RegisterParticleEventKinds(EventKindTable);
+  if (colourDepth == 32) {
+    SetDrawTypeTable32();
+    SetParticleRenderers32();
+  } else {
+    SetDrawTypeTable16();
+    SetParticleRenderers16();
+  }
+  SetMoveTypeTable();
+  RegisterScriptedMoveTypes(MoveTypeTable);
+  InitCommandTable();
+  SetMapDrawTable();
+  InitVariableTable();
+  SetParticleMoveTable();
+}
+
 void InitEngine() {
   // 1. Flags and the random seed.
   QuitRequest = 0;
@@ -61,19 +81,7 @@ void InitEngine() {
   SetProgramRandomSeed(1);
 
   // 2. Dispatch tables.
-  SetEventKindTable();
-  if (ColorMode == 1) {
-    SetDrawTypeTable32();
-    SetParticleRenderers32();
-  } else {
-    SetDrawTypeTable16();
-    SetParticleRenderers16();
-  }
-  SetMoveTypeTable();
-  InitCommandTable();
-  SetMapDrawTable();
-  InitVariableTable();
-  SetParticleMoveTable();
+  FillDispatchTables(ColorMode == 1 ? 32 : 16);
 
   // 3. Angle tables.
   BuildAllAngleTables();

@@ -10,6 +10,10 @@
 void StartupFrame();
 // Dispatch tables, angle tables, engine images, defaults, title and pxtone.
 void InitEngine();
+// Fills every dispatch table once: event kinds, draw types and particle
+// renderers of the colour depth (16 or 32), move types, commands, map-layer
+// drawing, variables and particle motions. InitEngine's second step.
+void FillDispatchTables(int32_t colourDepth);
 // Forgets that the first start-up frame has run (tests).
 void ResetStartupFrames();
 

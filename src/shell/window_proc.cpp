@@ -1,23 +1,23 @@
 #include "shell/window_proc.h"
 
-#include <SDL.h>
-
+#include "audio/audio_items.h"
 #include "audio/media_objects.h"
 #include "audio/music.h"
 #include "draw/screen.h"
-#include "gamedata/save_file.h"
-#include "gamedata/scene_loader.h"
+#include "scene/save_file.h"
+#include "scene/scene_loader.h"
 #include "platform/display.h"
 #include "platform/input_devices.h"
 #include "platform/key_codes.h"
-#include "shell/frame_driver.h"
-#include "shell/frame_input.h"
-#include "shell/input.h"
-#include "shell/mouse.h"
-#include "shell/options.h"
+#include "platform/window.h"
+#include "system/frame_driver.h"
+#include "system/frame_input.h"
+#include "system/input.h"
+#include "system/mouse.h"
+#include "system/options.h"
 #include "shell/quit_application.h"
 #include "shell/restart.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 int32_t AppVisible = 1;
 int32_t CursorShown = 1;
@@ -77,12 +77,19 @@ void Button(int32_t button, int32_t kind) {
   }
 }
 
+// A change of activation pauses or resumes the media items, then the input
+// devices follow.
+void SetApplicationActive(int32_t active) {
+  if (active != AppActive) ToggleAudioItemsPause();
+  voSystem::SetInputActive(active);
+}
+
 }  // namespace
 
 void ShowSystemCursor(bool show) {
   if ((CursorShown != 0) == show) return;
   CursorShown = show ? 1 : 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  WindowShowCursor(show);
 }
 
 void OnKeyDown(int32_t virtualKey) {
@@ -108,7 +115,7 @@ int32_t WndProc(const WindowMessage& m) {
       return 0;
     case kMsgSize:
       if (m.a != 0) {
-        voSystem::SetInputActive(0);
+        SetApplicationActive(0);
         AppVisible = 0;
       } else {
         AppVisible = 1;
@@ -122,10 +129,10 @@ int32_t WndProc(const WindowMessage& m) {
       return 0;
     case kMsgActivate:
       if (m.a == 0) {
-        voSystem::SetInputActive(0);
+        SetApplicationActive(0);
         ShowSystemCursor(true);
       } else {
-        voSystem::SetInputActive(1);
+        SetApplicationActive(1);
         voSystem::ResetFrameTime();
         voSystem::UpdateMousePosition(1);
       }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "draw/clip_rect.h"
+#include "events/view_clip.h"
 #include "draw/screen.h"
 #include "events/event_table.h"
 

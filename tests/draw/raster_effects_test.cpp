@@ -11,7 +11,7 @@
 #include "draw/blend_surfaces.h"
 #include "draw/clip_rect.h"
 #include "draw/screen.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class RasterEffects : public ::testing::Test {
     savedRandom_ = RandomState();
     SeedRandom(1);
     FrameDeltaSeconds = 0.0f;
-    event_ = EventRecord{};
+    phases_ = RasterPhases{};
   }
   void TearDown() override {
     ClipRect = savedClip_;
@@ -82,7 +82,7 @@ class RasterEffects : public ::testing::Test {
   int32_t savedW_ = 0, savedH_ = 0;
   float savedDelta_ = 0;
   uint32_t savedRandom_ = 0;
-  EventRecord event_{};
+  RasterPhases phases_{};
 };
 
 TEST_F(RasterEffects, RowRepeatDrawsEveryNthRowNTimes) {
@@ -169,16 +169,16 @@ TEST_F(RasterEffects, WaveOffsetsFollowTheCosine) {
   TestSurfacePtr src = Coded(2, 100);
   TestSurfacePtr dst = Target(40, 100);
   FrameDeltaSeconds = 0.5f;
-  DrawWaveRows(dst.get(), 15, 0, 10, 0, 90.0f, src.get(), {0, 0, 2, 100}, event_, 0);
+  DrawWaveRows(dst.get(), 15, 0, 10, 0, 90.0f, src.get(), {0, 0, 2, 100}, phases_, FrameDeltaSeconds, 0);
   EXPECT_EQ(RowOf(dst.get(), 0), RowAt(40, 25, 0, 2));   // cos 0 = 1
   EXPECT_EQ(RowOf(dst.get(), 60), RowAt(40, 20, 60, 2));  // cos 60 = 0.5
   EXPECT_EQ(RowOf(dst.get(), 90), RowAt(40, 15, 90, 2));  // cos 90 ~ 0
-  EXPECT_FLOAT_EQ(event_.trailZoom, 45.0f);
+  EXPECT_FLOAT_EQ(phases_.wavePhase, 45.0f);
 
   // Period 30 and phase 45.9 (truncated to 45): row 59 has k = 1, cos 46 degrees.
   TestSurfacePtr slow = Target(40, 100);
-  event_.trailZoom = 45.9f;
-  DrawWaveRows(slow.get(), 15, 0, 10, 30, 0.0f, src.get(), {0, 0, 2, 100}, event_, 0);
+  phases_.wavePhase = 45.9f;
+  DrawWaveRows(slow.get(), 15, 0, 10, 30, 0.0f, src.get(), {0, 0, 2, 100}, phases_, FrameDeltaSeconds, 0);
   const int32_t expected = static_cast<int32_t>(10 * std::cos(46 * std::numbers::pi / 180));
   EXPECT_EQ(RowOf(slow.get(), 59), RowAt(40, 15 + expected, 59, 2));
 }
@@ -188,33 +188,33 @@ TEST_F(RasterEffects, WaveOfAmplitudeZeroStillAdvancesAndWraps) {
   TestSurfacePtr dst = Target(3, 4);
   FrameDeltaSeconds = 1.0f / 60.0f;
   for (int32_t frame = 0; frame < 60; ++frame)
-    DrawWaveRows(dst.get(), 0, 0, 0, 0, 90.0f, src.get(), {0, 0, 3, 4}, event_, 0);
+    DrawWaveRows(dst.get(), 0, 0, 0, 0, 90.0f, src.get(), {0, 0, 3, 4}, phases_, FrameDeltaSeconds, 0);
   EXPECT_EQ(SurfacePixels(dst.get()), SurfacePixels(src.get()));
-  EXPECT_NEAR(event_.trailZoom, 90.0f, 0.01f);
-  event_.trailZoom = 359.0f;
-  DrawWaveRows(dst.get(), 0, 0, 0, 0, 90.0f, src.get(), {0, 0, 3, 4}, event_, 0);
-  EXPECT_NEAR(event_.trailZoom, 0.5f, 0.01f);
+  EXPECT_NEAR(phases_.wavePhase, 90.0f, 0.01f);
+  phases_.wavePhase = 359.0f;
+  DrawWaveRows(dst.get(), 0, 0, 0, 0, 90.0f, src.get(), {0, 0, 3, 4}, phases_, FrameDeltaSeconds, 0);
+  EXPECT_NEAR(phases_.wavePhase, 0.5f, 0.01f);
   // A negative speed decreases the phase without wrapping.
-  event_.trailZoom = 0.0f;
-  DrawWaveRows(dst.get(), 0, 0, 0, 0, -60.0f, src.get(), {0, 0, 3, 4}, event_, 0);
-  EXPECT_NEAR(event_.trailZoom, -1.0f, 0.001f);
+  phases_.wavePhase = 0.0f;
+  DrawWaveRows(dst.get(), 0, 0, 0, 0, -60.0f, src.get(), {0, 0, 3, 4}, phases_, FrameDeltaSeconds, 0);
+  EXPECT_NEAR(phases_.wavePhase, -1.0f, 0.001f);
 }
 
 TEST_F(RasterEffects, AlternatingWaveFlipsTheSignEveryRow) {
   TestSurfacePtr src = Coded(2, 3);
   TestSurfacePtr dst = Target(20, 3);
-  event_.trailAngle = 1;
+  phases_.waveSign = 1;
   // Period 100: every row has k = 0, offset 5 before the sign.
-  DrawWaveRows(dst.get(), 8, 0, 5, 100, 0.0f, src.get(), {0, 0, 2, 3}, event_, 1);
+  DrawWaveRows(dst.get(), 8, 0, 5, 100, 0.0f, src.get(), {0, 0, 2, 3}, phases_, FrameDeltaSeconds, 1);
   EXPECT_EQ(RowOf(dst.get(), 0), RowAt(20, 13, 0, 2));
   EXPECT_EQ(RowOf(dst.get(), 1), RowAt(20, 3, 1, 2));
   EXPECT_EQ(RowOf(dst.get(), 2), RowAt(20, 13, 2, 2));
   // Three rows: the next frame starts with the other sign.
-  EXPECT_EQ(event_.trailAngle, -1);
+  EXPECT_EQ(phases_.waveSign, -1);
   // A sign word from the data that cannot be negated in 32 bits does not overflow.
-  event_.trailAngle = INT32_MIN;
-  DrawWaveRows(dst.get(), 8, 0, 5, 100, 0.0f, src.get(), {0, 0, 2, 3}, event_, 1);
-  EXPECT_EQ(event_.trailAngle, INT32_MIN);
+  phases_.waveSign = INT32_MIN;
+  DrawWaveRows(dst.get(), 8, 0, 5, 100, 0.0f, src.get(), {0, 0, 2, 3}, phases_, FrameDeltaSeconds, 1);
+  EXPECT_EQ(phases_.waveSign, INT32_MIN);
 }
 
 TEST_F(RasterEffects, WrappedWaveAndNoiseRotateTheRow) {
@@ -229,12 +229,12 @@ TEST_F(RasterEffects, WrappedWaveAndNoiseRotateTheRow) {
     TestSurfacePtr dst = Target(16, 1);
     ClipRect = {4, 0, 12, 1};
     // Row 0, phase 0: the offset is the amplitude itself.
-    DrawWaveRowsWrap(dst.get(), 4, 0, amplitude, 0, 0.0f, src.get(), {0, 0, 8, 1}, event_, 0);
+    DrawWaveRowsWrap(dst.get(), 4, 0, amplitude, 0, 0.0f, src.get(), {0, 0, 8, 1}, phases_, FrameDeltaSeconds, 0);
     EXPECT_EQ(RowOf(dst.get(), 0), Rotated(-amplitude)) << amplitude;
   }
   // Without a clip the moved row overhangs on one side only.
   TestSurfacePtr open = Target(16, 1);
-  DrawWaveRowsWrap(open.get(), 4, 0, 3, 0, 0.0f, src.get(), {0, 0, 8, 1}, event_, 0);
+  DrawWaveRowsWrap(open.get(), 4, 0, 3, 0, 0.0f, src.get(), {0, 0, 8, 1}, phases_, FrameDeltaSeconds, 0);
   std::vector<uint32_t> expected = Rotated(-3);
   for (int32_t i = 12; i < 15; ++i) expected[i] = Code(i - 7, 0);
   EXPECT_EQ(RowOf(open.get(), 0), expected);
@@ -255,59 +255,59 @@ TEST_F(RasterEffects, VerticalWaveStretchesAndSquashesRows) {
   TestSurfacePtr dst = Target(2, 8);
   FrameDeltaSeconds = 1.0f;
   // H 5, half 2, period 4: targets 4, 2, 0, 1, 4 for rows 0..4.
-  DrawVWaveRows(dst.get(), 0, 0, 0, 2.0f, src.get(), {0, 0, 2, 5}, event_);
+  DrawVWaveRows(dst.get(), 0, 0, 0, 2.0f, src.get(), {0, 0, 2, 5}, phases_, FrameDeltaSeconds);
   const int32_t shown[5] = {0, 3, 4, 4, 4};
   for (int32_t y = 0; y < 5; ++y) EXPECT_EQ(RowOf(dst.get(), y), RowAt(2, 0, shown[y], 2)) << y;
   EXPECT_EQ(RowOf(dst.get(), 5), std::vector<uint32_t>(2, 0));
   // Direction 0 runs backward and wraps by H once; other directions forward.
-  EXPECT_FLOAT_EQ(event_.trailZoom, 3.0f);
-  DrawVWaveRows(dst.get(), 0, 0, 1, 3.0f, src.get(), {0, 0, 2, 5}, event_);
-  EXPECT_FLOAT_EQ(event_.trailZoom, 1.0f);
+  EXPECT_FLOAT_EQ(phases_.wavePhase, 3.0f);
+  DrawVWaveRows(dst.get(), 0, 0, 1, 3.0f, src.get(), {0, 0, 2, 5}, phases_, FrameDeltaSeconds);
+  EXPECT_FLOAT_EQ(phases_.wavePhase, 1.0f);
 }
 
 TEST_F(RasterEffects, VerticalWaveOfOneRowDrawsItOnce) {
   TestSurfacePtr src = Coded(3, 4);
   TestSurfacePtr dst = Target(3, 4);
-  DrawVWaveRows(dst.get(), 0, 1, 0, 0.0f, src.get(), {0, 2, 3, 3}, event_);
+  DrawVWaveRows(dst.get(), 0, 1, 0, 0.0f, src.get(), {0, 2, 3, 3}, phases_, FrameDeltaSeconds);
   for (int32_t y = 0; y < 4; ++y)
     EXPECT_EQ(RowOf(dst.get(), y), y == 1 ? RowAt(3, 0, 2, 3) : std::vector<uint32_t>(3, 0)) << y;
   // A phase that is not a number draws nothing and does not run away.
   TestSurfacePtr other = Target(3, 4);
-  event_.trailZoom = std::numeric_limits<float>::quiet_NaN();
-  DrawVWaveRows(other.get(), 0, 0, 1, 0.0f, src.get(), {0, 0, 3, 4}, event_);
+  phases_.wavePhase = std::numeric_limits<float>::quiet_NaN();
+  DrawVWaveRows(other.get(), 0, 0, 1, 0.0f, src.get(), {0, 0, 3, 4}, phases_, FrameDeltaSeconds);
   EXPECT_EQ(SurfacePixels(other.get()), std::vector<uint32_t>(12, 0));
 }
 
 TEST_F(RasterEffects, RefusedSourceRectanglesDrawNothingAndKeepState) {
   TestSurfacePtr src = Coded(4, 4);
   TestSurfacePtr dst = Target(8, 8);
-  event_.trailZoom = 7.0f;
-  event_.trailSXsiz = -1.0f;
+  phases_.wavePhase = 7.0f;
+  phases_.scrollX = -1.0f;
   FrameDeltaSeconds = 1.0f;
   const PixelRect bad[] = {{-1, 0, 4, 4}, {0, 0, 5, 4}, {0, 0, 4, 5}, {0, -2, 4, 4}, {INT32_MIN, 0, INT32_MAX, 1}};
   for (const PixelRect& r : bad) {
     voDraw::BlitRowRepeat(dst.get(), 0, 0, 2, src.get(), r);
     voDraw::BlitScanlines(dst.get(), 0, 0, -2, src.get(), r);
     voDraw::BlitRowJitter(dst.get(), 0, 0, 2, src.get(), r);
-    DrawWaveRows(dst.get(), 0, 0, 3, 0, 10.0f, src.get(), r, event_, 1);
-    DrawWaveRowsWrap(dst.get(), 0, 0, 3, 0, 10.0f, src.get(), r, event_, 1);
+    DrawWaveRows(dst.get(), 0, 0, 3, 0, 10.0f, src.get(), r, phases_, FrameDeltaSeconds, 1);
+    DrawWaveRowsWrap(dst.get(), 0, 0, 3, 0, 10.0f, src.get(), r, phases_, FrameDeltaSeconds, 1);
     DrawNoiseRowsWrap(dst.get(), 0, 0, 2, src.get(), r);
-    DrawVWaveRows(dst.get(), 0, 0, 1, 10.0f, src.get(), r, event_);
-    DrawTileScroll(dst.get(), 5.0f, 5.0f, 0, 0, src.get(), r, event_, nullptr);
-    DrawTileScrollScreen(dst.get(), 5.0f, 5.0f, 0, 0, src.get(), r, event_, nullptr);
+    DrawVWaveRows(dst.get(), 0, 0, 1, 10.0f, src.get(), r, phases_, FrameDeltaSeconds);
+    DrawTileScroll(dst.get(), 5.0f, 5.0f, 0, 0, src.get(), r, phases_, FrameDeltaSeconds, nullptr);
+    DrawTileScrollScreen(dst.get(), 5.0f, 5.0f, 0, 0, src.get(), r, phases_, FrameDeltaSeconds, nullptr);
   }
   EXPECT_EQ(SurfacePixels(dst.get()), std::vector<uint32_t>(64, 0));
   EXPECT_EQ(RandomState(), 1u);
-  EXPECT_EQ(event_.trailZoom, 7.0f);
-  EXPECT_EQ(event_.trailSXsiz, -1.0f);
-  EXPECT_EQ(event_.trailAngle, 0);
+  EXPECT_EQ(phases_.wavePhase, 7.0f);
+  EXPECT_EQ(phases_.scrollX, -1.0f);
+  EXPECT_EQ(phases_.waveSign, 0);
   // A wrapped part reaching outside the image is refused by itself (here nothing is on show).
-  DrawWaveRowsWrap(dst.get(), 0, 0, -100, 0, 0.0f, src.get(), {0, 0, 4, 1}, event_, 0);
+  DrawWaveRowsWrap(dst.get(), 0, 0, -100, 0, 0.0f, src.get(), {0, 0, 4, 1}, phases_, FrameDeltaSeconds, 0);
   // Empty slots draw nothing through the slot forms.
   RenderTarget = dst.get();
   voDraw::BlitRowRepeat(0, 0, 1, 1000, 0, 0, 4, 4);
-  DrawWaveRows(0, 0, 1, 0, 1.0f, 1000, 0, 0, 4, 4, event_, 0);
-  DrawTileScroll(1.0f, 1.0f, 0, 0, 1000, 0, 0, 4, 4, event_);
+  DrawWaveRows(0, 0, 1, 0, 1.0f, 1000, 0, 0, 4, 4, phases_, FrameDeltaSeconds, 0);
+  DrawTileScroll(1.0f, 1.0f, 0, 0, 1000, 0, 0, 4, 4, phases_, FrameDeltaSeconds);
   EXPECT_EQ(SurfacePixels(dst.get()), std::vector<uint32_t>(64, 0));
 }
 
@@ -322,7 +322,7 @@ TEST_F(RasterEffects, TileScrollFillsTheScreen) {
   TestSurfacePtr src = Coded(40, 40);
   TestSurfacePtr dst = Target(96, 80);
   // Offset 3 + phase 0: ox = 3 % 40 - 40.
-  DrawTileScroll(dst.get(), 0, 0, 3.0f, 0.0f, src.get(), {0, 0, 40, 40}, event_, nullptr);
+  DrawTileScroll(dst.get(), 0, 0, 3.0f, 0.0f, src.get(), {0, 0, 40, 40}, phases_, FrameDeltaSeconds, nullptr);
   for (int32_t Y = 0; Y < 80; Y += 7)
     for (int32_t X = 0; X < 96; ++X) ASSERT_EQ(GetSurfacePixel(dst.get(), X, Y), TileAt(X, Y, -37, -40, 40, 40));
 }
@@ -342,9 +342,9 @@ TEST_F(RasterEffects, SmallTilesAreCombinedInTheScratchSurface) {
   SetSurfaceColorKey(src.get(), key);
   TestSurfacePtr scratch = MakeSurface(64, 64, k16);
   TestSurfacePtr dst = Target(64, 48, k16, 0xFFFF);
-  event_.trailSXsiz = -4.5f;  // -4.5 + 21 = 16.5: ox = 16 % 10 - 10 = -4
-  event_.trailSYsiz = 0.0f;
-  DrawTileScroll(dst.get(), 0, 0, 21.0f, 0.0f, src.get(), {2, 0, 12, 40}, event_, scratch.get());
+  phases_.scrollX = -4.5f;  // -4.5 + 21 = 16.5: ox = 16 % 10 - 10 = -4
+  phases_.scrollY = 0.0f;
+  DrawTileScroll(dst.get(), 0, 0, 21.0f, 0.0f, src.get(), {2, 0, 12, 40}, phases_, FrameDeltaSeconds, scratch.get());
   for (int32_t y = 0; y < 40; ++y)
     for (int32_t x = 0; x < 40; ++x)
       ASSERT_EQ(GetSurfacePixel(scratch.get(), x, y), static_cast<uint32_t>(1 + 2 + x % 10 + 12 * y));
@@ -356,13 +356,13 @@ TEST_F(RasterEffects, SmallTilesAreCombinedInTheScratchSurface) {
     }
   // The screen form copies opaquely, key pixels included.
   TestSurfacePtr work = Target(64, 48, k16, 0xFFFF);
-  DrawTileScrollScreen(work.get(), 0, 0, 21.0f, 0.0f, src.get(), {2, 0, 12, 40}, event_, scratch.get());
+  DrawTileScrollScreen(work.get(), 0, 0, 21.0f, 0.0f, src.get(), {2, 0, 12, 40}, phases_, FrameDeltaSeconds, scratch.get());
   EXPECT_EQ(GetSurfacePixel(work.get(), 9, 3), key);
   EXPECT_EQ(GetSurfacePixel(dst.get(), 9, 3), 0xFFFFu);
   // Without a scratch surface big enough the big tiles draw nothing.
   TestSurfacePtr bare = Target(64, 48, k16);
   TestSurfacePtr tiny = MakeSurface(16, 16, k16);
-  DrawTileScroll(bare.get(), 0, 0, 0, 0, src.get(), {2, 0, 12, 40}, event_, tiny.get());
+  DrawTileScroll(bare.get(), 0, 0, 0, 0, src.get(), {2, 0, 12, 40}, phases_, FrameDeltaSeconds, tiny.get());
   EXPECT_EQ(SurfacePixels(bare.get()), std::vector<uint32_t>(64 * 48, 0));
 }
 
@@ -372,20 +372,20 @@ TEST_F(RasterEffects, TileScrollPhases) {
   TestSurfacePtr src = Coded(40, 40);
   TestSurfacePtr dst = Target(32, 32);
   FrameDeltaSeconds = 1.0f;
-  DrawTileScroll(dst.get(), -5.0f, 7.0f, 0, 0, src.get(), {0, 0, 40, 40}, event_, nullptr);
-  EXPECT_FLOAT_EQ(event_.trailSXsiz, -5.0f);
-  EXPECT_FLOAT_EQ(event_.trailSYsiz, -33.0f);  // 7 > 0: one tile height back
-  DrawTileScroll(dst.get(), -40.0f, 0.0f, 0, 0, src.get(), {0, 0, 40, 40}, event_, nullptr);
-  EXPECT_FLOAT_EQ(event_.trailSXsiz, -5.0f);  // -45 < -40: one tile width on
+  DrawTileScroll(dst.get(), -5.0f, 7.0f, 0, 0, src.get(), {0, 0, 40, 40}, phases_, FrameDeltaSeconds, nullptr);
+  EXPECT_FLOAT_EQ(phases_.scrollX, -5.0f);
+  EXPECT_FLOAT_EQ(phases_.scrollY, -33.0f);  // 7 > 0: one tile height back
+  DrawTileScroll(dst.get(), -40.0f, 0.0f, 0, 0, src.get(), {0, 0, 40, 40}, phases_, FrameDeltaSeconds, nullptr);
+  EXPECT_FLOAT_EQ(phases_.scrollX, -5.0f);  // -45 < -40: one tile width on
   // A tile of width 0 draws nothing and keeps the phases.
   TestSurfacePtr none = Target(32, 32);
-  DrawTileScroll(none.get(), 9.0f, 9.0f, 0, 0, src.get(), {5, 0, 5, 40}, event_, nullptr);
+  DrawTileScroll(none.get(), 9.0f, 9.0f, 0, 0, src.get(), {5, 0, 5, 40}, phases_, FrameDeltaSeconds, nullptr);
   EXPECT_EQ(SurfacePixels(none.get()), std::vector<uint32_t>(32 * 32, 0));
-  EXPECT_FLOAT_EQ(event_.trailSXsiz, -5.0f);
-  EXPECT_FLOAT_EQ(event_.trailSYsiz, -33.0f);
+  EXPECT_FLOAT_EQ(phases_.scrollX, -5.0f);
+  EXPECT_FLOAT_EQ(phases_.scrollY, -33.0f);
   // A phase that is not a number still tiles (from INT32_MIN) without overflow.
-  event_.trailSXsiz = std::numeric_limits<float>::quiet_NaN();
-  DrawTileScroll(none.get(), 0, 0, 0, 0, src.get(), {0, 0, 40, 40}, event_, nullptr);
+  phases_.scrollX = std::numeric_limits<float>::quiet_NaN();
+  DrawTileScroll(none.get(), 0, 0, 0, 0, src.get(), {0, 0, 40, 40}, phases_, FrameDeltaSeconds, nullptr);
 }
 
 TEST_F(RasterEffects, TileScratchGrowsAndFollowsTheFormat) {

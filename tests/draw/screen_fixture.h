@@ -9,7 +9,7 @@
 #include "draw/screen.h"
 #include "platform/display.h"
 #include "platform/failure_sink.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 #include "support/fake_display.h"
 
 inline std::vector<std::string>& ScreenReports() {

@@ -6,7 +6,6 @@
 #include "draw/pixel_format.h"
 #include "draw/screen_fixture.h"
 #include "draw/sine_table.h"
-#include "shell/input.h"
 
 TEST_F(ScreenTest, WindowUsesTheDesktopDepth) {
   struct Case {
@@ -52,7 +51,6 @@ TEST_F(ScreenTest, SetUpFillsSizesSurfacesAndTables) {
   EXPECT_EQ(SineTable360[270], -360);
   EXPECT_EQ(SineTable360[180], 0);
   EXPECT_EQ(SineTable360[449], 359);  // cos(359 degrees)
-  EXPECT_EQ(InputMode & kInputKeyboard, kInputKeyboard);  // input came up with the screen
 }
 
 TEST_F(ScreenTest, WidthMinusOneTakesTheClientSize) {

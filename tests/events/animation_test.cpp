@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "events/angle_motion.h"
+#include "script/commands/angle_motion.h"
 #include "event_fixture.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "events/draw_types.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
-#include "gamedata/scene_loader.h"
-#include "shell/system_state.h"
+#include "scene/scene_loader.h"
+#include "system/system_state.h"
 
 // The box of the pixels that differ between two surfaces; empty when none do.
 inline PixelRect ChangedBox(const Surface* before, const Surface* after) {

@@ -7,9 +7,10 @@
 
 #include "events/angles.h"
 #include "events/draw_types.h"
+#include "shell/startup.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 class EventRuntimeTest : public ::testing::Test {
  protected:
@@ -21,7 +22,7 @@ class EventRuntimeTest : public ::testing::Test {
 
   static void ResetAll() {
     ResetEventPassState();
-    SetDrawTypeTable(16);
+    FillDispatchTables(16);
     SetAngleUnits(256);
     BuildAllAngleTables();
     FrameSkipOn = 0;

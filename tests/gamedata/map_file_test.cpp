@@ -4,7 +4,7 @@
 
 #include "common/byte_io.h"
 #include "gamedata/map_file.h"
-#include "shell/requests.h"
+#include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
 #include "support/message_capture.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "events/angles.h"
-#include "gamedata/scene_settings.h"
+#include "scene/scene_settings.h"
 #include "gamedata/scene_table.h"
-#include "shell/requests.h"
-#include "shell/system_state.h"
+#include "system/requests.h"
+#include "system/system_state.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
 #include "support/message_capture.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gamedata/text_file.h"
-#include "shell/requests.h"
+#include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
 #include "support/message_capture.h"

@@ -11,6 +11,7 @@
 #include "events/event_pass.h"
 #include "events/event_table.h"
 #include "script/vm/command_args.h"
+#include "script/commands/command_families.h"
 #include "script/vm/command_table.h"
 #include "script/vm/script_runner.h"
 #include "script/vm/variable_table.h"

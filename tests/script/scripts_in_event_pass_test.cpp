@@ -1,6 +1,7 @@
 // The event pass and the script machine together: scripted sprites reset on
 // their first frame, move by their velocity, run their lines and count frames.
 #include "events/draw_types.h"
+#include "shell/startup.h"
 #include "script/script_fixture.h"
 
 class ScriptsInEventPass : public ScriptTest {
@@ -8,7 +9,7 @@ class ScriptsInEventPass : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     ResetEventPassState();
-    SetDrawTypeTable(16);
+    FillDispatchTables(16);
     EventHeader.passCount = kEvents;
     EventRecord& self = Ev(kSelf);
     self.cScrCnt = 0;  // not started: the first run resets it

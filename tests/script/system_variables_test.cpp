@@ -6,11 +6,11 @@
 #include "platform/input_devices.h"
 #include "script/commands/input_fixture.h"
 #include "script/vm/system_variables.h"
-#include "shell/mouse.h"
-#include "shell/options.h"
-#include "shell/requests.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/mouse.h"
+#include "system/options.h"
+#include "system/requests.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/error_report.h"
+#include "system/error_report.h"
 #include "support/message_capture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/input_joystick.h"
+#include "system/input_joystick.h"
 
 TEST(JoystickRecords, AssignmentMasksDriveLogicalButtons) {
   SetJoystickDefaults();

@@ -5,9 +5,9 @@
 #include "draw/screen.h"
 #include "platform/input_devices.h"
 #include "platform/key_codes.h"
-#include "shell/input.h"
-#include "shell/mouse.h"
-#include "shell/system_state.h"
+#include "system/input.h"
+#include "system/mouse.h"
+#include "system/system_state.h"
 #include "support/fake_clock.h"
 #include "support/fake_input_devices.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "draw/screen.h"
-#include "shell/options.h"
+#include "shell/command_line.h"
+#include "system/options.h"
 #include "shell/screen_mode.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 #include "support/message_capture.h"
 
 namespace {

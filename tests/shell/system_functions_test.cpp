@@ -5,8 +5,8 @@
 #include <string>
 
 #include "draw/screen.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 
 namespace {
 

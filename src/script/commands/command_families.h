@@ -2,6 +2,10 @@
 #pragma once
 #include "script/vm/command_table.h"
 
+// Fills every slot of the command table once at start-up: DoNothing first,
+// then each command family stores its handlers.
+void InitCommandTable();
+
 void RegisterFlowCommands(CommandHandler* table);
 void RegisterVariableCommands(CommandHandler* table);
 void RegisterLifecycleCommands(CommandHandler* table);

@@ -4,9 +4,9 @@
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
-#include "shell/frame_input.h"
-#include "shell/input.h"
-#include "shell/input_joystick.h"
+#include "system/frame_input.h"
+#include "system/input.h"
+#include "system/input_joystick.h"
 
 namespace {
 

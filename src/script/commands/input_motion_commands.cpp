@@ -6,7 +6,7 @@
 #include "script/commands/step_vectors.h"
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
-#include "shell/frame_input.h"
+#include "system/frame_input.h"
 
 namespace {
 

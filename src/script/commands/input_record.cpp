@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "common/byte_io.h"
@@ -10,13 +9,11 @@
 #include "events/event_table.h"
 #include "platform/files.h"
 #include "script/vm/input_values.h"
-#include "shell/frame_input.h"
-#include "shell/input_joystick.h"
+#include "system/frame_input.h"
+#include "system/input_joystick.h"
 
 InputRecordEntry InputRecordBuffer[kInputRecordEntries];
 int32_t InputRecordPosition = 0;
-int32_t RandomSeed = 1;
-int32_t PreviousInputMask = 0;
 int32_t ReplayHoldCounters[kReplayHoldCounters];
 
 namespace {
@@ -135,14 +132,6 @@ bool LoadInputRecordFile(int32_t n) {
   return true;
 }
 
-void SetProgramRandomSeed(int32_t seed) {
-  if (seed <= 0) seed = static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr)));
-  RandomSeed = seed;
-  ApplyRandomSeed();
-}
-
-void ApplyRandomSeed() { SeedRandom(static_cast<uint32_t>(RandomSeed)); }
-
 void IfInputChanged(int32_t e, int32_t, int32_t, int32_t, int32_t) {
   EventRecord* r = FindEventOrSpare(e);
   if (!r) return;
@@ -151,4 +140,3 @@ void IfInputChanged(int32_t e, int32_t, int32_t, int32_t, int32_t) {
   PreviousInputMask = mask;
 }
 
-void ResetInputChangeMask() { PreviousInputMask = 0; }

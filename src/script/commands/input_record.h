@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "system/frame_input.h"
+#include "system/random_seed.h"
+
 constexpr int32_t kInputRecordEntries = 65536;
 // The position of an ended or full recording.
 constexpr int32_t kInputRecordEnd = 65535;
@@ -18,10 +21,6 @@ struct InputRecordEntry {
 
 extern InputRecordEntry InputRecordBuffer[kInputRecordEntries];
 extern int32_t InputRecordPosition;
-// The seed last applied by a scene change, SetRandomSeed or a loaded record file.
-extern int32_t RandomSeed;
-// The mask seen by the last input-change test.
-extern int32_t PreviousInputMask;
 // Playback hold counters: up, right, down, left, buttons 1-4.
 constexpr int32_t kReplayHoldCounters = 8;
 extern int32_t ReplayHoldCounters[kReplayHoldCounters];
@@ -42,15 +41,7 @@ bool SaveInputRecordFile(int32_t n);
 // nothing changed) when the file is missing or shorter than its header.
 bool LoadInputRecordFile(int32_t n);
 
-// Stores the seed (the clock's time when it is 0 or negative) and seeds the
-// shared generator with it.
-void SetProgramRandomSeed(int32_t seed);
-// Seeds the shared generator with the stored seed again (scene unload).
-void ApplyRandomSeed();
-
 // cRetVal of event e := 1 when the combined input mask differs from the one
 // seen by the last test (which then takes it), else 0. Command slot 107; the
 // message window calls it too.
 void IfInputChanged(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-// PreviousInputMask := 0 (scene unload).
-void ResetInputChangeMask();

@@ -3,13 +3,13 @@
 #include <numbers>
 
 #include "common/trunc.h"
-#include "events/angle_motion.h"
+#include "script/commands/angle_motion.h"
 #include "events/angles.h"
 #include "events/event_table.h"
 #include "script/commands/command_families.h"
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 namespace {
 

@@ -49,9 +49,3 @@ void IfGreaterOrEqual(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
 void IfLessOrEqual(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 void RegisterCompareCommands(CommandHandler* table);
 
-// Local date and time (clock_commands.cpp): year, month 1-12, day, hour,
-// minute, second, millisecond, day of week (0 = Sunday).
-struct LocalDateTime {
-  int32_t fields[8];
-};
-LocalDateTime ReadLocalDateTime();

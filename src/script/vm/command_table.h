@@ -8,9 +8,8 @@ constexpr int32_t kCommandCount = 267;
 
 extern CommandHandler CommandTable[kCommandCount];
 
-// Fills every slot once at start-up: DoNothing first, then each command family
-// stores its handlers (script/commands/command_families.h).
-void InitCommandTable();
+// InitCommandTable (script/commands/command_families.h) fills every slot once
+// at start-up.
 
 // Calls the handler of `opcode`; an opcode outside 0..266 does nothing.
 void RunCommand(int32_t opcode, int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);

@@ -1,6 +1,6 @@
 #include "script/vm/input_values.h"
 
-#include "shell/frame_input.h"
+#include "system/frame_input.h"
 
 JoystickRecord* ScriptJoystick(int64_t n) {
   if (n < kFirstScriptJoystick || n > kLastScriptJoystick) return nullptr;

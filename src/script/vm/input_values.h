@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/input_joystick.h"
+#include "system/input_joystick.h"
 
 // The joysticks scripts can name: records 1..6.
 constexpr int32_t kFirstScriptJoystick = 1;

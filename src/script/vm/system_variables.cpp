@@ -5,12 +5,12 @@
 #include "common/trunc.h"
 #include "draw/screen.h"
 #include "script/vm/variable_table.h"
-#include "shell/frame_input.h"
-#include "shell/mouse.h"
-#include "shell/options.h"
-#include "shell/requests.h"
-#include "shell/system_functions.h"
-#include "shell/system_state.h"
+#include "system/frame_input.h"
+#include "system/mouse.h"
+#include "system/options.h"
+#include "system/requests.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
 
 RefreshModeSetterFn RefreshModeSetter = SetRefreshMode;
 

@@ -3,8 +3,8 @@
 #include "script/vm/input_values.h"
 #include "script/vm/system_variables.h"
 #include "script/vm/variable_table.h"
-#include "shell/frame_input.h"
-#include "shell/input_joystick.h"
+#include "system/frame_input.h"
+#include "system/input_joystick.h"
 
 namespace {
 

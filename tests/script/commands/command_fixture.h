@@ -7,6 +7,7 @@
 
 #include "events/angles.h"
 #include "events/event_table.h"
+#include "script/commands/command_families.h"
 #include "script/vm/command_table.h"
 #include "script/vm/variable_table.h"
 

@@ -9,8 +9,8 @@
 #include "platform/input_devices.h"
 #include "script/commands/command_fixture.h"
 #include "script/commands/input_record.h"
-#include "shell/frame_input.h"
-#include "shell/input_joystick.h"
+#include "system/frame_input.h"
+#include "system/input_joystick.h"
 
 class InputFixture : public CommandFixture {
  protected:

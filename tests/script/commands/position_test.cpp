@@ -5,7 +5,7 @@
 
 #include "events/vec2.h"
 #include "script/commands/command_fixture.h"
-#include "shell/system_state.h"
+#include "system/system_state.h"
 
 namespace {
 

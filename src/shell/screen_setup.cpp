@@ -1,0 +1,19 @@
+#include "shell/screen_setup.h"
+
+#include "draw/fonts.h"
+#include "draw/screen.h"
+#include "system/input.h"
+#include "system/input_joystick.h"
+#include "system/system_functions.h"
+#include "system/system_state.h"
+
+int32_t SetUpScreen(int32_t width, int32_t height) {
+  if (voDraw::Screen(width, height, 1) == 0) return 0;
+  // The 3D device, sound, MIDI and CD audio come before the input devices
+  // once their subsystems start here.
+  voSystem::Init();
+  voDraw::InitFontList();
+  ResetJoysticks();
+  if (CursorClipped != 0) voSystem::ClipCursorToWindow();
+  return 1;
+}

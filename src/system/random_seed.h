@@ -1,0 +1,13 @@
+// The seed of the shared generator that the program keeps: applied again at
+// every scene change and stored in input-record files.
+#pragma once
+#include <cstdint>
+
+// The seed last applied by a scene change, SetRandomSeed or a loaded record file.
+extern int32_t RandomSeed;
+
+// Stores the seed (the clock's time when it is 0 or negative) and seeds the
+// shared generator with it.
+void SetProgramRandomSeed(int32_t seed);
+// Seeds the shared generator with the stored seed again (scene unload).
+void ApplyRandomSeed();

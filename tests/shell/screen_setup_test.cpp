@@ -1,0 +1,30 @@
+#include "shell/screen_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "draw/screen_fixture.h"
+#include "system/input.h"
+#include "system/system_functions.h"
+
+// The screen brings up the input devices with it, and a confined cursor is
+// confined to the new screen.
+TEST_F(ScreenTest, InputComesUpWithTheScreen) {
+  EXPECT_TRUE(FakeDisplay::OpenWindow(640, 480));
+  voSystem::ClipCursorRect(0, 0, 10, 10);
+  ASSERT_EQ(SetUpScreen(320, 240), 1);
+  EXPECT_EQ(InputMode & kInputKeyboard, kInputKeyboard);
+  const int32_t* clip = voSystem::CursorClipRect();
+  EXPECT_EQ(clip[2], 320);
+  EXPECT_EQ(clip[3], 240);
+  voSystem::UnclipCursor();
+  voSystem::Release();
+}
+
+// A screen that cannot be set up starts nothing else.
+TEST_F(ScreenTest, AFailedScreenStartsNoInput) {
+  voSystem::Release();
+  InputMode = 0;
+  EXPECT_TRUE(FakeDisplay::OpenWindow(640, 480));
+  EXPECT_EQ(SetUpScreen(0, 240), 0);
+  EXPECT_EQ(InputMode, 0);
+}
