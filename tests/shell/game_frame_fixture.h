@@ -1,0 +1,64 @@
+// The game frame on a headless screen with the manual clock: the request,
+// pacing and input state a frame reads, set to a running game and put back
+// afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "draw/screen.h"
+#include "gamedata/save_file.h"
+#include "gamedata/scene_loader.h"
+#include "shell/frame_driver.h"
+#include "shell/frame_input.h"
+#include "shell/game_frame.h"
+#include "shell/input.h"
+#include "shell/input_joystick.h"
+#include "shell/options.h"
+#include "shell/quit_application.h"
+#include "shell/requests.h"
+#include "shell/system_state.h"
+#include "support/fake_clock.h"
+#include "support/fake_display.h"
+
+class GameFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    ResetGameFrame();
+    ResetSceneLoader();
+    ResetQuitApplication();
+    ClearRequests();
+    ClearFrameInput();
+    SetJoystickDefaults();
+    TempSaveWritten = 0;
+    FullScreen = 0;
+    RefreshMode = 0;
+    RefreshOn = 1;
+    SleepWait = 1;
+    FrameState = kFrameGame;
+  }
+  void TearDown() override {
+    FakeDisplay::Close();
+    ResetOptions();
+    ResetGameFrame();
+    ResetSceneLoader();
+    ResetQuitApplication();
+    ClearRequests();
+    ClearFrameInput();
+    FramesPerSecond = 0.0f;
+    FullScreen = 1;
+    RefreshMode = 1;
+    SleepTime = 13;
+    OutputWidth = OutputHeight = 0;
+  }
+  void OpenScreen() {
+    ASSERT_TRUE(FakeDisplay::OpenWindow(320, 240));
+    ASSERT_EQ(voDraw::Screen(320, 240, 1), 1);
+    voSystem::SetInputActive(1);
+  }
+  // One frame pass as the message loop runs it.
+  static void Frame() {
+    voSystem::PollInput();
+    GameFrame();
+  }
+  ScopedFakeClock clock_{1000};
+};
