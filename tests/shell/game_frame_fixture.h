@@ -22,12 +22,7 @@
 class GameFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetOptions();
-    ResetGameFrame();
-    ResetSceneLoader();
-    ResetQuitApplication();
-    ClearRequests();
-    ClearFrameInput();
+    ResetFrameState();
     SetJoystickDefaults();
     TempSaveWritten = 0;
     FullScreen = 0;
@@ -38,12 +33,7 @@ class GameFrameTest : public ::testing::Test {
   }
   void TearDown() override {
     FakeDisplay::Close();
-    ResetOptions();
-    ResetGameFrame();
-    ResetSceneLoader();
-    ResetQuitApplication();
-    ClearRequests();
-    ClearFrameInput();
+    ResetFrameState();
     FramesPerSecond = 0.0f;
     FullScreen = 1;
     RefreshMode = 1;
@@ -61,4 +51,14 @@ class GameFrameTest : public ::testing::Test {
     GameFrame();
   }
   ScopedFakeClock clock_{1000};
+
+ private:
+  static void ResetFrameState() {
+    ResetOptions();
+    ResetGameFrame();
+    ResetSceneLoader();
+    ResetQuitApplication();
+    ClearRequests();
+    ClearFrameInput();
+  }
 };

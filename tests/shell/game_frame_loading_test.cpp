@@ -72,12 +72,6 @@ class SceneStartTest : public GameFrameTest {
     }
     return calls;
   }
-  static EventRecord Sprite(int32_t drawType, int32_t image) {
-    EventRecord r = NewEvent(kKindSprite);
-    r.dDrawFn = drawType;
-    r.dBMPID = image;
-    return r;
-  }
   // The program has shut down: game data released, window closed, no screen.
   static void ExpectShutDown() {
     EXPECT_EQ(GameDataReleased, 1);
@@ -115,8 +109,8 @@ TEST_F(SceneStartTest, ColourKeysByTheTrailersModeByte) {
     dir_.Write("pic.bmp", WriteBmp(picture));
     dir_.Write("unused.bmp", WriteBmp(picture));
     EventFileWriter events;
-    events.Add(Sprite(2, 0));   // both copies of image 0
-    events.Add(Sprite(37, 1));  // image 1 is never loaded: its slots stay 0
+    events.Add(SpriteRecord(2, 0));   // both copies of image 0
+    events.Add(SpriteRecord(37, 1));  // image 1 is never loaded: its slots stay 0
     events.colorKeyWord = c.mode | 0x11 << 8 | 0x22 << 16 | 0x33 << 24;
     WriteEvents("stage.evt", events);
     UseScene(SceneFileWriter().Image(1, "pic.bmp").Image(1, "unused.bmp").EventFile(1, "stage.evt"));
