@@ -54,12 +54,6 @@ class SceneLoaderTest : public ::testing::Test {
     }
     return results;
   }
-  static EventRecord Sprite(int32_t drawType, int32_t image) {
-    EventRecord r = NewEvent(kKindSprite);
-    r.dDrawFn = drawType;
-    r.dBMPID = image;
-    return r;
-  }
 
   TempDir dir_;
   ScopedCurrentDirectory cwd_{dir_.path()};
@@ -93,11 +87,11 @@ TEST_F(SceneLoaderTest, NoEventFileOrABrokenOneFails) {
 TEST_F(SceneLoaderTest, OnlyTheImageCopiesTheEventsNeedAreLoaded) {
   CapturedMessages boxes;  // every image file is missing: each load attempt shows a message
   EventFileWriter events;
-  events.Add(Sprite(37, 0));   // draws nothing from image 0
-  events.Add(Sprite(40, 0));
-  events.Add(Sprite(1, 1));    // first copy of image 1
-  events.Add(Sprite(2, 2));    // both copies of image 2
-  events.Add(Sprite(0, 99));   // no such image: ignored
+  events.Add(SpriteRecord(37, 0));   // draws nothing from image 0
+  events.Add(SpriteRecord(40, 0));
+  events.Add(SpriteRecord(1, 1));    // first copy of image 1
+  events.Add(SpriteRecord(2, 2));    // both copies of image 2
+  events.Add(SpriteRecord(0, 99));   // no such image: ignored
   WriteEvents("stage.evt", events);
   UseScene(SceneFileWriter().Image(1, "unused").Image(1, "first").Image(1, "both").EventFile(1, "stage.evt"));
   std::vector<int32_t> results = LoadAll();

@@ -23,9 +23,10 @@
 #include "system/frame_input.h"
 #include "system/frame_late.h"
 #include "shell/game_frame.h"
+#include "shell/command_line.h"
+#include "shell/game_frame_fixture.h"
 #include "system/input.h"
 #include "system/input_joystick.h"
-#include "shell/command_line.h"
 #include "system/options.h"
 #include "shell/quit_application.h"
 #include "system/requests.h"
@@ -43,50 +44,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-class GameFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetOptions();
-    ResetGameFrame();
-    ResetSceneLoader();
-    ResetQuitApplication();
-    ClearRequests();
-    ClearFrameInput();
-    SetJoystickDefaults();
-    TempSaveWritten = 0;
-    FullScreen = 0;
-    RefreshMode = 0;
-    RefreshOn = 1;
-    SleepWait = 1;
-    FrameState = kFrameGame;
-  }
-  void TearDown() override {
-    FakeDisplay::Close();
-    ResetOptions();
-    ResetGameFrame();
-    ResetSceneLoader();
-    ResetQuitApplication();
-    ClearRequests();
-    ClearFrameInput();
-    FramesPerSecond = 0.0f;
-    FullScreen = 1;
-    RefreshMode = 1;
-    SleepTime = 13;
-    OutputWidth = OutputHeight = 0;
-  }
-  void OpenScreen() {
-    ASSERT_TRUE(FakeDisplay::OpenWindow(320, 240));
-    ASSERT_EQ(voDraw::Screen(320, 240, 1), 1);
-    voSystem::SetInputActive(1);
-  }
-  // One frame pass as the message loop runs it.
-  static void Frame() {
-    voSystem::PollInput();
-    GameFrame();
-  }
-  ScopedFakeClock clock_{1000};
-};
 
 TEST_F(GameFrameTest, FrameTimesCycle17_16_17WithoutVsyncAnd13With) {
   OpenScreen();

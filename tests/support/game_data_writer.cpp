@@ -49,6 +49,13 @@ EventRecord NewEvent(int32_t kind, int32_t state) {
   return r;
 }
 
+EventRecord SpriteRecord(int32_t drawType, int32_t image) {
+  EventRecord r = NewEvent(kKindSprite);
+  r.dDrawFn = drawType;
+  r.dBMPID = image;
+  return r;
+}
+
 EventRecord IncludeRecord(std::string_view file, int32_t first, int32_t count) {
   EventRecord r = NewEvent(kKindInclude, kStateStopped);
   IncludeEvent& inc = AsInclude(r);

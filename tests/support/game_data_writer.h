@@ -59,6 +59,8 @@ std::vector<uint8_t> EncodeZeroRuns(const std::vector<uint8_t>& decoded);
 
 // A zeroed record of `kind` in `state`.
 EventRecord NewEvent(int32_t kind, int32_t state = kStateRunning);
+// A running sprite drawn by `drawType` from image number `image`.
+EventRecord SpriteRecord(int32_t drawType, int32_t image);
 // An include event: records first .. first + count - 1 of `file` replace it.
 EventRecord IncludeRecord(std::string_view file, int32_t first, int32_t count);
 // A data array (kind 4) holding `values` from element 0.
