@@ -48,9 +48,9 @@ void SetProgramRandomSeed(int32_t seed);
 // Seeds the shared generator with the stored seed again (scene unload).
 void ApplyRandomSeed();
 
-// cRetVal of event e := 1 when the combined input mask differs from the one
-// seen by the last test (which then takes it), else 0. Command slot 107; the
-// message window calls it too.
+// The command kOpIfInputChanged, which the message window calls too: cRetVal
+// of event e := 1 when the combined input mask differs from the one seen by
+// the last test (which then takes it), else 0.
 void IfInputChanged(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 // PreviousInputMask := 0 (scene unload).
 void ResetInputChangeMask();

@@ -8,6 +8,7 @@
 #include "events/angles.h"
 #include "events/event_table.h"
 #include "script/vm/command_table.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 
 class CommandFixture : public ::testing::Test {
