@@ -14,40 +14,13 @@
 #include <vector>
 
 #include "sample_images.h"
+#include "script/vm/opcodes.h"
 #include "support/game_data_writer.h"
 
 namespace {
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
-
-// Commands.
-constexpr int32_t kBranchOnFirstRun = 1;
-constexpr int32_t kIfTrue = 4;
-constexpr int32_t kGoto = 5;
-constexpr int32_t kSetVariable = 6;
-constexpr int32_t kGetOtherEventVariable = 7;
-constexpr int32_t kEndScript = 8;
-constexpr int32_t kEraseEvent = 9;
-constexpr int32_t kStopEvent = 10;
-constexpr int32_t kStartEvent = 11;
-constexpr int32_t kAddVariable = 14;
-constexpr int32_t kSpawnEvents = 34;
-constexpr int32_t kIfGreater = 41;
-constexpr int32_t kIfLess = 42;
-constexpr int32_t kSetVelocityFromInput8 = 51;
-constexpr int32_t kStopEvents = 82;
-constexpr int32_t kDivideVariable = 98;
-constexpr int32_t kRecordInput = 99;
-constexpr int32_t kPlayBackInput = 100;
-constexpr int32_t kSaveInputRecord = 101;
-constexpr int32_t kLoadInputRecord = 102;
-constexpr int32_t kClearInputRecord = 103;
-constexpr int32_t kSetRandomSeed = 104;
-constexpr int32_t kMultiplyAddVariable = 114;
-constexpr int32_t kStopOutOfView = 178;
-constexpr int32_t kSinVariable256 = 194;
-constexpr int32_t kIfEventErased = 234;
 
 // Variable slots.
 constexpr int32_t kVarRetVal = 1;
@@ -155,7 +128,7 @@ void SetText(EventRecord& r, const char* text) {
 
 // b0 += 1; g0 := b0
 ScriptWriter CounterScript() {
-  return ScriptWriter().Line(kAddVariable, kVarB0, 0, 100).Line(kSetVariable, kVarG0, kVarB0);
+  return ScriptWriter().Line(kOpAddVariable, kVarB0, 0, 100).Line(kOpSetVariable, kVarG0, kVarB0);
 }
 
 // Records the input from the start; Space saves the recording as record1.dat,
@@ -163,34 +136,34 @@ ScriptWriter CounterScript() {
 // starts over. g1 is 1 while replaying.
 ScriptWriter RecorderScript() {
   ScriptWriter s;
-  s.At(0, kBranchOnFirstRun, 20, 0)
-      .At(1, kIfTrue, kVarReplaying, 10, 0)
-      .At(2, kRecordInput)
-      .At(3, kIfTrue, kVarSpaceTrigger, 5, 0)
-      .At(4, kEndScript)
-      .At(5, kSaveInputRecord, 1)
-      .At(6, kLoadInputRecord, 1)
-      .At(7, kSetVariable, kVarReplaying, 0, 100)
-      .At(8, kGoto, 30)
-      .At(10, kPlayBackInput)
-      .At(11, kIfTrue, kVarRetVal, 14, 0)
-      .At(12, kSetVariable, kVarReplaying, 0, 0)
-      .At(13, kGoto, 20)
-      .At(14, kEndScript)
+  s.At(0, kOpBranchOnFirstRun, 20, 0)
+      .At(1, kOpIfTrue, kVarReplaying, 10, 0)
+      .At(2, kOpRecordInput)
+      .At(3, kOpIfTrue, kVarSpaceTrigger, 5, 0)
+      .At(4, kOpEndScript)
+      .At(5, kOpSaveInputRecord, 1)
+      .At(6, kOpLoadInputRecord, 1)
+      .At(7, kOpSetVariable, kVarReplaying, 0, 100)
+      .At(8, kOpGoto, 30)
+      .At(10, kOpPlayBackInput)
+      .At(11, kOpIfTrue, kVarRetVal, 14, 0)
+      .At(12, kOpSetVariable, kVarReplaying, 0, 0)
+      .At(13, kOpGoto, 20)
+      .At(14, kOpEndScript)
       // Start recording afresh.
-      .At(20, kClearInputRecord)
-      .At(21, kSetRandomSeed, 1)
-      .At(22, kGoto, 30)
+      .At(20, kOpClearInputRecord)
+      .At(21, kOpSetRandomSeed, 1)
+      .At(22, kOpGoto, 30)
       // Put the ship back at its start, clear the bullets, show the mode.
-      .At(30, kSetVariable, kVarX, 0, kShipStartX * 100, kShip)
-      .At(31, kSetVariable, kVarY, 0, kShipStartY * 100, kShip)
-      .At(32, kStopEvents, kFirstBullet, kLastBullet, 0, 1)
-      .At(33, kIfTrue, kVarReplaying, 37, 0)
-      .At(34, kStartEvent, kRecordingText)
-      .At(35, kStopEvent, kReplayingText)
-      .At(36, kEndScript)
-      .At(37, kStartEvent, kReplayingText)
-      .At(38, kStopEvent, kRecordingText);
+      .At(30, kOpSetVariable, kVarX, 0, kShipStartX * 100, kShip)
+      .At(31, kOpSetVariable, kVarY, 0, kShipStartY * 100, kShip)
+      .At(32, kOpStopEvents, kFirstBullet, kLastBullet, 0, 1)
+      .At(33, kOpIfTrue, kVarReplaying, 37, 0)
+      .At(34, kOpStartEvent, kRecordingText)
+      .At(35, kOpStopEvent, kReplayingText)
+      .At(36, kOpEndScript)
+      .At(37, kOpStartEvent, kReplayingText)
+      .At(38, kOpStopEvent, kRecordingText);
   return s;
 }
 
@@ -199,66 +172,66 @@ ScriptWriter RecorderScript() {
 ScriptWriter ShipScript() {
   const int32_t maxX = (kWidth - 32) * 100, maxY = (kHeight - 32) * 100;
   ScriptWriter s;
-  s.At(0, kSetVelocityFromInput8, 250)
-      .At(1, kIfLess, kVarX, 0, 0, 20)
-      .At(2, kIfGreater, kVarX, 0, maxX, 22)
-      .At(3, kIfLess, kVarY, 0, 0, 24)
-      .At(4, kIfGreater, kVarY, 0, maxY, 26)
-      .At(5, kIfTrue, kVarZTrigger, 8, 0)
-      .At(6, kIfTrue, kVarXTrigger, 10, 0)
-      .At(7, kEndScript)
-      .At(8, kSpawnEvents, kFirstBullet, kLastBullet, 1, 3)
-      .At(9, kGoto, 6)
-      .At(10, kIfEventErased, 13, 0, kOrb, 0)
-      .At(11, kEraseEvent, kOrb)
-      .At(12, kEndScript)
-      .At(13, kStartEvent, kOrb)
-      .At(14, kEndScript)
-      .At(20, kSetVariable, kVarX, 0, 0)
-      .At(21, kGoto, 2)
-      .At(22, kSetVariable, kVarX, 0, maxX)
-      .At(23, kGoto, 3)
-      .At(24, kSetVariable, kVarY, 0, 0)
-      .At(25, kGoto, 4)
-      .At(26, kSetVariable, kVarY, 0, maxY)
-      .At(27, kGoto, 5);
+  s.At(0, kOpSetVelocityFromInput8, 250)
+      .At(1, kOpIfLess, kVarX, 0, 0, 20)
+      .At(2, kOpIfGreater, kVarX, 0, maxX, 22)
+      .At(3, kOpIfLess, kVarY, 0, 0, 24)
+      .At(4, kOpIfGreater, kVarY, 0, maxY, 26)
+      .At(5, kOpIfTrue, kVarZTrigger, 8, 0)
+      .At(6, kOpIfTrue, kVarXTrigger, 10, 0)
+      .At(7, kOpEndScript)
+      .At(8, kOpSpawnEvents, kFirstBullet, kLastBullet, 1, 3)
+      .At(9, kOpGoto, 6)
+      .At(10, kOpIfEventErased, 13, 0, kOrb, 0)
+      .At(11, kOpEraseEvent, kOrb)
+      .At(12, kOpEndScript)
+      .At(13, kOpStartEvent, kOrb)
+      .At(14, kOpEndScript)
+      .At(20, kOpSetVariable, kVarX, 0, 0)
+      .At(21, kOpGoto, 2)
+      .At(22, kOpSetVariable, kVarX, 0, maxX)
+      .At(23, kOpGoto, 3)
+      .At(24, kOpSetVariable, kVarY, 0, 0)
+      .At(25, kOpGoto, 4)
+      .At(26, kOpSetVariable, kVarY, 0, maxY)
+      .At(27, kOpGoto, 5);
   return s;
 }
 
 // A spawned bullet flies up and goes back to the pool once it leaves the view.
 ScriptWriter BulletScript() {
   return ScriptWriter()
-      .At(0, kBranchOnFirstRun, 3, 0)
-      .At(1, kStopOutOfView, kCounter, 0, 0, 0)
-      .At(2, kEndScript)
-      .At(3, kSetVariable, kVarYAdd, 0, -500)
-      .At(4, kEndScript);
+      .At(0, kOpBranchOnFirstRun, 3, 0)
+      .At(1, kOpStopOutOfView, kCounter, 0, 0, 0)
+      .At(2, kOpEndScript)
+      .At(3, kOpSetVariable, kVarYAdd, 0, -500)
+      .At(4, kOpEndScript);
 }
 
 // Keeps the marker on the ship.
 ScriptWriter MarkerScript() {
   return ScriptWriter()
-      .Line(kGetOtherEventVariable, kVarX, kShip, kVarX)
-      .Line(kGetOtherEventVariable, kVarY, kShip, kVarY);
+      .Line(kOpGetOtherEventVariable, kVarX, kShip, kVarX)
+      .Line(kOpGetOtherEventVariable, kVarY, kShip, kVarY);
 }
 
 // Turns and pulses: dAngle += 3, zoom := 70 + 30 sin(b0), b0 += 3.
 ScriptWriter OrbScript() {
   return ScriptWriter()
-      .At(0, kBranchOnFirstRun, 7, 0)
-      .At(1, kAddVariable, kVarAngle, 0, 300)
-      .At(2, kAddVariable, kVarB0, 0, 300)
-      .At(3, kSinVariable256, kVarF0, kVarB0)
-      .At(4, kMultiplyAddVariable, kVarF0, 0, 7000, kVarF1)
-      .At(5, kSetVariable, kVarZoom, kVarF0)
-      .At(6, kEndScript)
-      .At(7, kSetVariable, kVarF1, 0, 3000)
-      .At(8, kGoto, 1);
+      .At(0, kOpBranchOnFirstRun, 7, 0)
+      .At(1, kOpAddVariable, kVarAngle, 0, 300)
+      .At(2, kOpAddVariable, kVarB0, 0, 300)
+      .At(3, kOpSinVariable256, kVarF0, kVarB0)
+      .At(4, kOpMultiplyAddVariable, kVarF0, 0, 7000, kVarF1)
+      .At(5, kOpSetVariable, kVarZoom, kVarF0)
+      .At(6, kOpEndScript)
+      .At(7, kOpSetVariable, kVarF1, 0, 3000)
+      .At(8, kOpGoto, 1);
 }
 
 // l0 := g0 / 60, the seconds since the scene started.
 ScriptWriter SecondsScript() {
-  return ScriptWriter().Line(kSetVariable, kVarL0, kVarG0).Line(kDivideVariable, kVarL0, 0, 6000);
+  return ScriptWriter().Line(kOpSetVariable, kVarL0, kVarG0).Line(kOpDivideVariable, kVarL0, 0, 6000);
 }
 
 std::vector<uint8_t> Stage1() {

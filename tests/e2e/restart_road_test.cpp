@@ -18,6 +18,7 @@
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
@@ -28,9 +29,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr int32_t kOpSetVariable = 6;
-constexpr int32_t kOpAddVariable = 14;
-constexpr int32_t kOpIfNotEqual = 39;
 constexpr int32_t kSlotB0 = 100;
 constexpr int32_t kSlotG0 = 500;
 constexpr int32_t kSlotScreen = 630;

@@ -7,6 +7,7 @@
 #include "events/event_table.h"
 #include "scene/event_file.h"
 #include "gamedata/zero_run.h"
+#include "script/vm/opcodes.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -87,7 +88,7 @@ EventRecord Marked(int32_t marker, int32_t kind = kKindSprite) {
 TEST_F(EventFileTest, LoadsHeaderRecordsSpareAndTrailer) {
   EventFileWriter file;
   file.Add(Marked(10));
-  file.Add(ScriptWriter().Line(7, 1, 2, 3, 4).At(49, 9).Record());
+  file.Add(ScriptWriter().Line(kOpGetOtherEventVariable, 1, 2, 3, 4).At(49, kOpEraseEvent).Record());
   file.Add(Marked(30));
   file.passCount = 2;
   file.keptWord1 = -5;
@@ -113,7 +114,7 @@ TEST_F(EventFileTest, LoadsHeaderRecordsSpareAndTrailer) {
   EXPECT_EQ(EventHeader.layerCount, 2);
   for (int32_t e = 0; e < 3; ++e) EXPECT_EQ(std::memcmp(&Ev(e), &file[e], kEventRecordSize), 0) << e;
   EXPECT_EQ(AsScript(Ev(1)).lines[0].a4, 4);
-  EXPECT_EQ(AsScript(Ev(1)).lines[49].opcode, 9);
+  EXPECT_EQ(AsScript(Ev(1)).lines[49].opcode, kOpEraseEvent);
   EventRecord zero{};
   EXPECT_EQ(std::memcmp(&SpareEvent(), &zero, kEventRecordSize), 0);
   EXPECT_EQ(EventTrailer.viewClip[0], 8);

@@ -17,6 +17,7 @@
 #include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
 #include "particles/emitter_buffers.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "system/frame_driver.h"
 #include "system/input_joystick.h"
@@ -156,7 +157,7 @@ class SaveFileTest : public ::testing::Test {
     events.Add(Emitter(kKindEmitter, 3, 2));
     events.Add(NewEvent(kKindSprite));
     events.Add(Emitter(kKindParticleView, 2, 0));
-    events.Add(ScriptWriter().Line(6, 500, 0, 100).Record());
+    events.Add(ScriptWriter().Line(kOpSetVariable, 500, 0, 100).Record());
     events.layerFirst = 1;
     events.layerCount = 2;
     events.keptWord1 = 11;

@@ -4,17 +4,6 @@
 
 using FlowCommandsTest = ScriptTest;
 
-enum : int32_t {
-  kOpIfEventRunning = 72,
-  kOpIfInRange = 126,
-  kOpCallScriptIfInRange = 127,
-  kOpCallScriptIfElse = 206,
-  kOpIfEventStopped = 233,
-  kOpIfEventErased = 234,
-  kOpLoopWhileLess = 261,
-  kOpIfVariableBetween = 262,
-};
-
 TEST_F(FlowCommandsTest, BranchOnFirstRunSendsTheFirstRunElsewhere) {
   // 5, 0 on line 0: the first run continues at line 5, later runs at line 1.
   Lines(kScriptA, 0, {{kOpBranchOnFirstRun, 5, 0, 0, 0}, CountInB(0)});

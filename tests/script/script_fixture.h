@@ -13,23 +13,9 @@
 #include "script/vm/command_args.h"
 #include "script/commands/command_families.h"
 #include "script/vm/command_table.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/script_runner.h"
 #include "script/vm/variable_table.h"
-
-// Command numbers used by the tests.
-enum : int32_t {
-  kOpNone = 0,
-  kOpBranchOnFirstRun = 1,
-  kOpIfTrue = 4,
-  kOpGoto = 5,
-  kOpSetVariable = 6,
-  kOpEndScript = 8,
-  kOpAddVariable = 14,
-  kOpCountLoop = 16,
-  kOpCallScript = 20,
-  kOpIfLess = 42,
-  kOpIfGreaterOrEqual = 43,
-};
 
 // Slots used by the tests.
 enum : int32_t {

@@ -8,11 +8,18 @@ using ScriptRunnerTest = ScriptTest;
 TEST_F(ScriptRunnerTest, CommandTableHoldsEverySlot) {
   const CommandHandler empty = DoNothing;
   for (int32_t op = 0; op < kCommandCount; ++op) ASSERT_NE(CommandTable[op], nullptr) << op;
-  EXPECT_EQ(CommandTable[0], empty);
-  const int32_t flowAndVariables[] = {1,   4,   5,   8,   16,  20,  72,  126, 127, 206, 233, 234, 261, 262,
-                                      6,   7,   14,  15,  18,  22,  23,  26,  32,  33,  39,  40,  41,  42,
-                                      43,  44,  45,  47,  68,  69,  70,  73,  74,  98,  109, 114, 141, 184,
-                                      185, 186, 187, 193, 194, 195, 204, 205, 213, 217, 223};
+  EXPECT_EQ(CommandTable[kOpDoNothing], empty);
+  const int32_t flowAndVariables[] = {
+       kOpBranchOnFirstRun, kOpIfTrue, kOpGoto, kOpEndScript, kOpCountLoop, kOpCallScript, kOpIfEventRunning,
+       kOpIfInRange, kOpCallScriptIfInRange, kOpCallScriptIfElse, kOpIfEventStopped, kOpIfEventErased, kOpLoopWhileLess,
+       kOpIfVariableBetween, kOpSetVariable, kOpGetOtherEventVariable, kOpAddVariable, kOpMultiplyVariable,
+       kOpRandomizeVariable, kOpAndVariable, kOpXorVariable, kOpAddVariableClamped, kOpSubtractVariable,
+       kOpSubtractVariableClamped, kOpIfNotEqual, kOpIfEqual, kOpIfGreater, kOpIfLess, kOpIfGreaterOrEqual,
+       kOpIfLessOrEqual, kOpDecayVariable, kOpAddRandom, kOpGetDigit, kOpShiftRightVariable, kOpShiftLeftVariable,
+       kOpOrVariable, kOpSetOtherEventVariable, kOpDivideVariable, kOpLimitVariable, kOpMultiplyAddVariable,
+       kOpAbsVariable, kOpSetArrayElement, kOpSetArrayElementByVariable, kOpGetArrayElement, kOpGetDateTime,
+       kOpModVariable, kOpSinVariable256, kOpCosVariable256, kOpSinVariable4096, kOpCosVariable4096,
+       kOpRandomizeVariableBetween, kOpUpdateRepeatCounter, kOpGetDistanceFromLine};
   for (int32_t op : flowAndVariables) EXPECT_NE(CommandTable[op], empty) << op;
 }
 
@@ -100,7 +107,10 @@ TEST_F(ScriptRunnerTest, TargetsOutsideTheScriptEndTheRun) {
 
 TEST_F(ScriptRunnerTest, OpcodesOutsideTheTableAreEmptyLines) {
   Lines(kScriptA, 0,
-        {{-1, kSlotB0, 0, 100, 0}, {267, kSlotB0, 0, 100, 0}, {INT32_MAX, 0, 0, 0, 0}, {INT32_MIN, 0, 0, 0, 0},
+        {{-1, kSlotB0, 0, 100, 0},
+         {kCommandCount, kSlotB0, 0, 100, 0},
+         {INT32_MAX, 0, 0, 0, 0},
+         {INT32_MIN, 0, 0, 0, 0},
          CountInB(0)});
   RunScriptLines(kSelf, kScriptA);
   EXPECT_EQ(B(0), 1);
@@ -149,11 +159,11 @@ TEST_F(ScriptRunnerTest, EndlessRunsStopAtTheLineBound) {
 
   // A backward jump without exit.
   B(0) = 0;
-  Lines(kScriptA, 0, {CountInB(0), {kOpGoto, 0, 0, 0, 0}, {kOpNone, 0, 0, 0, 0}});
+  Lines(kScriptA, 0, {CountInB(0), {kOpGoto, 0, 0, 0, 0}, {kOpDoNothing, 0, 0, 0, 0}});
   RunScriptLines(kSelf, kScriptA);
   EXPECT_EQ(B(0), kMaxScriptLinesPerRun / 2);
   // The next run gets a fresh bound.
-  Lines(kScriptA, 0, {CountInB(1), {kOpNone, 0, 0, 0, 0}});
+  Lines(kScriptA, 0, {CountInB(1), {kOpDoNothing, 0, 0, 0, 0}});
   RunScriptLines(kSelf, kScriptA);
   EXPECT_EQ(B(1), 1);
 }

@@ -7,44 +7,6 @@
 
 using VariableCommandsTest = ScriptTest;
 
-enum : int32_t {
-  kOpGetOtherEventVariable = 7,
-  kOpMultiplyVariable = 15,
-  kOpRandomizeVariable = 18,
-  kOpAndVariable = 22,
-  kOpXorVariable = 23,
-  kOpAddVariableClamped = 26,
-  kOpSubtractVariable = 32,
-  kOpSubtractVariableClamped = 33,
-  kOpIfNotEqual = 39,
-  kOpIfEqual = 40,
-  kOpIfGreater = 41,
-  kOpIfLessOrEqual = 44,
-  kOpDecayVariable = 45,
-  kOpAddRandom = 47,
-  kOpGetDigit = 68,
-  kOpShiftRight = 69,
-  kOpShiftLeft = 70,
-  kOpOrVariable = 73,
-  kOpSetOtherEventVariable = 74,
-  kOpDivideVariable = 98,
-  kOpLimitVariable = 109,
-  kOpMultiplyAddVariable = 114,
-  kOpAbsVariable = 141,
-  kOpSetArrayElement = 184,
-  kOpSetArrayElementByVariable = 185,
-  kOpGetArrayElement = 186,
-  kOpGetDateTime = 187,
-  kOpModVariable = 193,
-  kOpSin256 = 194,
-  kOpCos256 = 195,
-  kOpSin4096 = 204,
-  kOpCos4096 = 205,
-  kOpRandomizeBetween = 213,
-  kOpUpdateRepeatCounter = 217,
-  kOpGetDistanceFromLine = 223,
-};
-
 // f0..f3 preset, one command, the result read from `out`.
 struct ArithmeticCase {
   const char* what;
@@ -86,10 +48,10 @@ TEST_F(VariableCommandsTest, Arithmetic) {
       {"and with variable", {0, 13.9f, 0, 6.5f}, kOpAndVariable, kSlotF0, kSlotF1, 12, kSlotF3, kSlotF0, 4.0f},
       {"or", {0, 8.0f}, kOpOrVariable, kSlotF0, kSlotF1, 3, 0, kSlotF0, 11.0f},
       {"xor", {0, 10.0f}, kOpXorVariable, kSlotF0, kSlotF1, 3, 0, kSlotF0, 9.0f},
-      {"shift left by 33 is by 1", {5.0f}, kOpShiftLeft, kSlotF0, 33, 0, 0, kSlotF0, 10.0f},
-      {"shift left to another", {5.0f}, kOpShiftLeft, kSlotF0, 2, kSlotF1, 0, kSlotF1, 20.0f},
-      {"shift left of a negative", {-1.0f}, kOpShiftLeft, kSlotF0, 31, 0, 0, kSlotF0, -2147483648.0f},
-      {"shift right is arithmetic", {-8.0f}, kOpShiftRight, kSlotF0, 1, 0, 0, kSlotF0, -4.0f},
+      {"shift left by 33 is by 1", {5.0f}, kOpShiftLeftVariable, kSlotF0, 33, 0, 0, kSlotF0, 10.0f},
+      {"shift left to another", {5.0f}, kOpShiftLeftVariable, kSlotF0, 2, kSlotF1, 0, kSlotF1, 20.0f},
+      {"shift left of a negative", {-1.0f}, kOpShiftLeftVariable, kSlotF0, 31, 0, 0, kSlotF0, -2147483648.0f},
+      {"shift right is arithmetic", {-8.0f}, kOpShiftRightVariable, kSlotF0, 1, 0, 0, kSlotF0, -4.0f},
       {"mod keeps the dividend's sign", {0, -7.0f}, kOpModVariable, kSlotF0, kSlotF1, 0, 300, kSlotF0, -1.0f},
       {"mod by a variable", {0, 7.9f, 2.5f}, kOpModVariable, kSlotF0, kSlotF1, kSlotF2, 0, kSlotF0, 1.0f},
       {"mod by zero keeps", {9.0f, 7.0f}, kOpModVariable, kSlotF0, kSlotF1, 0, 50, kSlotF0, 9.0f},
@@ -218,7 +180,7 @@ TEST_F(VariableCommandsTest, RandomCommandsDrawInOrder) {
 
   Set(kSlotF2, 5.0f);
   Set(kSlotF3, 1.0f);
-  Run(kOpRandomizeBetween, kSlotF0, kSlotF2, kSlotF3);
+  Run(kOpRandomizeVariableBetween, kSlotF0, kSlotF2, kSlotF3);
   t = draw();
   EXPECT_EQ(Get(kSlotF0), 5.0f + (1.0f - 5.0f) * t);
 
@@ -298,9 +260,16 @@ TEST_F(VariableCommandsTest, SinesAndCosines) {
     int32_t angle;
     double expected;
   } cases[] = {
-      {kOpSin256, 64, 1.0},      {kOpSin256, 320, 1.0},      {kOpSin256, -64, -1.0},  {kOpCos256, 0, 1.0},
-      {kOpCos256, 128, -1.0},    {kOpCos256, 255, SineTable256[319]},                  {kOpSin4096, 1024, 1.0},
-      {kOpSin4096, 4096 + 2048, SineTable4096[2048]}, {kOpCos4096, 2048, -1.0},        {kOpCos4096, 4095, SineTable4096[5119]},
+      {kOpSinVariable256, 64, 1.0},
+      {kOpSinVariable256, 320, 1.0},
+      {kOpSinVariable256, -64, -1.0},
+      {kOpCosVariable256, 0, 1.0},
+      {kOpCosVariable256, 128, -1.0},
+      {kOpCosVariable256, 255, SineTable256[319]},
+      {kOpSinVariable4096, 1024, 1.0},
+      {kOpSinVariable4096, 4096 + 2048, SineTable4096[2048]},
+      {kOpCosVariable4096, 2048, -1.0},
+      {kOpCosVariable4096, 4095, SineTable4096[5119]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.op << " at " << c.angle);
@@ -309,7 +278,7 @@ TEST_F(VariableCommandsTest, SinesAndCosines) {
   }
   // The angle from a variable.
   Set(kSlotF1, 64.9f);
-  Run(kOpSin256, kSlotF0, kSlotF1, 0);
+  Run(kOpSinVariable256, kSlotF0, kSlotF1, 0);
   EXPECT_EQ(Get(kSlotF0), 1.0f);
 }
 

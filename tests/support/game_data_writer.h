@@ -9,7 +9,7 @@
 //   EventFileWriter events;
 //   EventRecord hero = NewEvent(kKindSprite);
 //   hero.cInitX = 100;
-//   hero.scriptEvent = events.Add(ScriptWriter().Line(1, 2, 3).Record());
+//   hero.scriptEvent = events.Add(ScriptWriter().Line(kOpBranchOnFirstRun, 2, 3).Record());
 //   events.Add(hero);
 //   dir.Write("stage1.evt", events.Bytes());
 #pragma once
@@ -69,7 +69,7 @@ EventRecord DataArrayRecord(const std::vector<float>& values, int32_t state = kS
 // A script event built line by line.
 class ScriptWriter {
  public:
-  // The next line: command number and its four arguments.
+  // The next line: command number (script/vm/opcodes.h) and its four arguments.
   ScriptWriter& Line(int32_t command, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0);
   // Line `line` (0-49), also moving the next line behind it.
   ScriptWriter& At(int32_t line, int32_t command, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0);

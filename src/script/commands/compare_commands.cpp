@@ -1,5 +1,6 @@
 #include "script/commands/variables_commands.h"
 #include "script/vm/command_args.h"
+#include "script/vm/opcodes.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ void IfLessOrEqual(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 }
 
 void RegisterCompareCommands(CommandHandler* table) {
-  table[39] = IfNotEqual;
-  table[40] = IfEqual;
-  table[41] = IfGreater;
-  table[42] = IfLess;
-  table[43] = IfGreaterOrEqual;
-  table[44] = IfLessOrEqual;
+  table[kOpIfNotEqual] = IfNotEqual;
+  table[kOpIfEqual] = IfEqual;
+  table[kOpIfGreater] = IfGreater;
+  table[kOpIfLess] = IfLess;
+  table[kOpIfGreaterOrEqual] = IfGreaterOrEqual;
+  table[kOpIfLessOrEqual] = IfLessOrEqual;
 }

@@ -4,6 +4,7 @@
 #include "events/event_table.h"
 #include "script/commands/command_families.h"
 #include "script/vm/command_args.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/script_runner.h"
 
 namespace {
@@ -112,19 +113,19 @@ void IfVariableBetween(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 }
 
 void RegisterFlowCommands(CommandHandler* table) {
-  table[0] = DoNothing;
-  table[1] = BranchOnFirstRun;
-  table[4] = IfTrue;
-  table[5] = Goto;
-  table[8] = EndScript;
-  table[16] = CountLoop;
-  table[20] = CallScript;
-  table[72] = IfEventRunning;
-  table[126] = IfInRange;
-  table[127] = CallScriptIfInRange;
-  table[206] = CallScriptIfElse;
-  table[233] = IfEventStopped;
-  table[234] = IfEventErased;
-  table[261] = LoopWhileLess;
-  table[262] = IfVariableBetween;
+  table[kOpDoNothing] = DoNothing;
+  table[kOpBranchOnFirstRun] = BranchOnFirstRun;
+  table[kOpIfTrue] = IfTrue;
+  table[kOpGoto] = Goto;
+  table[kOpEndScript] = EndScript;
+  table[kOpCountLoop] = CountLoop;
+  table[kOpCallScript] = CallScript;
+  table[kOpIfEventRunning] = IfEventRunning;
+  table[kOpIfInRange] = IfInRange;
+  table[kOpCallScriptIfInRange] = CallScriptIfInRange;
+  table[kOpCallScriptIfElse] = CallScriptIfElse;
+  table[kOpIfEventStopped] = IfEventStopped;
+  table[kOpIfEventErased] = IfEventErased;
+  table[kOpLoopWhileLess] = LoopWhileLess;
+  table[kOpIfVariableBetween] = IfVariableBetween;
 }

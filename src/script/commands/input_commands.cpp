@@ -4,6 +4,7 @@
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
+#include "script/vm/opcodes.h"
 #include "system/frame_input.h"
 #include "system/input.h"
 #include "system/input_joystick.h"
@@ -153,13 +154,13 @@ void ClearInputState(int32_t, int32_t, int32_t, int32_t, int32_t) {
 }  // namespace
 
 void RegisterInputCommands(CommandHandler* table) {
-  table[161] = GetJoystickDirection;
-  table[162] = IfJoystickDirection;
-  table[163] = IfJoystickButton;
-  table[164] = GetPressedKey;
-  table[165] = IfKeyDown;
-  table[166] = MapJoystickButton;
-  table[239] = LearnJoystickButton;
-  table[242] = AssignJoystickButton;
-  table[266] = ClearInputState;
+  table[kOpGetJoystickDirection] = GetJoystickDirection;
+  table[kOpIfJoystickDirection] = IfJoystickDirection;
+  table[kOpIfJoystickButton] = IfJoystickButton;
+  table[kOpGetPressedKey] = GetPressedKey;
+  table[kOpIfKeyDown] = IfKeyDown;
+  table[kOpMapJoystickButton] = MapJoystickButton;
+  table[kOpLearnJoystickButton] = LearnJoystickButton;
+  table[kOpAssignJoystickButton] = AssignJoystickButton;
+  table[kOpClearInputState] = ClearInputState;
 }

@@ -6,6 +6,7 @@
 #include "script/commands/step_vectors.h"
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
+#include "script/vm/opcodes.h"
 #include "system/frame_input.h"
 
 namespace {
@@ -191,20 +192,20 @@ void AccelerateFromInput(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t 
 }  // namespace
 
 void RegisterInputMotionCommands(CommandHandler* table) {
-  table[21] = MoveByInput<Source::kCombined, true>;
-  table[51] = MoveByInput<Source::kCombined, false>;
-  table[83] = AccelerateFromInput;
-  table[86] = SetVelocityFromInput8Dir;
-  table[146] = MoveByInput<Source::kKeys, true>;
-  table[147] = MoveByInput<Source::kStick1, true>;
-  table[148] = MoveByInput<Source::kStick2, true>;
-  table[149] = MoveByInput<Source::kKeys, false>;
-  table[150] = MoveByInput<Source::kStick1, false>;
-  table[151] = MoveByInput<Source::kStick2, false>;
-  table[152] = AccelerateX<Source::kKeys>;
-  table[153] = AccelerateX<Source::kStick1>;
-  table[154] = AccelerateX<Source::kStick2>;
-  table[158] = MoveByJoystickNumber<true>;
-  table[159] = MoveByJoystickNumber<false>;
-  table[160] = AccelerateXByJoystickNumber;
+  table[kOpSetVelocityFromInput4] = MoveByInput<Source::kCombined, true>;
+  table[kOpSetVelocityFromInput8] = MoveByInput<Source::kCombined, false>;
+  table[kOpAccelerateFromInput] = AccelerateFromInput;
+  table[kOpSetVelocityFromInput8Dir] = SetVelocityFromInput8Dir;
+  table[kOpMoveFourWayByKeys] = MoveByInput<Source::kKeys, true>;
+  table[kOpMoveFourWayByJoystick1] = MoveByInput<Source::kStick1, true>;
+  table[kOpMoveFourWayByJoystick2] = MoveByInput<Source::kStick2, true>;
+  table[kOpMoveEightWayByKeys] = MoveByInput<Source::kKeys, false>;
+  table[kOpMoveEightWayByJoystick1] = MoveByInput<Source::kStick1, false>;
+  table[kOpMoveEightWayByJoystick2] = MoveByInput<Source::kStick2, false>;
+  table[kOpAccelerateXByKeys] = AccelerateX<Source::kKeys>;
+  table[kOpAccelerateXByJoystick1] = AccelerateX<Source::kStick1>;
+  table[kOpAccelerateXByJoystick2] = AccelerateX<Source::kStick2>;
+  table[kOpMoveFourWayByJoystickNumber] = MoveByJoystickNumber<true>;
+  table[kOpMoveEightWayByJoystickNumber] = MoveByJoystickNumber<false>;
+  table[kOpAccelerateXByJoystickNumber] = AccelerateXByJoystickNumber;
 }

@@ -41,7 +41,7 @@ bool SaveInputRecordFile(int32_t n);
 // nothing changed) when the file is missing or shorter than its header.
 bool LoadInputRecordFile(int32_t n);
 
-// cRetVal of event e := 1 when the combined input mask differs from the one
-// seen by the last test (which then takes it), else 0. Command slot 107; the
-// message window calls it too.
+// The command kOpIfInputChanged, which the message window calls too: cRetVal
+// of event e := 1 when the combined input mask differs from the one seen by
+// the last test (which then takes it), else 0.
 void IfInputChanged(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);

@@ -4,6 +4,7 @@
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
+#include "script/vm/opcodes.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ void IfAnyInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, Bu
 }  // namespace
 
 void RegisterInputRecordCommands(CommandHandler* table) {
-  table[99] = RecordInput;
-  table[100] = PlayBackInput;
-  table[101] = SaveInputRecord;
-  table[102] = LoadInputRecord;
-  table[103] = ClearInputRecordCommand;
-  table[104] = SetRandomSeed;
-  table[107] = IfInputChanged;
-  table[108] = IfAnyInput;
+  table[kOpRecordInput] = RecordInput;
+  table[kOpPlayBackInput] = PlayBackInput;
+  table[kOpSaveInputRecord] = SaveInputRecord;
+  table[kOpLoadInputRecord] = LoadInputRecord;
+  table[kOpClearInputRecord] = ClearInputRecordCommand;
+  table[kOpSetRandomSeed] = SetRandomSeed;
+  table[kOpIfInputChanged] = IfInputChanged;
+  table[kOpIfAnyInput] = IfAnyInput;
 }

@@ -13,6 +13,7 @@
 #include "script/commands/command_families.h"
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
+#include "script/vm/opcodes.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ void ClearEmitterInitialised(EventRecord& r) {
   std::memcpy(RecordBytes(r) + kEmitterInitialisedOffset, &zero, sizeof zero);
 }
 
-// Target of slots 9-11: a1, or var a3 when a3 is not 0; 0 is e itself (also
-// when e is the spare record).
+// Target of EraseEvent, StopEvent and StartEvent: a1, or var a3 when a3 is not
+// 0; 0 is e itself (also when e is the spare record).
 int64_t LifecycleTargetIndex(int32_t e, int32_t a1, int32_t a3) {
   int64_t t = ArgInt(e, a1, a3);
   return t == 0 ? e : t;
@@ -96,7 +97,8 @@ void SetRunningBy(int32_t i, int32_t e) {
   Ev(i).cActEvt = e;
 }
 
-// Placement at the caller's position plus an offset (slots 77, 88, 123).
+// Placement at the caller's position plus an offset (SpawnEventsAtOffset, its
+// reverse and SpawnEventsInFan).
 void PlaceSpawnAtOffset(const EventRecord& src, int32_t i, float dx, float dy) {
   EventRecord& r = Ev(i);
   float x = dx + src.cXnpos;
@@ -376,27 +378,27 @@ void StartEvent(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 }
 
 void RegisterLifecycleCommands(CommandHandler* table) {
-  table[9] = EraseEvent;
-  table[10] = StopEvent;
-  table[11] = StartEvent;
-  table[17] = ResetEventCommand;
-  table[24] = FindEventInState<kStateErased>;
-  table[25] = FindEventInState<kStateStopped>;
-  table[34] = SpawnEvents<false, false>;
-  table[77] = SpawnEventsAtOffset<false>;
-  table[78] = PauseEventOrAll<true>;
-  table[79] = PauseEventOrAll<false>;
-  table[82] = StopEvents;
-  table[87] = SpawnEvents<true, false>;
-  table[88] = SpawnEventsAtOffset<true>;
-  table[123] = SpawnEventsInFan;
-  table[144] = SpawnEvents<false, true>;
-  table[177] = ActivateInView;
-  table[178] = StopOutOfView;
-  table[180] = SpawnChildEvents<false>;
-  table[181] = SpawnChildEvents<true>;
-  table[232] = CopyParentState;
-  table[236] = ShowOnParentFrame;
-  table[264] = PauseEvents<true>;
-  table[265] = PauseEvents<false>;
+  table[kOpEraseEvent] = EraseEvent;
+  table[kOpStopEvent] = StopEvent;
+  table[kOpStartEvent] = StartEvent;
+  table[kOpResetEvent] = ResetEventCommand;
+  table[kOpFindErasedEvent] = FindEventInState<kStateErased>;
+  table[kOpFindStoppedEvent] = FindEventInState<kStateStopped>;
+  table[kOpSpawnEvents] = SpawnEvents<false, false>;
+  table[kOpSpawnEventsAtOffset] = SpawnEventsAtOffset<false>;
+  table[kOpPauseEventOrAll] = PauseEventOrAll<true>;
+  table[kOpResumeEventOrAll] = PauseEventOrAll<false>;
+  table[kOpStopEvents] = StopEvents;
+  table[kOpSpawnEventsReverse] = SpawnEvents<true, false>;
+  table[kOpSpawnEventsAtOffsetReverse] = SpawnEventsAtOffset<true>;
+  table[kOpSpawnEventsInFan] = SpawnEventsInFan;
+  table[kOpSpawnUnparentedEvents] = SpawnEvents<false, true>;
+  table[kOpActivateInView] = ActivateInView;
+  table[kOpStopOutOfView] = StopOutOfView;
+  table[kOpSpawnChildEvents] = SpawnChildEvents<false>;
+  table[kOpSpawnChildEventsReverse] = SpawnChildEvents<true>;
+  table[kOpCopyParentState] = CopyParentState;
+  table[kOpShowOnParentFrame] = ShowOnParentFrame;
+  table[kOpPauseEvents] = PauseEvents<true>;
+  table[kOpResumeEvents] = PauseEvents<false>;
 }

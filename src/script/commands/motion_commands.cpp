@@ -10,6 +10,7 @@
 #include "script/commands/motion_helpers.h"
 #include "script/commands/step_vectors.h"
 #include "script/vm/command_args.h"
+#include "script/vm/opcodes.h"
 
 namespace {
 
@@ -194,33 +195,33 @@ bool VelocityDirectionInSteps(const EventRecord& r, int32_t steps, int32_t* angl
 }
 
 void RegisterMotionCommands(CommandHandler* table) {
-  table[46] = AimAtEvent;
-  table[48] = SetVelocityByAngle<256>;
-  table[49] = AddVelocityByAngle<256>;
-  table[55] = GetAngleToEvent<256>;
-  table[56] = SetVelocityByAngle<128>;
-  table[57] = AddVelocityByAngle<128>;
-  table[58] = GetAngleToEvent<128>;
-  table[59] = SetVelocityByAngle<64>;
-  table[60] = AddVelocityByAngle<64>;
-  table[61] = GetAngleToEvent<64>;
-  table[62] = SetVelocityByAngle<32>;
-  table[63] = AddVelocityByAngle<32>;
-  table[64] = GetAngleToEvent<32>;
-  table[65] = SetVelocityByAngle<16>;
-  table[66] = AddVelocityByAngle<16>;
-  table[67] = GetAngleToEvent<16>;
-  table[71] = GetDistanceToEvent;
-  table[85] = MoveByAngleAndSpeed;
-  table[90] = OffsetByAngle<256>;
-  table[110] = GetMotionAngle<16>;
-  table[111] = AddPolarVelocity;
-  table[113] = DampAndThrust;
-  table[115] = GetMotionAngle<32>;
-  table[125] = AddMotionAngleAndSpeed;
-  table[143] = GetMotionAngle<8>;
-  table[207] = SetVelocityByAngle<4096>;
-  table[208] = AddVelocityByAngle<4096>;
-  table[209] = GetAngleToEvent<4096>;
-  table[224] = OffsetByAngle<4096>;
+  table[kOpAimAtEvent] = AimAtEvent;
+  table[kOpSetVelocityByAngle256] = SetVelocityByAngle<256>;
+  table[kOpAddVelocityByAngle256] = AddVelocityByAngle<256>;
+  table[kOpGetAngleToEvent256] = GetAngleToEvent<256>;
+  table[kOpSetVelocityByAngle128] = SetVelocityByAngle<128>;
+  table[kOpAddVelocityByAngle128] = AddVelocityByAngle<128>;
+  table[kOpGetAngleToEvent128] = GetAngleToEvent<128>;
+  table[kOpSetVelocityByAngle64] = SetVelocityByAngle<64>;
+  table[kOpAddVelocityByAngle64] = AddVelocityByAngle<64>;
+  table[kOpGetAngleToEvent64] = GetAngleToEvent<64>;
+  table[kOpSetVelocityByAngle32] = SetVelocityByAngle<32>;
+  table[kOpAddVelocityByAngle32] = AddVelocityByAngle<32>;
+  table[kOpGetAngleToEvent32] = GetAngleToEvent<32>;
+  table[kOpSetVelocityByAngle16] = SetVelocityByAngle<16>;
+  table[kOpAddVelocityByAngle16] = AddVelocityByAngle<16>;
+  table[kOpGetAngleToEvent16] = GetAngleToEvent<16>;
+  table[kOpGetDistanceToEvent] = GetDistanceToEvent;
+  table[kOpMoveByAngleAndSpeed] = MoveByAngleAndSpeed;
+  table[kOpOffsetByAngle256] = OffsetByAngle<256>;
+  table[kOpGetMotionAngle16] = GetMotionAngle<16>;
+  table[kOpAddPolarVelocity] = AddPolarVelocity;
+  table[kOpDampAndThrust] = DampAndThrust;
+  table[kOpGetMotionAngle32] = GetMotionAngle<32>;
+  table[kOpAddMotionAngleAndSpeed] = AddMotionAngleAndSpeed;
+  table[kOpGetMoveDirection] = GetMotionAngle<8>;
+  table[kOpSetVelocityByAngle4096] = SetVelocityByAngle<4096>;
+  table[kOpAddVelocityByAngle4096] = AddVelocityByAngle<4096>;
+  table[kOpGetAngleToEvent4096] = GetAngleToEvent<4096>;
+  table[kOpOffsetByAngle4096] = OffsetByAngle<4096>;
 }

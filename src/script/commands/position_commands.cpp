@@ -9,6 +9,7 @@
 #include "script/commands/command_families.h"
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
+#include "script/vm/opcodes.h"
 #include "system/system_state.h"
 
 namespace {
@@ -204,18 +205,18 @@ void RideOnEvent(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 }  // namespace
 
 void RegisterPositionCommands(CommandHandler* table) {
-  table[28] = ApplyVelocity;
-  table[29] = ApplyVelocityWithParent;
-  table[35] = KeepInsideArea;
-  table[84] = MoveToMouse;
-  table[106] = PlaceNextEventOnCircle;
-  table[120] = FollowParent;
-  table[121] = GetParentVelocity;
-  table[122] = GetParentVelocitySum;
-  table[134] = SetPosition;
-  table[135] = SetVelocity;
-  table[201] = SetZoomFromDepth;
-  table[202] = AttachToParent;
-  table[231] = PlaceAtParent;
-  table[258] = RideOnEvent;
+  table[kOpApplyVelocity] = ApplyVelocity;
+  table[kOpApplyVelocityWithParent] = ApplyVelocityWithParent;
+  table[kOpKeepInsideArea] = KeepInsideArea;
+  table[kOpMoveToMouse] = MoveToMouse;
+  table[kOpPlaceNextEventOnCircle] = PlaceNextEventOnCircle;
+  table[kOpFollowParent] = FollowParent;
+  table[kOpGetParentVelocity] = GetParentVelocity;
+  table[kOpGetParentVelocitySum] = GetParentVelocitySum;
+  table[kOpSetPosition] = SetPosition;
+  table[kOpSetVelocity] = SetVelocity;
+  table[kOpSetZoomFromDepth] = SetZoomFromDepth;
+  table[kOpAttachToParent] = AttachToParent;
+  table[kOpPlaceAtParent] = PlaceAtParent;
+  table[kOpRideOnEvent] = RideOnEvent;
 }

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "script/commands/command_families.h"
 #include "script/vm/command_args.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 
 namespace {
@@ -302,38 +303,38 @@ void GetDistanceFromLine(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t 
 }
 
 void RegisterVariableCommands(CommandHandler* table) {
-  table[6] = SetVariable;
-  table[7] = GetOtherEventVariable;
-  table[14] = AddVariable;
-  table[15] = MultiplyVariable;
-  table[18] = RandomizeVariable;
-  table[22] = AndVariable;
-  table[23] = XorVariable;
-  table[26] = AddVariableClamped;
-  table[32] = SubtractVariable;
-  table[33] = SubtractVariableClamped;
-  table[45] = DecayVariable;
-  table[47] = AddRandom;
-  table[68] = GetDigit;
-  table[69] = ShiftRightVariable;
-  table[70] = ShiftLeftVariable;
-  table[73] = OrVariable;
-  table[74] = SetOtherEventVariable;
-  table[98] = DivideVariable;
-  table[109] = LimitVariable;
-  table[114] = MultiplyAddVariable;
-  table[141] = AbsVariable;
-  table[184] = SetArrayElement;
-  table[185] = SetArrayElementByVariable;
-  table[186] = GetArrayElement;
-  table[187] = GetDateTime;
-  table[193] = ModVariable;
-  table[194] = SinVariable256;
-  table[195] = CosVariable256;
-  table[204] = SinVariable4096;
-  table[205] = CosVariable4096;
-  table[213] = RandomizeVariableBetween;
-  table[217] = UpdateRepeatCounter;
-  table[223] = GetDistanceFromLine;
+  table[kOpSetVariable] = SetVariable;
+  table[kOpGetOtherEventVariable] = GetOtherEventVariable;
+  table[kOpAddVariable] = AddVariable;
+  table[kOpMultiplyVariable] = MultiplyVariable;
+  table[kOpRandomizeVariable] = RandomizeVariable;
+  table[kOpAndVariable] = AndVariable;
+  table[kOpXorVariable] = XorVariable;
+  table[kOpAddVariableClamped] = AddVariableClamped;
+  table[kOpSubtractVariable] = SubtractVariable;
+  table[kOpSubtractVariableClamped] = SubtractVariableClamped;
+  table[kOpDecayVariable] = DecayVariable;
+  table[kOpAddRandom] = AddRandom;
+  table[kOpGetDigit] = GetDigit;
+  table[kOpShiftRightVariable] = ShiftRightVariable;
+  table[kOpShiftLeftVariable] = ShiftLeftVariable;
+  table[kOpOrVariable] = OrVariable;
+  table[kOpSetOtherEventVariable] = SetOtherEventVariable;
+  table[kOpDivideVariable] = DivideVariable;
+  table[kOpLimitVariable] = LimitVariable;
+  table[kOpMultiplyAddVariable] = MultiplyAddVariable;
+  table[kOpAbsVariable] = AbsVariable;
+  table[kOpSetArrayElement] = SetArrayElement;
+  table[kOpSetArrayElementByVariable] = SetArrayElementByVariable;
+  table[kOpGetArrayElement] = GetArrayElement;
+  table[kOpGetDateTime] = GetDateTime;
+  table[kOpModVariable] = ModVariable;
+  table[kOpSinVariable256] = SinVariable256;
+  table[kOpCosVariable256] = CosVariable256;
+  table[kOpSinVariable4096] = SinVariable4096;
+  table[kOpCosVariable4096] = CosVariable4096;
+  table[kOpRandomizeVariableBetween] = RandomizeVariableBetween;
+  table[kOpUpdateRepeatCounter] = UpdateRepeatCounter;
+  table[kOpGetDistanceFromLine] = GetDistanceFromLine;
   RegisterCompareCommands(table);
 }

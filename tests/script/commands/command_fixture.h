@@ -9,6 +9,7 @@
 #include "events/event_table.h"
 #include "script/commands/command_families.h"
 #include "script/vm/command_table.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 
 class CommandFixture : public ::testing::Test {

@@ -4,18 +4,6 @@
 
 namespace {
 
-enum : int32_t {
-  kGetJoystickDirection = 161,
-  kIfJoystickDirection = 162,
-  kIfJoystickButton = 163,
-  kGetPressedKey = 164,
-  kIfKeyDown = 165,
-  kMapJoystickButton = 166,
-  kLearnJoystickButton = 239,
-  kAssignJoystickButton = 242,
-  kClearInputState = 266,
-};
-
 constexpr int32_t kVarI0 = kVarFirstI;
 constexpr int32_t kVarI1 = kVarFirstI + 1;
 constexpr int32_t kVarF0 = kVarFirstF;
@@ -32,26 +20,26 @@ class InputCommandsTest : public InputFixture {
 
 TEST_F(InputCommandsTest, IfKeyDownTestsTheKeyStateTable) {
   PressKey(65);
-  Run(kIfKeyDown, kSelf, 65, 7, 9);
+  Run(kOpIfKeyDown, kSelf, 65, 7, 9);
   EXPECT_EQ(RetVal(), 1);
   EXPECT_EQ(JumpedTo(), 7);
 
   Self().scriptLine = 20;
-  Run(kIfKeyDown, kSelf, 66, 7, 9);
+  Run(kOpIfKeyDown, kSelf, 66, 7, 9);
   EXPECT_EQ(RetVal(), 0);
   EXPECT_EQ(JumpedTo(), 9);
 
   // The key from var a4; a target of 0 is no jump.
   Self().scriptLine = 20;
   Self().f[0] = 65.8f;
-  Run(kIfKeyDown, kSelf, 66, 0, 9, kVarF0);
+  Run(kOpIfKeyDown, kSelf, 66, 0, 9, kVarF0);
   EXPECT_EQ(RetVal(), 1);
   EXPECT_TRUE(NotJumped());
 
   // Codes outside the table are up.
   for (int32_t vk : {300, 255, 0, -1, -2147483647}) {
     Self().scriptLine = 20;
-    Run(kIfKeyDown, kSelf, vk, 7, 0);
+    Run(kOpIfKeyDown, kSelf, vk, 7, 0);
     EXPECT_EQ(RetVal(), 0) << vk;
     EXPECT_TRUE(NotJumped()) << vk;
   }
@@ -75,7 +63,7 @@ TEST_F(InputCommandsTest, GetPressedKeyReportsTheHighestKeyInTheRange) {
   };
   for (const Case& c : cases) {
     Self().i[0] = 99;
-    Run(kGetPressedKey, kSelf, kVarI0, c.first, c.last);
+    Run(kOpGetPressedKey, kSelf, kVarI0, c.first, c.last);
     EXPECT_EQ(GetVariable(Self(), kVarI0), c.key) << c.first << ".." << c.last;
     EXPECT_EQ(RetVal(), c.count) << c.first << ".." << c.last;
   }
@@ -83,7 +71,7 @@ TEST_F(InputCommandsTest, GetPressedKeyReportsTheHighestKeyInTheRange) {
 
 TEST_F(InputCommandsTest, GetPressedKeyWithAPreviousKeyReportsOnlyTheFirstFrame) {
   auto frame = [&] {
-    Run(kGetPressedKey, kSelf, kVarI0, 0, 0, kVarI1);
+    Run(kOpGetPressedKey, kSelf, kVarI0, 0, 0, kVarI1);
     return std::pair<double, double>{GetVariable(Self(), kVarI0), GetVariable(Self(), kVarI1)};
   };
   PressKey(65);
@@ -101,15 +89,15 @@ TEST_F(InputCommandsTest, GetPressedKeyWithAPreviousKeyReportsOnlyTheFirstFrame)
 TEST_F(InputCommandsTest, JoystickDirectionBits) {
   Stick(3).axes[0] = 5;
   Stick(3).axes[1] = -2;
-  Run(kGetJoystickDirection, kSelf, kVarI0, 3);
+  Run(kOpGetJoystickDirection, kSelf, kVarI0, 3);
   EXPECT_EQ(Self().i[0], 3);
   Stick(6).axes[0] = -1;
   Stick(6).axes[1] = 1;
-  Run(kGetJoystickDirection, kSelf, kVarI0, 6);
+  Run(kOpGetJoystickDirection, kSelf, kVarI0, 6);
   EXPECT_EQ(Self().i[0], 12);
   Self().i[0] = 77;
   for (int32_t j : {0, 7, -1, 1000}) {
-    Run(kGetJoystickDirection, kSelf, kVarI0, j);
+    Run(kOpGetJoystickDirection, kSelf, kVarI0, j);
     EXPECT_EQ(Self().i[0], 77) << j;
   }
 }
@@ -124,7 +112,7 @@ TEST_F(InputCommandsTest, IfJoystickDirection) {
   for (const Case& c : cases) {
     Self().scriptLine = 20;
     Self().cRetVal = 9;
-    Run(kIfJoystickDirection, kSelf, c.joystick, c.direction, 5, 8);
+    Run(kOpIfJoystickDirection, kSelf, c.joystick, c.direction, 5, 8);
     EXPECT_EQ(RetVal(), c.retVal) << c.joystick << " " << c.direction;
     if (c.line == 0) EXPECT_TRUE(NotJumped());
     else EXPECT_EQ(JumpedTo(), c.line) << c.joystick << " " << c.direction;
@@ -141,7 +129,7 @@ TEST_F(InputCommandsTest, IfJoystickButton) {
   for (const Case& c : cases) {
     Self().scriptLine = 20;
     Self().cRetVal = 9;
-    Run(kIfJoystickButton, kSelf, c.joystick, c.button, 5, 8);
+    Run(kOpIfJoystickButton, kSelf, c.joystick, c.button, 5, 8);
     EXPECT_EQ(RetVal(), c.retVal) << c.joystick << " " << c.button;
     if (c.line == 0) EXPECT_TRUE(NotJumped());
     else EXPECT_EQ(JumpedTo(), c.line) << c.joystick << " " << c.button;
@@ -149,10 +137,10 @@ TEST_F(InputCommandsTest, IfJoystickButton) {
 }
 
 TEST_F(InputCommandsTest, MapAndAssignMakeAPhysicalButtonDriveOneLogicalButton) {
-  for (int32_t slot : {kMapJoystickButton, kAssignJoystickButton}) {
+  for (int32_t slot : {kOpMapJoystickButton, kOpAssignJoystickButton}) {
     SetJoystickDefaults();
     Stick(1).logicalButtons[1] = 1;  // held through physical button 2
-    if (slot == kMapJoystickButton) Run(slot, kSelf, 1, 2, 5, 0);
+    if (slot == kOpMapJoystickButton) Run(slot, kSelf, 1, 2, 5, 0);
     else Run(slot, kSelf, 1, 5, 2, 0);
     EXPECT_EQ(Stick(1).masks[1], 1 << 4) << slot;
     EXPECT_EQ(Stick(1).logicalButtons[1], 0) << slot;  // released
@@ -161,12 +149,12 @@ TEST_F(InputCommandsTest, MapAndAssignMakeAPhysicalButtonDriveOneLogicalButton) 
   }
   // The value from var a4.
   Self().i[0] = 3;
-  Run(kMapJoystickButton, kSelf, 2, 12, 9, kVarI0);
+  Run(kOpMapJoystickButton, kSelf, 2, 12, 9, kVarI0);
   EXPECT_EQ(Stick(2).masks[11], 1 << 2);
-  Run(kAssignJoystickButton, kSelf, 2, 7, 9, kVarI0);
+  Run(kOpAssignJoystickButton, kSelf, 2, 7, 9, kVarI0);
   EXPECT_EQ(Stick(2).masks[2], 1 << 6);
   // Logical button 0 detaches the physical button.
-  Run(kAssignJoystickButton, kSelf, 2, 0, 1, 0);
+  Run(kOpAssignJoystickButton, kSelf, 2, 0, 1, 0);
   EXPECT_EQ(Stick(2).masks[0], 0);
 }
 
@@ -178,11 +166,11 @@ TEST_F(InputCommandsTest, AssignmentsOutOfRangeChangeNothing) {
   Stick(1).physicalButtons[1] = 1;
   JoystickRecord before[kJoystickRecords];
   std::copy(std::begin(JoystickTable), std::end(JoystickTable), before);
-  for (const auto& a : map) Run(kMapJoystickButton, kSelf, a[0], a[1], a[2], a[3]);
-  for (const auto& a : assign) Run(kAssignJoystickButton, kSelf, a[0], a[1], a[2], a[3]);
+  for (const auto& a : map) Run(kOpMapJoystickButton, kSelf, a[0], a[1], a[2], a[3]);
+  for (const auto& a : assign) Run(kOpAssignJoystickButton, kSelf, a[0], a[1], a[2], a[3]);
   for (const auto& a : learn) {
     Self().cRetVal = 9;
-    Run(kLearnJoystickButton, kSelf, a[0], a[1], a[2], a[3]);
+    Run(kOpLearnJoystickButton, kSelf, a[0], a[1], a[2], a[3]);
     EXPECT_EQ(RetVal(), 9);
   }
   for (int32_t j = 0; j < kJoystickRecords; ++j)
@@ -192,14 +180,14 @@ TEST_F(InputCommandsTest, AssignmentsOutOfRangeChangeNothing) {
 TEST_F(InputCommandsTest, LearnTakesTheFirstHeldPhysicalButton) {
   SetJoystickDefaults();
   Self().cRetVal = 9;
-  Run(kLearnJoystickButton, kSelf, 2, 5, 0, 0);
+  Run(kOpLearnJoystickButton, kSelf, 2, 5, 0, 0);
   EXPECT_EQ(RetVal(), 0);
   for (int32_t k = 0; k < 12; ++k) EXPECT_EQ(Stick(2).masks[k], 1 << k);
 
   Stick(2).physicalButtons[2] = 1;
   Stick(2).physicalButtons[6] = 1;
   Stick(2).logicalButtons[2] = 1;
-  Run(kLearnJoystickButton, kSelf, 2, 5, 0, 0);
+  Run(kOpLearnJoystickButton, kSelf, 2, 5, 0, 0);
   EXPECT_EQ(RetVal(), 3);
   EXPECT_EQ(Stick(2).masks[2], 1 << 4);
   EXPECT_EQ(Stick(2).logicalButtons[2], 0);
@@ -207,7 +195,7 @@ TEST_F(InputCommandsTest, LearnTakesTheFirstHeldPhysicalButton) {
   // With the add flag the button drives the logical button as well; the
   // logical button from var a3.
   Self().i[0] = 8;
-  Run(kLearnJoystickButton, kSelf, 2, 5, kVarI0, 1);
+  Run(kOpLearnJoystickButton, kSelf, 2, 5, kVarI0, 1);
   EXPECT_EQ(RetVal(), 3);
   EXPECT_EQ(Stick(2).masks[2], (1 << 4) | (1 << 7));
 }
@@ -222,7 +210,7 @@ TEST_F(InputCommandsTest, ClearInputStateKeepsSpaceCountersAndReplay) {
   Stick(2).axes[0] = 5;
   KeyHoldCounters[kHoldUp] = 4;
   ReplayDirections[kReplayUp] = 1;
-  Run(kClearInputState, kSelf);
+  Run(kOpClearInputState, kSelf);
   EXPECT_EQ(KeyFlags.up + KeyFlags.down + KeyFlags.left + KeyFlags.right, 0);
   EXPECT_EQ(KeyFlags.shift + KeyFlags.z + KeyFlags.x + KeyFlags.c, 0);
   EXPECT_EQ(KeyFlags.space, 1);

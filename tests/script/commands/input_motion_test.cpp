@@ -6,25 +6,6 @@
 
 namespace {
 
-enum : int32_t {
-  kFromInput4 = 21,
-  kFromInput8 = 51,
-  kAccelerateFromInput = 83,
-  kFromInput8Dir = 86,
-  kFourWayKeys = 146,
-  kFourWayJoy1 = 147,
-  kFourWayJoy2 = 148,
-  kEightWayKeys = 149,
-  kEightWayJoy1 = 150,
-  kEightWayJoy2 = 151,
-  kAccelKeys = 152,
-  kAccelJoy1 = 153,
-  kAccelJoy2 = 154,
-  kFourWayJoyN = 158,
-  kEightWayJoyN = 159,
-  kAccelJoyN = 160,
-};
-
 constexpr float kDiag = 0.7071f;
 
 class InputMotionTest : public InputFixture {
@@ -44,37 +25,41 @@ struct MoveCase {
 
 TEST_F(InputMotionTest, FixedSpeedDirections) {
   const MoveCase cases[] = {
-      {"4: up and right give up", kFromInput4, [] { KeyFlags.up = KeyFlags.right = 1; }, 0, -1},
-      {"8: up and right give up-right", kFromInput8, [] { KeyFlags.up = KeyFlags.right = 1; }, kDiag, -kDiag},
-      {"4: up and down cancel, right", kFromInput4, [] { KeyFlags.up = KeyFlags.down = KeyFlags.right = 1; }, 1, 0},
-      {"4: up arrow with replay down gives up", kFromInput4,
+      {"4: up and right give up", kOpSetVelocityFromInput4, [] { KeyFlags.up = KeyFlags.right = 1; }, 0, -1},
+      {"8: up and right give up-right", kOpSetVelocityFromInput8,
+       [] { KeyFlags.up = KeyFlags.right = 1; }, kDiag, -kDiag},
+      {"4: up and down cancel, right", kOpSetVelocityFromInput4,
+       [] { KeyFlags.up = KeyFlags.down = KeyFlags.right = 1; }, 1, 0},
+      {"4: up arrow with replay down gives up", kOpSetVelocityFromInput4,
        [] { KeyFlags.up = 1; ReplayDirections[kReplayDown] = 1; }, 0, -1},
-      {"4: replay up and down cancel", kFromInput4,
+      {"4: replay up and down cancel", kOpSetVelocityFromInput4,
        [] { ReplayDirections[kReplayUp] = ReplayDirections[kReplayDown] = 1; }, 0, 0},
-      {"4: joystick 1 down", kFromInput4, [] { JoystickTable[1].axes[1] = 3; }, 0, 1},
-      {"4: the joystick takes no part in cancelling", kFromInput4,
+      {"4: joystick 1 down", kOpSetVelocityFromInput4, [] { JoystickTable[1].axes[1] = 3; }, 0, 1},
+      {"4: the joystick takes no part in cancelling", kOpSetVelocityFromInput4,
        [] { KeyFlags.up = 1; JoystickTable[1].axes[1] = 3; }, 0, -1},
-      {"4: left wins over right", kFromInput4, [] { KeyFlags.left = 1; ReplayDirections[kReplayRight] = 1; }, -1, 0},
-      {"8: left and right cancel, down", kFromInput8, [] { KeyFlags.left = KeyFlags.right = KeyFlags.down = 1; }, 0, 1},
-      {"8: replay down-left", kFromInput8,
+      {"4: left wins over right", kOpSetVelocityFromInput4,
+       [] { KeyFlags.left = 1; ReplayDirections[kReplayRight] = 1; }, -1, 0},
+      {"8: left and right cancel, down", kOpSetVelocityFromInput8,
+       [] { KeyFlags.left = KeyFlags.right = KeyFlags.down = 1; }, 0, 1},
+      {"8: replay down-left", kOpSetVelocityFromInput8,
        [] { ReplayDirections[kReplayDown] = ReplayDirections[kReplayLeft] = 1; }, -kDiag, kDiag},
-      {"8: joystick 2 is not combined", kFromInput8, [] { JoystickTable[2].axes[0] = 3; }, 0, 0},
-      {"keys 4: up, down and left give left", kFourWayKeys,
+      {"8: joystick 2 is not combined", kOpSetVelocityFromInput8, [] { JoystickTable[2].axes[0] = 3; }, 0, 0},
+      {"keys 4: up, down and left give left", kOpMoveFourWayByKeys,
        [] { KeyFlags.up = KeyFlags.down = KeyFlags.left = 1; }, -1, 0},
-      {"keys 4: replay is ignored", kFourWayKeys, [] { ReplayDirections[kReplayUp] = 1; }, 0, 0},
-      {"keys 4: joystick is ignored", kFourWayKeys, [] { JoystickTable[1].axes[1] = -3; }, 0, 0},
-      {"keys 8: down-right", kEightWayKeys, [] { KeyFlags.down = KeyFlags.right = 1; }, kDiag, kDiag},
-      {"keys 8: all four give nothing", kEightWayKeys,
+      {"keys 4: replay is ignored", kOpMoveFourWayByKeys, [] { ReplayDirections[kReplayUp] = 1; }, 0, 0},
+      {"keys 4: joystick is ignored", kOpMoveFourWayByKeys, [] { JoystickTable[1].axes[1] = -3; }, 0, 0},
+      {"keys 8: down-right", kOpMoveEightWayByKeys, [] { KeyFlags.down = KeyFlags.right = 1; }, kDiag, kDiag},
+      {"keys 8: all four give nothing", kOpMoveEightWayByKeys,
        [] { KeyFlags.up = KeyFlags.down = KeyFlags.left = KeyFlags.right = 1; }, 0, 0},
-      {"joy1 4: Y wins over X", kFourWayJoy1,
+      {"joy1 4: Y wins over X", kOpMoveFourWayByJoystick1,
        [] { JoystickTable[1].axes[1] = -1; JoystickTable[1].axes[0] = 500; }, 0, -1},
-      {"joy1 4: X alone", kFourWayJoy1, [] { JoystickTable[1].axes[0] = -500; }, -1, 0},
-      {"joy1 4: keys are ignored", kFourWayJoy1, [] { KeyFlags.up = 1; }, 0, 0},
-      {"joy2 4: down", kFourWayJoy2, [] { JoystickTable[2].axes[1] = 1; }, 0, 1},
-      {"joy1 8: up-left", kEightWayJoy1,
+      {"joy1 4: X alone", kOpMoveFourWayByJoystick1, [] { JoystickTable[1].axes[0] = -500; }, -1, 0},
+      {"joy1 4: keys are ignored", kOpMoveFourWayByJoystick1, [] { KeyFlags.up = 1; }, 0, 0},
+      {"joy2 4: down", kOpMoveFourWayByJoystick2, [] { JoystickTable[2].axes[1] = 1; }, 0, 1},
+      {"joy1 8: up-left", kOpMoveEightWayByJoystick1,
        [] { JoystickTable[1].axes[1] = -1; JoystickTable[1].axes[0] = -1; }, -kDiag, -kDiag},
-      {"joy2 8: joystick 1 is ignored", kEightWayJoy2, [] { JoystickTable[1].axes[0] = 1; }, 0, 0},
-      {"joy2 8: right", kEightWayJoy2, [] { JoystickTable[2].axes[0] = 1; }, 1, 0},
+      {"joy2 8: joystick 1 is ignored", kOpMoveEightWayByJoystick2, [] { JoystickTable[1].axes[0] = 1; }, 0, 0},
+      {"joy2 8: right", kOpMoveEightWayByJoystick2, [] { JoystickTable[2].axes[0] = 1; }, 1, 0},
   };
   for (const MoveCase& c : cases) {
     ClearFrameInput();
@@ -92,7 +77,7 @@ TEST_F(InputMotionTest, FixedSpeedDirections) {
 TEST_F(InputMotionTest, DiagonalIsTheTableEntryTimesTheSpeed) {
   KeyFlags.up = KeyFlags.right = 1;
   Self().f[0] = 3.0f;
-  Run(kFromInput8, kSelf, 0, kVarFirstF);  // speed from f0
+  Run(kOpSetVelocityFromInput8, kSelf, 0, kVarFirstF);  // speed from f0
   EXPECT_EQ(Self().cXadd, static_cast<float>(3.0 * 7071 * 0.0001));
   EXPECT_EQ(Self().cYadd, static_cast<float>(3.0 * -7071 * 0.0001));
 }
@@ -117,7 +102,7 @@ TEST_F(InputMotionTest, KeypadCodeOfTheDirection) {
     Self().cNowFrm = 3;
     Self().dDrawX1 = 11;
     Self().cXadd = 4.0f;
-    Run(kFromInput8Dir, kSelf, 100);
+    Run(kOpSetVelocityFromInput8Dir, kSelf, 100);
     EXPECT_EQ(Self().cNowAnm, c.code) << c.up << c.right << c.down << c.left;
     EXPECT_EQ(Self().cNowFrm, 3);
     EXPECT_EQ(Self().dDrawX1, 11);
@@ -126,7 +111,7 @@ TEST_F(InputMotionTest, KeypadCodeOfTheDirection) {
 }
 
 TEST_F(InputMotionTest, JoystickNumberOutOfRangeKeepsTheVelocity) {
-  for (int32_t slot : {kFourWayJoyN, kEightWayJoyN}) {
+  for (int32_t slot : {kOpMoveFourWayByJoystickNumber, kOpMoveEightWayByJoystickNumber}) {
     for (int32_t j : {0, 7, -1}) {
       Self().cXadd = 1.5f;
       Self().cYadd = -2.5f;
@@ -139,7 +124,7 @@ TEST_F(InputMotionTest, JoystickNumberOutOfRangeKeepsTheVelocity) {
     JoystickTable[6].axes[0] = 1;
     JoystickTable[6].axes[1] = 1;
     Run(slot, kSelf, 100, 0, 6);
-    if (slot == kFourWayJoyN) ExpectVelocity(0, 1, "joystick 6, four-way");
+    if (slot == kOpMoveFourWayByJoystickNumber) ExpectVelocity(0, 1, "joystick 6, four-way");
     else ExpectVelocity(kDiag, kDiag, "joystick 6, eight-way");
     JoystickTable[6] = JoystickRecord{};
   }
@@ -153,17 +138,17 @@ TEST_F(InputMotionTest, AccelerationByKeysAndJoysticks) {
     float x, expected;
   } cases[] = {
       // max 1.0 (a1 = 100), step 0.3 (a3 = 30), deceleration 0.15.
-      {"keys: left", kAccelKeys, [] { KeyFlags.left = 1; }, 0.0f, -0.3f},
-      {"keys: left at the limit", kAccelKeys, [] { KeyFlags.left = 1; }, -0.9f, -1.0f},
-      {"keys: right", kAccelKeys, [] { KeyFlags.right = 1; }, 0.5f, 0.8f},
-      {"keys: right at the limit", kAccelKeys, [] { KeyFlags.right = 1; }, 0.9f, 1.0f},
-      {"keys: both decelerate", kAccelKeys, [] { KeyFlags.left = KeyFlags.right = 1; }, 0.5f, 0.35f},
-      {"keys: 0.1 stops at once", kAccelKeys, [] {}, 0.1f, 0.0f},
-      {"keys: -0.5 decelerates", kAccelKeys, [] {}, -0.5f, -0.35f},
-      {"keys: replay is ignored", kAccelKeys, [] { ReplayDirections[kReplayLeft] = 1; }, 0.0f, 0.0f},
-      {"joy1: left", kAccelJoy1, [] { JoystickTable[1].axes[0] = -1; }, 0.0f, -0.3f},
-      {"joy1: keys ignored", kAccelJoy1, [] { KeyFlags.right = 1; }, 0.5f, 0.35f},
-      {"joy2: right", kAccelJoy2, [] { JoystickTable[2].axes[0] = 1; }, 0.0f, 0.3f},
+      {"keys: left", kOpAccelerateXByKeys, [] { KeyFlags.left = 1; }, 0.0f, -0.3f},
+      {"keys: left at the limit", kOpAccelerateXByKeys, [] { KeyFlags.left = 1; }, -0.9f, -1.0f},
+      {"keys: right", kOpAccelerateXByKeys, [] { KeyFlags.right = 1; }, 0.5f, 0.8f},
+      {"keys: right at the limit", kOpAccelerateXByKeys, [] { KeyFlags.right = 1; }, 0.9f, 1.0f},
+      {"keys: both decelerate", kOpAccelerateXByKeys, [] { KeyFlags.left = KeyFlags.right = 1; }, 0.5f, 0.35f},
+      {"keys: 0.1 stops at once", kOpAccelerateXByKeys, [] {}, 0.1f, 0.0f},
+      {"keys: -0.5 decelerates", kOpAccelerateXByKeys, [] {}, -0.5f, -0.35f},
+      {"keys: replay is ignored", kOpAccelerateXByKeys, [] { ReplayDirections[kReplayLeft] = 1; }, 0.0f, 0.0f},
+      {"joy1: left", kOpAccelerateXByJoystick1, [] { JoystickTable[1].axes[0] = -1; }, 0.0f, -0.3f},
+      {"joy1: keys ignored", kOpAccelerateXByJoystick1, [] { KeyFlags.right = 1; }, 0.5f, 0.35f},
+      {"joy2: right", kOpAccelerateXByJoystick2, [] { JoystickTable[2].axes[0] = 1; }, 0.0f, 0.3f},
   };
   for (const auto& c : cases) {
     ClearFrameInput();
@@ -180,21 +165,21 @@ TEST_F(InputMotionTest, AccelerationByKeysAndJoysticks) {
   ClearFrameInput();
   Self().f[1] = 0.05f;
   Self().cXadd = 0.5f;
-  Run(kAccelKeys, kSelf, 100, 0, 30, kVarFirstF + 1);
+  Run(kOpAccelerateXByKeys, kSelf, 100, 0, 30, kVarFirstF + 1);
   EXPECT_FLOAT_EQ(Self().cXadd, 0.45f);
 }
 
 TEST_F(InputMotionTest, AccelerationByJoystickNumberTakesTheMaximumFromAVariable) {
   JoystickTable[4].axes[0] = 1;
   Self().cXadd = 0.0f;
-  Run(kAccelJoyN, kSelf, 4, 0, 30, 0);
+  Run(kOpAccelerateXByJoystickNumber, kSelf, 4, 0, 30, 0);
   EXPECT_EQ(Self().cXadd, 0.0f);  // no variable: maximum 0
   Self().f[0] = 2.0f;
-  Run(kAccelJoyN, kSelf, 4, kVarFirstF, 30, 0);
+  Run(kOpAccelerateXByJoystickNumber, kSelf, 4, kVarFirstF, 30, 0);
   EXPECT_FLOAT_EQ(Self().cXadd, 0.3f);
   Self().cXadd = 1.25f;
   for (int32_t j : {0, 7}) {
-    Run(kAccelJoyN, kSelf, j, kVarFirstF, 30, 0);
+    Run(kOpAccelerateXByJoystickNumber, kSelf, j, kVarFirstF, 30, 0);
     EXPECT_EQ(Self().cXadd, 1.25f) << j;
   }
 }
@@ -203,7 +188,7 @@ TEST_F(InputMotionTest, AccelerateFromInputApproachesTheLimitWithoutCrossingIt) 
   // M = 3, s = 1, d = 0.5 from f2.
   Self().f[2] = 0.5f;
   auto frame = [&] {
-    Run(kAccelerateFromInput, kSelf, 300, 0, 100, kVarFirstF + 2);
+    Run(kOpAccelerateFromInput, kSelf, 300, 0, 100, kVarFirstF + 2);
     return Self().cXadd;
   };
   KeyFlags.right = 1;

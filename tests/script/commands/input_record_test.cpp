@@ -10,17 +10,6 @@
 
 namespace {
 
-enum : int32_t {
-  kRecordInput = 99,
-  kPlayBackInput = 100,
-  kSaveInputRecord = 101,
-  kLoadInputRecord = 102,
-  kClearInputRecord = 103,
-  kSetRandomSeed = 104,
-  kIfInputChanged = 107,
-  kIfAnyInput = 108,
-};
-
 class InputRecordTest : public InputFixture {
  protected:
   void SetUp() override {
@@ -36,13 +25,13 @@ class InputRecordTest : public InputFixture {
   int32_t RecordFrame(bool up, bool right = false) {
     KeyFlags.up = up ? 1 : 0;
     KeyFlags.right = right ? 1 : 0;
-    Run(kRecordInput, kSelf);
+    Run(kOpRecordInput, kSelf);
     return RetVal();
   }
   // One replayed frame; the replay flags live for one event pass.
   int32_t PlayFrame() {
     ClearOneShotInputs();
-    Run(kPlayBackInput, kSelf);
+    Run(kOpPlayBackInput, kSelf);
     return RetVal();
   }
   static void ExpectEntry(int32_t k, int32_t mask, int32_t count) {
@@ -65,7 +54,7 @@ class InputRecordTest : public InputFixture {
 };
 
 TEST_F(InputRecordTest, RecordsRunsOfMasksAndSavesThem) {
-  Run(kClearInputRecord, kSelf);
+  Run(kOpClearInputRecord, kSelf);
   for (int32_t f = 0; f < 3; ++f) EXPECT_EQ(RecordFrame(false), 1);
   for (int32_t f = 0; f < 2; ++f) EXPECT_EQ(RecordFrame(true), 1);
   ExpectEntry(0, 0, 3);
@@ -73,8 +62,8 @@ TEST_F(InputRecordTest, RecordsRunsOfMasksAndSavesThem) {
   ExpectEntry(2, 255, 0);
   EXPECT_EQ(InputRecordPosition, 1);
 
-  Run(kSetRandomSeed, kSelf, 1234);
-  Run(kSaveInputRecord, kSelf, 7);
+  Run(kOpSetRandomSeed, kSelf, 1234);
+  Run(kOpSaveInputRecord, kSelf, 7);
   EXPECT_EQ(RetVal(), 1);
   std::vector<uint8_t> bytes = temp_.Read("record7.dat");
   EXPECT_EQ(bytes, RecordFile(1234, 3, {{0, 3}, {1, 2}, {255, 0}}));
@@ -82,19 +71,19 @@ TEST_F(InputRecordTest, RecordsRunsOfMasksAndSavesThem) {
 }
 
 TEST_F(InputRecordTest, MaskTakesKeysJoystickOneAndButtonsButNoReplay) {
-  Run(kClearInputRecord, kSelf);
+  Run(kOpClearInputRecord, kSelf);
   KeyFlags.shift = 1;
   KeyFlags.x = 1;
   Stick(1).axes[0] = -5;         // left
   Stick(1).logicalButtons[11] = 1;  // button 12: bit 15
   Stick(2).axes[1] = -5;         // joystick 2 is not recorded
   ReplayDirections[kReplayUp] = 1;
-  Run(kRecordInput, kSelf);
+  Run(kOpRecordInput, kSelf);
   ExpectEntry(1, 0x8000 | 0x40 | 0x10 | 0x8, 1);
 }
 
 TEST_F(InputRecordTest, PlaybackRaisesTheReplayFlagsAndOverridesTheHoldCounters) {
-  Run(kClearInputRecord, kSelf);
+  Run(kOpClearInputRecord, kSelf);
   for (int32_t f = 0; f < 3; ++f) RecordFrame(false);
   for (int32_t f = 0; f < 2; ++f) RecordFrame(true);
   InputRecordPosition = 0;
@@ -160,7 +149,7 @@ TEST_F(InputRecordTest, AFullRecordingTakesNoMoreFrames) {
   EXPECT_EQ(InputRecordPosition, kInputRecordEnd);
 
   // A full buffer saves all 65,536 entries.
-  Run(kSaveInputRecord, kSelf, 1);
+  Run(kOpSaveInputRecord, kSelf, 1);
   EXPECT_EQ(RetVal(), 1);
   EXPECT_EQ(temp_.Read("record1.dat").size(), 8u + 8u * kInputRecordEntries);
 }
@@ -176,7 +165,7 @@ TEST_F(InputRecordTest, LoadReadsTheFileAndAppliesItsSeed) {
   InputRecordPosition = 12;
   EventRecord& self = Self();
   self.i[0] = 3;
-  Run(kLoadInputRecord, kSelf, 0, kVarFirstI);  // the number from i0
+  Run(kOpLoadInputRecord, kSelf, 0, kVarFirstI);  // the number from i0
   EXPECT_EQ(RetVal(), 1);
   EXPECT_EQ(InputRecordPosition, 0);
   ExpectEntry(0, 1, 2);
@@ -186,7 +175,7 @@ TEST_F(InputRecordTest, LoadReadsTheFileAndAppliesItsSeed) {
   EXPECT_EQ(RandomSeed, 99);
   SeedRandom(99);
   int32_t expected = DrawRandom();
-  Run(kLoadInputRecord, kSelf, 3);
+  Run(kOpLoadInputRecord, kSelf, 3);
   EXPECT_EQ(DrawRandom(), expected);
 
   // It plays back: up twice, then button 1, then the end.
@@ -217,7 +206,7 @@ TEST_F(InputRecordTest, LoadOfBadFiles) {
     InputRecordBuffer[1] = {42, 1};
     InputRecordPosition = 9;
     temp_.Write("record4.dat", c.bytes);
-    Run(kLoadInputRecord, kSelf, 4);
+    Run(kOpLoadInputRecord, kSelf, 4);
     EXPECT_EQ(RetVal(), c.retVal) << c.what;
     EXPECT_EQ(InputRecordBuffer[0].mask, c.firstMask) << c.what;
     EXPECT_EQ(InputRecordPosition, c.retVal ? 0 : 9) << c.what;
@@ -229,7 +218,7 @@ TEST_F(InputRecordTest, LoadOfAMissingFileChangesNothing) {
   InputRecordBuffer[0] = {6, 6};
   InputRecordPosition = 4;
   RandomSeed = 17;
-  Run(kLoadInputRecord, kSelf, 55);
+  Run(kOpLoadInputRecord, kSelf, 55);
   EXPECT_EQ(RetVal(), 0);
   ExpectEntry(0, 6, 6);
   EXPECT_EQ(InputRecordPosition, 4);
@@ -238,7 +227,7 @@ TEST_F(InputRecordTest, LoadOfAMissingFileChangesNothing) {
 
 TEST_F(InputRecordTest, SaveToAnUnwritablePlaceFails) {
   std::filesystem::create_directory(temp_ / "record8.dat");
-  Run(kSaveInputRecord, kSelf, 8);
+  Run(kOpSaveInputRecord, kSelf, 8);
   EXPECT_EQ(RetVal(), 0);
 }
 
@@ -247,7 +236,7 @@ TEST_F(InputRecordTest, ClearEmptiesTheBuffer) {
   InputRecordBuffer[kInputRecordEnd - 1] = {3, 3};
   InputRecordBuffer[kInputRecordEnd] = {3, 3};
   InputRecordPosition = 77;
-  Run(kClearInputRecord, kSelf);
+  Run(kOpClearInputRecord, kSelf);
   EXPECT_EQ(InputRecordPosition, 0);
   ExpectEntry(0, 0, 0);
   ExpectEntry(1, 255, 0);
@@ -256,12 +245,12 @@ TEST_F(InputRecordTest, ClearEmptiesTheBuffer) {
 }
 
 TEST_F(InputRecordTest, SetRandomSeedSeedsTheSharedGenerator) {
-  Run(kSetRandomSeed, kSelf, 1);
+  Run(kOpSetRandomSeed, kSelf, 1);
   EXPECT_EQ(RandomSeed, 1);
   EXPECT_EQ(DrawRandom(), 41);
 
   Self().l[2] = 1;
-  Run(kSetRandomSeed, kSelf, 500, kVarFirstL + 2);  // var a2 wins over a1
+  Run(kOpSetRandomSeed, kSelf, 500, kVarFirstL + 2);  // var a2 wins over a1
   EXPECT_EQ(RandomSeed, 1);
   EXPECT_EQ(DrawRandom(), 41);
 
@@ -272,18 +261,18 @@ TEST_F(InputRecordTest, SetRandomSeedSeedsTheSharedGenerator) {
 
   // 0 or negative: the clock's time.
   int32_t before = static_cast<int32_t>(std::time(nullptr));
-  Run(kSetRandomSeed, kSelf, -4);
+  Run(kOpSetRandomSeed, kSelf, -4);
   EXPECT_GE(RandomSeed, before);
   EXPECT_LE(RandomSeed, before + 5);
   EXPECT_EQ(RandomState(), static_cast<uint32_t>(RandomSeed));
 }
 
 TEST_F(InputRecordTest, InputChangeTestSharesItsPreviousMask) {
-  EXPECT_EQ((Run(kIfInputChanged, kSelf), RetVal()), 0);  // nothing held, nothing changed
+  EXPECT_EQ((Run(kOpIfInputChanged, kSelf), RetVal()), 0);  // nothing held, nothing changed
   KeyFlags.z = 1;
-  Run(kIfInputChanged, kSelf);
+  Run(kOpIfInputChanged, kSelf);
   EXPECT_EQ(RetVal(), 1);
-  Run(kIfInputChanged, kSelf);
+  Run(kOpIfInputChanged, kSelf);
   EXPECT_EQ(RetVal(), 0);
   // The message window's test in the same frame sees no change either.
   IfInputChanged(kSelf + 1, 0, 0, 0, 0);
@@ -292,15 +281,15 @@ TEST_F(InputRecordTest, InputChangeTestSharesItsPreviousMask) {
   ReplayDirections[kReplayLeft] = 1;
   IfInputChanged(kSelf + 1, 0, 0, 0, 0);
   EXPECT_EQ(E(kSelf + 1).cRetVal, 1);
-  Run(kIfInputChanged, kSelf);
+  Run(kOpIfInputChanged, kSelf);
   EXPECT_EQ(RetVal(), 0);
   // A scene unload forgets the mask.
   ResetInputChangeMask();
-  Run(kIfInputChanged, kSelf);
+  Run(kOpIfInputChanged, kSelf);
   EXPECT_EQ(RetVal(), 1);
   KeyFlags = KeyFlagSet{};
   ClearOneShotInputs();
-  Run(kIfInputChanged, kSelf);
+  Run(kOpIfInputChanged, kSelf);
   EXPECT_EQ(RetVal(), 1);
 }
 
@@ -323,7 +312,7 @@ TEST_F(InputRecordTest, AnyInputTestsTheCombinedMask) {
     JoystickTable[2].axes[0] = 0;
     c.apply();
     Self().cRetVal = 7;
-    Run(kIfAnyInput, kSelf);
+    Run(kOpIfAnyInput, kSelf);
     EXPECT_EQ(RetVal(), c.retVal) << c.what;
   }
 }

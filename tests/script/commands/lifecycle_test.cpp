@@ -34,12 +34,12 @@ TEST_F(LifecycleCommands, SpawnTakesStoppedSpritesInSearchOrder) {
     int32_t slot, maxCount;
     std::vector<int32_t> spawned;
   } cases[] = {
-      {34, 3, {11, 13, 15}},
-      {87, 3, {13, 15, 19}},
-      {34, 0, {11, 13, 15, 19}},  // 0: every candidate
-      {87, -1, {11, 13, 15, 19}},
-      {180, 2, {11, 13}},
-      {181, 1, {19}},
+      {kOpSpawnEvents, 3, {11, 13, 15}},
+      {kOpSpawnEventsReverse, 3, {13, 15, 19}},
+      {kOpSpawnEvents, 0, {11, 13, 15, 19}},  // 0: every candidate
+      {kOpSpawnEventsReverse, -1, {11, 13, 15, 19}},
+      {kOpSpawnChildEvents, 2, {11, 13}},
+      {kOpSpawnChildEventsReverse, 1, {19}},
   };
   for (const Case& c : cases) {
     for (int32_t i = 0; i <= kEvents; ++i) E(i) = EventRecord{};
@@ -71,13 +71,13 @@ TEST_F(LifecycleCommands, SpawnModesPlaceAtTheCaller) {
     int32_t initX, initY, initZ;
     float x, y, z, vx, vz;
   } cases[] = {
-      {34, 1, 10, -3, 2, 10.75f, -3.5f, 2.25f, 0, 0},
-      {34, 2, 10, -3, 2, 10.75f, -3.5f, 2.25f, 1, 3},
-      {34, 3, 16, 1, 2, 16.75f, 0.5f, 2.25f, 0, 0},  // centres aligned (target centre 2, 2)
-      {34, 4, 16, 1, 2, 16.75f, 0.5f, 2.25f, 1, 3},
-      {34, 0, 77, 77, 77, 9, 9, 9, 0, 0},             // no placement
-      {34, 5, 77, 77, 77, 9, 9, 9, 0, 0},
-      {144, 2, 10, -3, 77, 10.75f, -3.5f, 77, 1, 0},  // x and y only: z from the reset
+      {kOpSpawnEvents, 1, 10, -3, 2, 10.75f, -3.5f, 2.25f, 0, 0},
+      {kOpSpawnEvents, 2, 10, -3, 2, 10.75f, -3.5f, 2.25f, 1, 3},
+      {kOpSpawnEvents, 3, 16, 1, 2, 16.75f, 0.5f, 2.25f, 0, 0},  // centres aligned (target centre 2, 2)
+      {kOpSpawnEvents, 4, 16, 1, 2, 16.75f, 0.5f, 2.25f, 1, 3},
+      {kOpSpawnEvents, 0, 77, 77, 77, 9, 9, 9, 0, 0},  // no placement
+      {kOpSpawnEvents, 5, 77, 77, 77, 9, 9, 9, 0, 0},
+      {kOpSpawnUnparentedEvents, 2, 10, -3, 77, 10.75f, -3.5f, 77, 1, 0},  // x and y only: z from the reset
   };
   for (const Case& c : cases) {
     EventRecord& r = E(5);
@@ -104,18 +104,18 @@ TEST_F(LifecycleCommands, SpawnModesPlaceAtTheCaller) {
   // The unparented form skips children.
   MakeSprite(6, kStateStopped);
   E(6).cParent = 3;
-  Run(144, 40, 6, 6, 0, 1);
+  Run(kOpSpawnUnparentedEvents, 40, 6, 6, 0, 1);
   EXPECT_EQ(E(6).cNowSt, kStateStopped);
 }
 
 TEST_F(LifecycleCommands, SpawnedChildrenPointBackAtTheCaller) {
   MakeSprite(45, kStateStopped);
-  Run(180, 40, 41, 50, 0);
+  Run(kOpSpawnChildEvents, 40, 41, 50, 0);
   EXPECT_EQ(E(45).cParent, -5);
   EXPECT_EQ(E(45).cNowSt, kStateRunning);
   EXPECT_EQ(E(45).cActEvt, 40);
   MakeSprite(3, kStateStopped);
-  Run(181, 40, 0, 10, 0);
+  Run(kOpSpawnChildEventsReverse, 40, 0, 10, 0);
   EXPECT_EQ(E(3).cParent, 37);
 }
 
@@ -123,14 +123,14 @@ TEST_F(LifecycleCommands, SpawnAtOffsetAndFanWithoutVariablesSpawnAtTheCaller) {
   E(40).cXnpos = 4.5f;
   E(40).cYnpos = 1.5f;
   for (int32_t i = 20; i < 25; ++i) MakeSprite(i, kStateStopped);
-  Run(77, 40, 20, 24, 2, 0);
+  Run(kOpSpawnEventsAtOffset, 40, 20, 24, 2, 0);
   EXPECT_EQ(Running(20, 24), (std::vector<int32_t>{20, 21}));
   EXPECT_EQ(E(21).cXnpos, 4.5f);
   EXPECT_EQ(E(21).cInitX, 4);
-  Run(88, 40, 20, 24, 1, 0);
+  Run(kOpSpawnEventsAtOffsetReverse, 40, 20, 24, 1, 0);
   EXPECT_EQ(Running(20, 24), (std::vector<int32_t>{20, 21, 24}));
   // A fan count of 0 or less spawns one event.
-  Run(123, 40, 20, 24, 0, 0);
+  Run(kOpSpawnEventsInFan, 40, 20, 24, 0, 0);
   EXPECT_EQ(Running(20, 24), (std::vector<int32_t>{20, 21, 22, 24}));
   EXPECT_EQ(E(22).cMAngle, 0);
   EXPECT_EQ(E(22).cMSpeed, 0.0f);
@@ -141,25 +141,27 @@ TEST_F(LifecycleCommands, RangesFromArgumentsAreClippedToTheTable) {
   MakeSprite(kEvents - 1, kStateStopped);
   E(kEvents).kind = kKindSprite;  // the spare is never taken
   E(kEvents).cNowSt = kStateStopped;
-  const int32_t slots[] = {34, 87, 144, 180, 181, 77, 88, 123};
+  const int32_t slots[] = {
+      kOpSpawnEvents, kOpSpawnEventsReverse, kOpSpawnUnparentedEvents, kOpSpawnChildEvents, kOpSpawnChildEventsReverse,
+      kOpSpawnEventsAtOffset, kOpSpawnEventsAtOffsetReverse, kOpSpawnEventsInFan};
   for (int32_t slot : slots) {
     Run(slot, 3, INT32_MAX, INT32_MIN, 0, 1);  // empty
     Run(slot, 3, kEvents, INT32_MAX, 0, 1);
     Run(slot, 3, INT32_MIN, -1, 0, 1);
   }
   EXPECT_EQ(E(0).cNowSt, kStateStopped);
-  Run(34, 3, INT32_MIN, INT32_MAX, 0, 1);
+  Run(kOpSpawnEvents, 3, INT32_MIN, INT32_MAX, 0, 1);
   EXPECT_EQ(Running(0, kEvents - 1), (std::vector<int32_t>{0, kEvents - 1}));
   EXPECT_EQ(E(kEvents).cNowSt, kStateStopped);
-  Run(82, 3, INT32_MIN, INT32_MAX, 1, 1);  // stops the first only
+  Run(kOpStopEvents, 3, INT32_MIN, INT32_MAX, 1, 1);  // stops the first only
   EXPECT_EQ(Running(0, kEvents - 1), (std::vector<int32_t>{kEvents - 1}));
   EXPECT_EQ(E(0).cScrCnt, 0);
-  Run(25, 3, INT32_MIN, INT32_MAX);
+  Run(kOpFindStoppedEvent, 3, INT32_MIN, INT32_MAX);
   EXPECT_EQ(E(3).cRetVal, 0);  // event 0 is found, and 0 is also "none"
   MakeSprite(9, kStateErased);
-  Run(24, 3, -5, 100);
+  Run(kOpFindErasedEvent, 3, -5, 100);
   EXPECT_EQ(E(3).cRetVal, 9);
-  Run(24, 3, 10, 100);
+  Run(kOpFindErasedEvent, 3, 10, 100);
   EXPECT_EQ(E(3).cRetVal, 0);
 }
 
@@ -168,22 +170,22 @@ TEST_F(LifecycleCommands, EraseStopAndStartActOnTheTargetOrOnSelf) {
     MakeSprite(i, kStateRunning);
     E(i).cScrCnt = 5;
   }
-  Run(9, 3, 0, 0, 0);  // target 0: itself
+  Run(kOpEraseEvent, 3, 0, 0, 0);  // target 0: itself
   EXPECT_EQ(E(3).cNowSt, kStateErased);
   EXPECT_EQ(E(3).cNowFlg, 2);
   EXPECT_EQ(E(3).cScrCnt, 5);
-  Run(10, 3, 7, 1, 0);  // stop 7 with restart
+  Run(kOpStopEvent, 3, 7, 1, 0);  // stop 7 with restart
   EXPECT_EQ(E(7).cNowSt, kStateStopped);
   EXPECT_EQ(E(7).cScrCnt, 0);
-  Run(11, 3, 7, 0, 0);
+  Run(kOpStartEvent, 3, 7, 0, 0);
   EXPECT_EQ(E(7).cNowSt, kStateRunning);
   EXPECT_EQ(E(7).cActEvt, 3);
   // Starting a running event changes nothing.
-  Run(11, 9, 7, 1, 0);
+  Run(kOpStartEvent, 9, 7, 1, 0);
   EXPECT_EQ(E(7).cActEvt, 3);
   // Starting itself does not name itself as the starter.
   E(3).cActEvt = 1;
-  Run(11, 3, 0, 0, 0);
+  Run(kOpStartEvent, 3, 0, 0, 0);
   EXPECT_EQ(E(3).cNowSt, kStateRunning);
   EXPECT_EQ(E(3).cActEvt, 1);
 
@@ -191,15 +193,15 @@ TEST_F(LifecycleCommands, EraseStopAndStartActOnTheTargetOrOnSelf) {
   EventRecord& spare = E(kEvents);
   spare.kind = kKindSprite;
   spare.cNowSt = kStateRunning;
-  Run(10, kEvents, 0, 0, 0);
+  Run(kOpStopEvent, kEvents, 0, 0, 0);
   EXPECT_EQ(spare.cNowSt, kStateStopped);
-  Run(9, kEvents, 0, 0, 0);
+  Run(kOpEraseEvent, kEvents, 0, 0, 0);
   EXPECT_EQ(spare.cNowSt, kStateErased);
 
   // Targets outside the table do nothing.
   std::vector<EventRecord> before = EventTable;
   for (int32_t t : {-1, kEvents, kEvents + 1, INT32_MIN, INT32_MAX})
-    for (int32_t slot : {9, 10, 11}) Run(slot, 3, t, 1, 0);
+    for (int32_t slot : {kOpEraseEvent, kOpStopEvent, kOpStartEvent}) Run(slot, 3, t, 1, 0);
   for (int32_t i = 0; i <= kEvents; ++i) EXPECT_TRUE(SameBytes(E(i), before[static_cast<size_t>(i)])) << i;
 }
 
@@ -210,12 +212,12 @@ TEST_F(LifecycleCommands, RestartFlagsReachEmittersThroughTheirInitialisedField)
     E(i).cNowSt = i == 6 ? kStateStopped : kStateRunning;
     std::memcpy(RecordBytes(E(i)) + kEmitterInitialisedOffset, &one, sizeof one);
   }
-  Run(9, 3, 4, 0, 0);  // no restart
+  Run(kOpEraseEvent, 3, 4, 0, 0);  // no restart
   EXPECT_EQ(EmitterInitialised(E(4)), 1);
-  Run(9, 3, 5, 1, 0);
+  Run(kOpEraseEvent, 3, 5, 1, 0);
   EXPECT_EQ(EmitterInitialised(E(5)), 0);
   EXPECT_EQ(E(5).cNowFlg, 0);  // only move-type kinds get the erase flag
-  Run(11, 3, 6, 1, 0);
+  Run(kOpStartEvent, 3, 6, 1, 0);
   EXPECT_EQ(E(6).cNowSt, kStateRunning);
   EXPECT_EQ(EmitterInitialised(E(6)), 0);
 }
@@ -232,18 +234,18 @@ TEST_F(LifecycleCommands, PauseAndResumeSwapMoveTypesAndEmitterKinds) {
     E(5).kind = c.kind;
     E(5).cNowSt = kStateStopped;
     E(5).moveType = c.moveType;
-    Run(78, 3, 5);
+    Run(kOpPauseEventOrAll, 3, 5);
     EXPECT_EQ(E(5).moveType, c.paused) << c.kind << "/" << c.moveType;
-    Run(79, 3, 5);
+    Run(kOpResumeEventOrAll, 3, 5);
     EXPECT_EQ(E(5).moveType, c.moveType) << c.kind << "/" << c.moveType;
   }
   // Resuming an unpaused type changes nothing; erased events are left alone.
   E(5).kind = kKindSprite;
   E(5).moveType = 1;
-  Run(79, 3, 5);
+  Run(kOpResumeEventOrAll, 3, 5);
   EXPECT_EQ(E(5).moveType, 1);
   E(5).cNowSt = kStateErased;
-  Run(78, 3, 5);
+  Run(kOpPauseEventOrAll, 3, 5);
   EXPECT_EQ(E(5).moveType, 1);
 
   // Target 0: every event but the caller; emitters turn into views.
@@ -252,20 +254,20 @@ TEST_F(LifecycleCommands, PauseAndResumeSwapMoveTypesAndEmitterKinds) {
     MakeSprite(i, kStateRunning);
   }
   E(9).kind = kKindEmitter;
-  Run(78, 3, 0);
+  Run(kOpPauseEventOrAll, 3, 0);
   EXPECT_EQ(E(3).moveType, 0);
   EXPECT_EQ(E(0).moveType, 11);
   EXPECT_EQ(E(kEvents - 1).moveType, 11);
   EXPECT_EQ(E(9).kind, kKindParticleView);
-  Run(265, 3, 0, 5);  // resume 0..5
+  Run(kOpResumeEvents, 3, 0, 5);  // resume 0..5
   EXPECT_EQ(E(5).moveType, 0);
   EXPECT_EQ(E(6).moveType, 11);
-  Run(79, 3, 0);
+  Run(kOpResumeEventOrAll, 3, 0);
   EXPECT_EQ(E(9).kind, kKindEmitter);
-  Run(264, 3, INT32_MIN, INT32_MAX);
+  Run(kOpPauseEvents, 3, INT32_MIN, INT32_MAX);
   EXPECT_EQ(E(3).moveType, 0);
   EXPECT_EQ(E(kEvents - 1).moveType, 11);
-  Run(78, 3, INT32_MIN);  // a target outside the table does nothing
+  Run(kOpPauseEventOrAll, 3, INT32_MIN);  // a target outside the table does nothing
 }
 
 TEST_F(LifecycleCommands, ActivateInViewTestsStrictlyInsideTheScrolledView) {
@@ -294,17 +296,17 @@ TEST_F(LifecycleCommands, ActivateInViewTestsStrictlyInsideTheScrolledView) {
     r.celHeight = 16;
     r.cXnpos = c.x;
     r.cYnpos = c.y;
-    Run(177, 3, 1, 4, c.action, c.mask);
+    Run(kOpActivateInView, 3, 1, 4, c.action, c.mask);
     EXPECT_EQ(r.cRetVal, c.retVal) << c.x << "," << c.y;
     EXPECT_EQ(r.cNowSt, c.stateAfter) << c.x << "," << c.y;
   }
   // Stop when outside on a masked side.
   E(3).cNowSt = kStateRunning;
   E(3).cXnpos = 500;
-  Run(178, 3, 1, 0, 0, 8);
+  Run(kOpStopOutOfView, 3, 1, 0, 0, 8);
   EXPECT_EQ(E(3).cRetVal, 0);
   EXPECT_EQ(E(3).cNowSt, kStateRunning);
-  Run(178, 3, 1, 1, 0, 0);
+  Run(kOpStopOutOfView, 3, 1, 1, 0, 0);
   EXPECT_EQ(E(3).cRetVal, 1);
   EXPECT_EQ(E(3).cNowSt, kStateStopped);
   EXPECT_EQ(E(3).cXnpos, 0.0f);  // reset to its initial position
@@ -313,11 +315,11 @@ TEST_F(LifecycleCommands, ActivateInViewTestsStrictlyInsideTheScrolledView) {
   E(1).dDwType = 1;
   E(1).dDrawX2 = 1000;
   E(1).dDrawY2 = 1000;
-  Run(177, 3, 1, 0, 0, 0);
+  Run(kOpActivateInView, 3, 1, 0, 0, 0);
   EXPECT_EQ(E(3).cRetVal, 1);
   E(3).cRetVal = 7;
-  Run(177, 3, kEvents, 0, 1, 0);  // no such view event
-  Run(178, 3, -1, 0, 1, 0);
+  Run(kOpActivateInView, 3, kEvents, 0, 1, 0);  // no such view event
+  Run(kOpStopOutOfView, 3, -1, 0, 1, 0);
   EXPECT_EQ(E(3).cRetVal, 7);
 }
 
@@ -327,31 +329,35 @@ TEST_F(LifecycleCommands, ParentStateCommandsFollowTheRelativeParent) {
   MakeSprite(12, kStateRunning);
   E(12).cParent = -2;
   E(12).attachFrame = 3;
-  Run(236, 12);
+  Run(kOpShowOnParentFrame, 12);
   EXPECT_EQ(E(12).cNowSt, kStateStopped);  // the parent does not run
   E(10).cNowSt = kStateRunning;
-  Run(236, 12);
+  Run(kOpShowOnParentFrame, 12);
   EXPECT_EQ(E(12).cNowSt, kStateRunning);
   E(10).cNowFrm = 4;
-  Run(236, 12);
+  Run(kOpShowOnParentFrame, 12);
   EXPECT_EQ(E(12).cNowSt, kStateStopped);
   E(10).cNowSt = kStateErased;
-  Run(232, 12);
+  Run(kOpCopyParentState, 12);
   EXPECT_EQ(E(12).cNowSt, kStateErased);
   // No parent, or one outside the table: nothing changes.
   for (int32_t parent : {0, -13, kEvents - 12, INT32_MIN, INT32_MAX}) {
     E(12).cParent = parent;
     E(12).cNowSt = kStateRunning;
-    Run(232, 12);
-    Run(236, 12);
+    Run(kOpCopyParentState, 12);
+    Run(kOpShowOnParentFrame, 12);
     EXPECT_EQ(E(12).cNowSt, kStateRunning) << parent;
   }
 }
 
 TEST_F(LifecycleCommands, EverySlotOfTheFamilyIsFilled) {
-  const int32_t slots[] = {9, 10, 11, 17, 24, 25, 34, 77, 78, 79, 82, 87,
-                           88, 123, 144, 177, 178, 180, 181, 232, 236, 264, 265};
-  for (int32_t s : slots) EXPECT_NE(CommandTable[s], CommandTable[0]) << s;
+  const int32_t slots[] = {
+      kOpEraseEvent, kOpStopEvent, kOpStartEvent, kOpResetEvent, kOpFindErasedEvent, kOpFindStoppedEvent,
+      kOpSpawnEvents, kOpSpawnEventsAtOffset, kOpPauseEventOrAll, kOpResumeEventOrAll, kOpStopEvents,
+      kOpSpawnEventsReverse, kOpSpawnEventsAtOffsetReverse, kOpSpawnEventsInFan, kOpSpawnUnparentedEvents,
+      kOpActivateInView, kOpStopOutOfView, kOpSpawnChildEvents, kOpSpawnChildEventsReverse, kOpCopyParentState,
+      kOpShowOnParentFrame, kOpPauseEvents, kOpResumeEvents};
+  for (int32_t s : slots) EXPECT_NE(CommandTable[s], CommandTable[kOpDoNothing]) << s;
 }
 
 }  // namespace

@@ -39,15 +39,15 @@ TEST_F(MotionCommands, SetVelocityByAngleGivesVelocityAndPolarMotion) {
     float vx, vy;
     int32_t angle256, angle4096;
   } cases[] = {
-      {48, 64, 2.0f, 0.0f, 64, 1024},          // 256 steps: right
-      {48, 256 + 128, 0.0f, 2.0f, 128, 2048},  // masked: down
-      {56, 32, 2.0f, 0.0f, 64, 1024},          // 128 steps
-      {56, 1, 0.098f, -1.9974f, 2, 32},
-      {59, 48, -2.0f, 0.0f, 192, 3072},        // 64 steps: left
-      {62, 4, 1.4142f, -1.4142f, 32, 512},     // 32 steps: up-right
-      {65, 18, 1.4142f, -1.4142f, 32, 512},    // 16 steps: 18 masked to 2
-      {207, 1024, 2.0f, 0.0f, 64, 1024},       // 4096 steps
-      {207, 1023, 2.0f, -0.00307f, 63, 1023},
+      {kOpSetVelocityByAngle256, 64, 2.0f, 0.0f, 64, 1024},          // 256 steps: right
+      {kOpSetVelocityByAngle256, 256 + 128, 0.0f, 2.0f, 128, 2048},  // masked: down
+      {kOpSetVelocityByAngle128, 32, 2.0f, 0.0f, 64, 1024},          // 128 steps
+      {kOpSetVelocityByAngle128, 1, 0.098f, -1.9974f, 2, 32},
+      {kOpSetVelocityByAngle64, 48, -2.0f, 0.0f, 192, 3072},      // 64 steps: left
+      {kOpSetVelocityByAngle32, 4, 1.4142f, -1.4142f, 32, 512},   // 32 steps: up-right
+      {kOpSetVelocityByAngle16, 18, 1.4142f, -1.4142f, 32, 512},  // 16 steps: 18 masked to 2
+      {kOpSetVelocityByAngle4096, 1024, 2.0f, 0.0f, 64, 1024},    // 4096 steps
+      {kOpSetVelocityByAngle4096, 1023, 2.0f, -0.00307f, 63, 1023},
   };
   for (int32_t units : {256, 4096}) {
     ASSERT_TRUE(SetAngleUnits(units));
@@ -64,19 +64,19 @@ TEST_F(MotionCommands, SetVelocityByAngleGivesVelocityAndPolarMotion) {
 
 TEST_F(MotionCommands, AddVelocityByAngleRecomputesPolarMotionFromTheSum) {
   // Resting event: same velocity as the set form.
-  Run(57, 3, 1, 0, 100, 0);  // 128 steps, step 1, speed 1
+  Run(kOpAddVelocityByAngle128, 3, 1, 0, 100, 0);  // 128 steps, step 1, speed 1
   EXPECT_FLOAT_EQ(E(3).cXadd, 0.049f);
   EXPECT_FLOAT_EQ(E(3).cYadd, -0.9987f);
   EXPECT_EQ(E(3).cMAngle, 2);
   // Moving event: (1, 0) plus up gives the diagonal.
   E(4).cXadd = 1.0f;
-  Run(49, 4, 0, 0, 100, 0);
+  Run(kOpAddVelocityByAngle256, 4, 0, 0, 100, 0);
   EXPECT_FLOAT_EQ(E(4).cYadd, -1.0f);
   EXPECT_EQ(E(4).cMAngle, 32);
   EXPECT_FLOAT_EQ(E(4).cMSpeed, std::sqrt(2.0f));
   // Cancelling to rest gives the angle of the zero vector, half a circle.
   E(5).cXadd = -2.0f;
-  Run(60, 5, 16, 0, 200, 0);  // 64 steps: right
+  Run(kOpAddVelocityByAngle64, 5, 16, 0, 200, 0);  // 64 steps: right
   EXPECT_EQ(E(5).cXadd, 0.0f);
   EXPECT_EQ(E(5).cMAngle, 128);
   EXPECT_EQ(E(5).cMSpeed, 0.0f);
@@ -163,7 +163,7 @@ TEST_F(MotionCommands, MotionDirectionNeedsAVelocityTheGridCanSee) {
       EXPECT_EQ(angle, c.angle) << c.vx << "," << c.vy;
     }
     E(3).cRetVal = 7;
-    Run(c.steps == 16 ? 110 : c.steps == 32 ? 115 : 143, 3, 0);
+    Run(c.steps == 16 ? kOpGetMotionAngle16 : c.steps == 32 ? kOpGetMotionAngle32 : kOpGetMoveDirection, 3, 0);
     EXPECT_EQ(E(3).cRetVal, c.found ? 1 : 0);
   }
 }
@@ -174,7 +174,7 @@ TEST_F(MotionCommands, AimAtEventSetsVelocityOnly) {
   E(2).cMSpeed = 3;
   E(7).cXnpos = 35;
   E(7).cYnpos = 40;
-  Run(46, 2, 7, 500, 0, 0);  // speed 5
+  Run(kOpAimAtEvent, 2, 7, 500, 0, 0);  // speed 5
   EXPECT_FLOAT_EQ(E(2).cXadd, 3.0f);
   EXPECT_FLOAT_EQ(E(2).cYadd, 4.0f);
   EXPECT_EQ(E(2).cMAngle, 9);
@@ -183,7 +183,7 @@ TEST_F(MotionCommands, AimAtEventSetsVelocityOnly) {
   E(7).cXnpos = 0;
   E(7).cYnpos = 0;
   E(7).cCentX = 5;
-  Run(46, 2, 7, 500, 0, 0);
+  Run(kOpAimAtEvent, 2, 7, 500, 0, 0);
   EXPECT_EQ(E(2).cXadd, 0.0f);
   EXPECT_EQ(E(2).cYadd, 0.0f);
 }
@@ -192,7 +192,7 @@ TEST_F(MotionCommands, PolarMotionTurnsIntoVelocityAndPosition) {
   E(3).cMAngle = 256 + 64;
   E(3).cMSpeed = 2;
   E(3).cXnpos = 1;
-  Run(85, 3);
+  Run(kOpMoveByAngleAndSpeed, 3);
   EXPECT_EQ(E(3).cMAngle, 64);  // masked and stored back
   EXPECT_FLOAT_EQ(E(3).cXadd, 2.0f);
   EXPECT_NEAR(E(3).cYadd, 0.0f, 1e-6);
@@ -200,8 +200,8 @@ TEST_F(MotionCommands, PolarMotionTurnsIntoVelocityAndPosition) {
 
   // Offsets move the position along an angle, velocity untouched.
   E(4).cXadd = 7;
-  Run(90, 4, 128, 0, 1000, 0);   // down by 10
-  Run(224, 4, 3072, 0, 250, 0);  // left by 2.5
+  Run(kOpOffsetByAngle256, 4, 128, 0, 1000, 0);   // down by 10
+  Run(kOpOffsetByAngle4096, 4, 3072, 0, 250, 0);  // left by 2.5
   EXPECT_NEAR(E(4).cXnpos, -2.5f, 1e-5);
   EXPECT_NEAR(E(4).cYnpos, 10.0f, 1e-5);
   EXPECT_EQ(E(4).cXadd, 7.0f);
@@ -209,11 +209,11 @@ TEST_F(MotionCommands, PolarMotionTurnsIntoVelocityAndPosition) {
   // Angle and speed increments wrap the angle.
   E(5).cMAngle = 250;
   E(5).cMSpeed = 1;
-  Run(125, 5, 10, 0, 50, 0);
+  Run(kOpAddMotionAngleAndSpeed, 5, 10, 0, 50, 0);
   EXPECT_EQ(E(5).cMAngle, 4);
   EXPECT_FLOAT_EQ(E(5).cMSpeed, 1.5f);
   E(5).cMAngle = INT32_MAX;
-  Run(125, 5, INT32_MAX, 0, 0, 0);
+  Run(kOpAddMotionAngleAndSpeed, 5, INT32_MAX, 0, 0, 0);
   EXPECT_EQ(E(5).cMAngle, 254);
 }
 
@@ -223,43 +223,45 @@ TEST_F(MotionCommands, AddPolarVelocityTruncatesWhereTheVelocityFormsRound) {
   E(3).cMSpeed = 1;
   E(3).cXadd = 5;
   E(3).cYadd = 6;
-  Run(111, 3, 31, 0, 11, 0);
+  Run(kOpAddPolarVelocity, 3, 31, 0, 11, 0);
   EXPECT_EQ(E(3).cMAngle, 31);
   EXPECT_NEAR(E(3).cMSpeed, 1.11f, 1e-3);
   EXPECT_EQ(E(3).cXadd, 5.0f);
   EXPECT_EQ(E(3).cYadd, 6.0f);
 
-  Run(48, 4, 32, 0, 100, 0);
-  Run(49, 4, 31, 0, 11, 0);
+  Run(kOpSetVelocityByAngle256, 4, 32, 0, 100, 0);
+  Run(kOpAddVelocityByAngle256, 4, 31, 0, 11, 0);
   EXPECT_EQ(E(4).cMAngle, 32);
 }
 
 TEST_F(MotionCommands, DampAndThrustWithoutDampingVariableDropsTheOldVelocity) {
   E(3).cXadd = 5;
   E(3).cYadd = -5;
-  Run(113, 3, 64, 0, 100, 0);
+  Run(kOpDampAndThrust, 3, 64, 0, 100, 0);
   EXPECT_FLOAT_EQ(E(3).cXadd, 1.0f);
   EXPECT_NEAR(E(3).cYadd, 0.0f, 1e-6);
   EXPECT_EQ(E(3).cMAngle, 64);
   EXPECT_FLOAT_EQ(E(3).cMSpeed, 1.0f);
   // The angle is always in 256 steps, the stored cMAngle in AngleUnits.
   ASSERT_TRUE(SetAngleUnits(4096));
-  Run(113, 3, 128 + 256, 0, 300, 0);
+  Run(kOpDampAndThrust, 3, 128 + 256, 0, 300, 0);
   EXPECT_NEAR(E(3).cYadd, 3.0f, 1e-6);
   EXPECT_EQ(E(3).cMAngle, 2048);
 }
 
 TEST_F(MotionCommands, BrokenTargetsChangeNothing) {
-  const int32_t slots[] = {46, 55, 58, 61, 64, 67, 71, 209};
+  const int32_t slots[] = {
+      kOpAimAtEvent, kOpGetAngleToEvent256, kOpGetAngleToEvent128, kOpGetAngleToEvent64, kOpGetAngleToEvent32,
+      kOpGetAngleToEvent16, kOpGetDistanceToEvent, kOpGetAngleToEvent4096};
   const int32_t targets[] = {-1, kEvents, kEvents + 1, INT32_MAX, INT32_MIN};
   for (int32_t i = 0; i <= kEvents; ++i) E(i).cXnpos = static_cast<float>(i);
   std::vector<EventRecord> before = EventTable;
   for (int32_t slot : slots) {
     for (int32_t t : targets) {
       // The target is a constant (its variable slot 0); results go to cXnpos.
-      if (slot == 71) {
+      if (slot == kOpGetDistanceToEvent) {
         Run(slot, 2, 13, t, 0, 0);
-      } else if (slot == 46) {
+      } else if (slot == kOpAimAtEvent) {
         Run(slot, 2, t, 100, 0, 0);
       } else {
         Run(slot, 2, t, 0, 13, 0);
@@ -270,9 +272,15 @@ TEST_F(MotionCommands, BrokenTargetsChangeNothing) {
 }
 
 TEST_F(MotionCommands, EverySlotOfTheFamilyIsFilled) {
-  const int32_t slots[] = {46, 48, 49, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
-                           67, 71, 85, 90, 110, 111, 113, 115, 125, 143, 207, 208, 209, 224};
-  CommandHandler empty = CommandTable[0];
+  const int32_t slots[] = {
+      kOpAimAtEvent, kOpSetVelocityByAngle256, kOpAddVelocityByAngle256, kOpGetAngleToEvent256,
+      kOpSetVelocityByAngle128, kOpAddVelocityByAngle128, kOpGetAngleToEvent128, kOpSetVelocityByAngle64,
+      kOpAddVelocityByAngle64, kOpGetAngleToEvent64, kOpSetVelocityByAngle32, kOpAddVelocityByAngle32,
+      kOpGetAngleToEvent32, kOpSetVelocityByAngle16, kOpAddVelocityByAngle16, kOpGetAngleToEvent16,
+      kOpGetDistanceToEvent, kOpMoveByAngleAndSpeed, kOpOffsetByAngle256, kOpGetMotionAngle16, kOpAddPolarVelocity,
+      kOpDampAndThrust, kOpGetMotionAngle32, kOpAddMotionAngleAndSpeed, kOpGetMoveDirection, kOpSetVelocityByAngle4096,
+      kOpAddVelocityByAngle4096, kOpGetAngleToEvent4096, kOpOffsetByAngle4096};
+  CommandHandler empty = CommandTable[kOpDoNothing];
   for (int32_t s : slots) EXPECT_NE(CommandTable[s], empty) << s;
 }
 

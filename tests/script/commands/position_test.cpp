@@ -19,7 +19,7 @@ TEST_F(PositionCommands, ApplyVelocityWithParentReadsAnAbsoluteParent) {
   E(2).cXadd = 10;
   E(2).cYadd = 20;
   E(12).cXadd = 1000;  // would be the parent if the link were relative
-  Run(29, 10);
+  Run(kOpApplyVelocityWithParent, 10);
   EXPECT_FLOAT_EQ(E(10).cXnpos, 13.0f);
   EXPECT_FLOAT_EQ(E(10).cYnpos, 20.0f);
   EXPECT_FLOAT_EQ(E(10).cZnpos, 1.0f);
@@ -28,10 +28,10 @@ TEST_F(PositionCommands, ApplyVelocityWithParentReadsAnAbsoluteParent) {
     E(11) = EventRecord{};
     E(11).cXadd = 2;
     E(11).cParent = parent;
-    Run(29, 11);
+    Run(kOpApplyVelocityWithParent, 11);
     EXPECT_FLOAT_EQ(E(11).cXnpos, 2.0f) << parent;
   }
-  Run(28, 2);
+  Run(kOpApplyVelocity, 2);
   EXPECT_FLOAT_EQ(E(2).cYnpos, 20.0f);
 }
 
@@ -73,7 +73,7 @@ TEST_F(PositionCommands, KeepInsideAreaClampsIntoTheViewClipOrALayerRectangle) {
     r.cYnpos = c.y;
     r.cXadd = 1;
     r.cYadd = 1;
-    Run(35, 3, c.area, c.mx, c.my);
+    Run(kOpKeepInsideArea, 3, c.area, c.mx, c.my);
     EXPECT_FLOAT_EQ(r.cXnpos, c.ex) << c.area << ": " << c.x << "," << c.y;
     EXPECT_FLOAT_EQ(r.cYnpos, c.ey) << c.area << ": " << c.x << "," << c.y;
     EXPECT_EQ(r.cXadd, c.xStops ? 0.0f : 1.0f);
@@ -83,21 +83,21 @@ TEST_F(PositionCommands, KeepInsideAreaClampsIntoTheViewClipOrALayerRectangle) {
   E(5).cScrCnt = 0;
   E(3).cXnpos = -1000;
   for (int32_t area : {5, -1, kEvents, INT32_MAX}) {
-    Run(35, 3, area);
+    Run(kOpKeepInsideArea, 3, area);
     EXPECT_EQ(E(3).cXnpos, -1000.0f) << area;
   }
 }
 
 TEST_F(PositionCommands, SetPositionAndVelocityTakeTheConstantsLast) {
-  Run(134, 3, 0, 0, 1000, -250);
+  Run(kOpSetPosition, 3, 0, 0, 1000, -250);
   EXPECT_EQ(E(3).cXnpos, 10.0f);
   EXPECT_EQ(E(3).cYnpos, -2.5f);
-  Run(135, 3, 0, 0, -150, 25);
+  Run(kOpSetVelocity, 3, 0, 0, -150, 25);
   EXPECT_EQ(E(3).cXadd, -1.5f);
   EXPECT_EQ(E(3).cYadd, 0.25f);
   MouseX = 17;
   MouseY = -4;
-  Run(84, 3);
+  Run(kOpMoveToMouse, 3);
   EXPECT_EQ(E(3).cXnpos, 17.0f);
   EXPECT_EQ(E(3).cYnpos, -4.0f);
   MouseX = MouseY = 0;
@@ -106,14 +106,14 @@ TEST_F(PositionCommands, SetPositionAndVelocityTakeTheConstantsLast) {
 TEST_F(PositionCommands, PlaceNextEventOnCircleMovesTheNextRecordOnly) {
   E(3).cXnpos = 50;
   E(3).cYnpos = 60;
-  Run(106, 3, 0, 0, 1000, 0);  // angle 0 (no variables), radius 10
+  Run(kOpPlaceNextEventOnCircle, 3, 0, 0, 1000, 0);  // angle 0 (no variables), radius 10
   EXPECT_FLOAT_EQ(E(4).cXnpos, 50.0f);
   EXPECT_FLOAT_EQ(E(4).cYnpos, 50.0f);
   // The last event has no next event in the table, the spare none at all.
   EventRecord spare = E(kEvents);
   E(kEvents - 1).cXnpos = 5;
-  Run(106, kEvents - 1, 0, 0, 1000, 0);
-  Run(106, kEvents, 0, 0, 1000, 0);
+  Run(kOpPlaceNextEventOnCircle, kEvents - 1, 0, 0, 1000, 0);
+  Run(kOpPlaceNextEventOnCircle, kEvents, 0, 0, 1000, 0);
   EXPECT_TRUE(SameBytes(E(kEvents), spare));
 }
 
@@ -132,16 +132,16 @@ TEST_F(PositionCommands, ParentCommandsFollowTheRelativeParent) {
   r.cCentX = 2;
   r.cCentY = 1;
   r.cRetVal = 9;
-  Run(120, 8);
+  Run(kOpFollowParent, 8);
   EXPECT_FLOAT_EQ(r.cXnpos, 103.0f);
   EXPECT_FLOAT_EQ(r.cYnpos, 198.0f);
   EXPECT_EQ(r.cRetVal, 0);  // followed although the parent is stopped
   p.cNowSt = 400;
-  Run(231, 8);
+  Run(kOpPlaceAtParent, 8);
   EXPECT_FLOAT_EQ(r.cXnpos, 106.0f);
   EXPECT_FLOAT_EQ(r.cYnpos, 203.0f);
   EXPECT_EQ(r.cRetVal, 1);
-  Run(121, 8);
+  Run(kOpGetParentVelocity, 8);
   EXPECT_EQ(r.cRetVal, 1);
 
   // No parent, or one outside the table: nothing happens.
@@ -149,7 +149,8 @@ TEST_F(PositionCommands, ParentCommandsFollowTheRelativeParent) {
     r.cParent = parent;
     r.cRetVal = 9;
     r.cXnpos = -1;
-    for (int32_t slot : {120, 121, 122, 202, 231}) {
+    for (int32_t slot :
+         {kOpFollowParent, kOpGetParentVelocity, kOpGetParentVelocitySum, kOpAttachToParent, kOpPlaceAtParent}) {
       Run(slot, 8, 0, 0, 1, 0);
       EXPECT_EQ(r.cRetVal, 9) << slot << " parent " << parent;
       EXPECT_EQ(r.cXnpos, -1.0f) << slot << " parent " << parent;
@@ -176,19 +177,19 @@ TEST_F(PositionCommands, AttachToParentTurnsTheOffsetWithTheParent) {
   auto centreOffset = [&] {
     return Vec2{r.cXnpos + r.cCentX - (p.cXnpos + p.cCentX), r.cYnpos + r.cCentY - (p.cYnpos + p.cCentY)};
   };
-  Run(202, 6, 0, 0, 0, 0);
+  Run(kOpAttachToParent, 6, 0, 0, 0, 0);
   EXPECT_NEAR(centreOffset().x, 10.0f, 1e-4);
   EXPECT_NEAR(centreOffset().y, 0.0f, 1e-4);
   EXPECT_EQ(r.dAngle, 0);
   EXPECT_EQ(r.cRetVal, 1);
   // The exact mode mirrors the offset top to bottom, then turns it.
   p.dAngle = 0;
-  Run(202, 6, 0, 0, 1, 1);
+  Run(kOpAttachToParent, 6, 0, 0, 1, 1);
   EXPECT_NEAR(centreOffset().x, 0.0f, 1e-4);
   EXPECT_NEAR(centreOffset().y, 10.0f, 1e-4);
   EXPECT_EQ(r.dAngle, 0);
   p.dAngle = 64;
-  Run(202, 6, 0, 0, 1, 1);
+  Run(kOpAttachToParent, 6, 0, 0, 1, 1);
   EXPECT_NEAR(centreOffset().x, -10.0f, 1e-4);
   EXPECT_NEAR(centreOffset().y, 0.0f, 1e-4);
   EXPECT_EQ(r.dAngle, 64);
@@ -196,12 +197,12 @@ TEST_F(PositionCommands, AttachToParentTurnsTheOffsetWithTheParent) {
   r.cInitX = 12 + 1;
   r.cInitY = 12 + 1;
   p.dAngle = 0;
-  Run(202, 6, 0, 0, 0, 0);
+  Run(kOpAttachToParent, 6, 0, 0, 0, 0);
   Vec2 d = centreOffset();
   EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), 1.41f, 1e-5);
   // A parent that is not running still carries E; cRetVal tells.
   p.cNowSt = 300;
-  Run(202, 6, 0, 0, 0, 0);
+  Run(kOpAttachToParent, 6, 0, 0, 0, 0);
   EXPECT_EQ(r.cRetVal, 0);
 }
 
@@ -221,7 +222,7 @@ TEST_F(PositionCommands, SetZoomFromDepthKeepsTheZoomAtTheEye) {
   for (const Case& c : cases) {
     E(3).dZoom = 55;
     E(3).cZnpos = c.z;
-    Run(201, 3, c.focal, c.eye);
+    Run(kOpSetZoomFromDepth, 3, c.focal, c.eye);
     EXPECT_NEAR(E(3).dZoom, c.zoom, 1e-5) << c.z;
   }
 }
@@ -236,12 +237,12 @@ TEST_F(PositionCommands, RideOnEventAddsTheLastMoveOnTheChosenAxes) {
   for (const Case& c : cases) {
     E(3).cXnpos = 0;
     E(3).cYnpos = 0;
-    Run(258, 3, 9, 0, c.axes);
+    Run(kOpRideOnEvent, 3, 9, 0, c.axes);
     EXPECT_EQ(E(3).cXnpos, c.x) << c.axes;
     EXPECT_EQ(E(3).cYnpos, c.y) << c.axes;
   }
   for (int32_t t : {-1, kEvents, INT32_MIN}) {
-    Run(258, 3, t, 0, 0);
+    Run(kOpRideOnEvent, 3, t, 0, 0);
     EXPECT_EQ(E(3).cXnpos, 0.0f) << t;
   }
 }
