@@ -44,16 +44,6 @@ void SyncInternalSlots() {
   }
 }
 
-void RestoreImageObjectsFromScreen() { voDraw::RestoreObjects(); }
-void ReleaseImageObjectsFromScreen() { voDraw::ReleaseAllObjects(); }
-
-// The screen calls back into the table whenever image objects exist.
-[[maybe_unused]] const bool HooksInstalled = [] {
-  RestoreImageObjectsHook = RestoreImageObjectsFromScreen;
-  ReleaseImageObjectsHook = ReleaseImageObjectsFromScreen;
-  return true;
-}();
-
 uint32_t RoundUpToPowerOfTwo(int32_t size) {
   uint32_t p = 1;
   while (static_cast<int64_t>(p) < size) p <<= 1;

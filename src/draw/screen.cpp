@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw/clip_rect.h"
+#include "draw/image_objects.h"
 #include "draw/pixel_format.h"
 #include "draw/sine_table.h"
 #include "platform/display.h"
@@ -20,12 +21,9 @@ Surface* InternalSurfaces[kInternalSurfaces] = {};
 const char* const InternalSurfaceNames[kInternalSurfaces] = {"内部用１", "内部用２", "内部用３", "内部用４"};
 
 namespace {
-void NoImageObjects() {}
 bool SetUp = false;
 }  // namespace
 
-void (*RestoreImageObjectsHook)() = NoImageObjects;
-void (*ReleaseImageObjectsHook)() = NoImageObjects;
 SurfaceLock voDraw::BackBufferDC{nullptr, 0};
 
 namespace {
@@ -146,13 +144,13 @@ void voDraw::RestoreSurfaces() {
   if (IsSurfaceLost(RenderTarget)) RestoreSurface(RenderTarget);
   for (Surface* s : InternalSurfaces)
     if (IsSurfaceLost(s)) RestoreSurface(s);
-  RestoreImageObjectsHook();
+  voDraw::RestoreObjects();
 }
 
 void voDraw::Uninit() {
   if (!SetUp) return;
   ReleaseBackBufferDC();
-  ReleaseImageObjectsHook();
+  voDraw::ReleaseAllObjects();
   for (Surface*& s : InternalSurfaces) {
     ReleaseSurface(s);
     s = nullptr;

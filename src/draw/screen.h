@@ -28,10 +28,6 @@ constexpr int32_t kInternalSurfaces = 4;
 extern Surface* InternalSurfaces[kInternalSurfaces];
 extern const char* const InternalSurfaceNames[kInternalSurfaces];
 
-// Set by the image-object table: restores and reloads slots 4..1023 after a
-// loss, and releases them at shut-down.
-extern void (*RestoreImageObjectsHook)();
-extern void (*ReleaseImageObjectsHook)();
 
 // The screen's failure messages.
 namespace ScreenMessage {
@@ -60,7 +56,7 @@ uint32_t Present();
 void ClearScreen();
 uint32_t GetScanLine();
 // Restores the display, the back buffer and the internal surfaces when lost,
-// then the image objects (RestoreImageObjectsHook).
+// then the image objects.
 void RestoreSurfaces();
 // Tears the screen down.
 void Uninit();

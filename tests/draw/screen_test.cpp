@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/clip_rect.h"
+#include "draw/image_objects.h"
 #include "draw/pixel_format.h"
 #include "draw/screen_fixture.h"
 #include "draw/sine_table.h"
@@ -148,26 +149,22 @@ TEST_F(ScreenTest, WithoutAWindowTheDisplayFails) {
   EXPECT_EQ(ScreenReports()[0], "voDraw::Screen: DirectDrawが使用できません");
 }
 
-namespace {
-int32_t ImageObjectRestores = 0;
-void CountRestores() { ++ImageObjectRestores; }
-}  // namespace
-
 TEST_F(ScreenTest, RestoreSurfacesBringsLostSurfacesBack) {
   ASSERT_EQ(Open(320, 240, 320, 240), 1);
-  RestoreImageObjectsHook = CountRestores;
-  ImageObjectRestores = 0;
+  const int32_t slot = voDraw::CreateObject(8, 8, 1);
+  ASSERT_GE(slot, kFirstImageSlot);
   MarkAllSurfacesLost();
   voDraw::RestoreSurfaces();
   EXPECT_FALSE(IsSurfaceLost(BackBuffer));
   for (Surface* s : InternalSurfaces) EXPECT_FALSE(IsSurfaceLost(s));
-  EXPECT_EQ(ImageObjectRestores, 1);
-  // A fill that meets the lost back buffer restores it and drops the fill.
+  EXPECT_FALSE(IsSurfaceLost(voDraw::ObjectSurface(slot)));  // the image objects came back too
+  // A fill that meets the lost back buffer restores it, and the image objects, and drops the fill.
   MarkSurfaceLost(BackBuffer);
+  MarkSurfaceLost(voDraw::ObjectSurface(slot));
   voDraw::ClearScreen();
   EXPECT_FALSE(IsSurfaceLost(BackBuffer));
-  EXPECT_EQ(ImageObjectRestores, 2);
-  RestoreImageObjectsHook = [] {};
+  EXPECT_FALSE(IsSurfaceLost(voDraw::ObjectSurface(slot)));
+  voDraw::ReleaseObject(slot);
 }
 
 TEST_F(ScreenTest, BackBufferDCLocksTheRenderTarget) {
