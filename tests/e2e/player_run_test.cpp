@@ -12,14 +12,10 @@
 #include "e2e/child_process.h"
 #include "support/temp_dir.h"
 
-#ifndef KORVEL_SAMPLE_WRITER
-#define KORVEL_SAMPLE_WRITER ""
-#endif
 
 using namespace e2e;
 
 TEST(PlayerRun, SampleGameRunsFramesAndShutsDownInOrderWhenClosed) {
-  if (std::string(KORVEL_SAMPLE_WRITER).empty()) GTEST_SKIP() << "the sample writer is not built";
   TempDir dir;
   Child writer = Spawn({KORVEL_SAMPLE_WRITER, dir.path().string()}, dir.path().string());
   ASSERT_GT(writer.pid, 0);
@@ -30,11 +26,6 @@ TEST(PlayerRun, SampleGameRunsFramesAndShutsDownInOrderWhenClosed) {
   ASSERT_GT(player.pid, 0);
   std::string log;
   bool loaded = ReadUntil(player.err, log, "scene 1 loaded", std::chrono::seconds(4));
-  if (!loaded && log.find("system font could not be loaded") != std::string::npos) {
-    WaitExit(player.pid, std::chrono::seconds(2));
-    close(player.err);
-    GTEST_SKIP() << "the image objects cannot load the system font yet";
-  }
   ASSERT_TRUE(loaded) << log;
   // Let some frames run, then close the window.
   usleep(300000);

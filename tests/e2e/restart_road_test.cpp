@@ -92,7 +92,7 @@ size_t Count(const std::string& log, const std::string& part) {
 // Runs the player in `dir` until `loaded` has been traced `times` times, lets
 // it run a little, closes it and returns its log; the exit status in `status`.
 std::string RunPlayer(const std::vector<std::string>& args, const std::string& dir, const std::string& loaded,
-                      size_t times, int* status, bool* skipped) {
+                      size_t times, int* status) {
   Child player = Spawn(args, dir);
   std::string log;
   if (player.pid <= 0) return log;
@@ -103,7 +103,6 @@ std::string RunPlayer(const std::vector<std::string>& args, const std::string& d
         log.find("system font could not be loaded") != std::string::npos)
       break;
   }
-  *skipped = Count(log, loaded) < times && log.find("system font could not be loaded") != std::string::npos;
   usleep(300000);
   kill(player.pid, SIGTERM);
   ReadUntil(player.err, log, "\n__never__", std::chrono::seconds(3));
@@ -140,10 +139,7 @@ TEST(RestartRoad, AReloadStartResumesTheSceneAndStateOfTheTemporarySave) {
   }
 
   int status = -1;
-  bool skipped = false;
-  std::string log = RunPlayer({KORVEL_PLAYER, "-reload", "-wm", "window"}, dir.path().string(), "scene 2 loaded", 1,
-                              &status, &skipped);
-  if (skipped) GTEST_SKIP() << "the image objects cannot load the system font yet";
+  std::string log = RunPlayer({KORVEL_PLAYER, "-reload", "-wm", "window"}, dir.path().string(), "scene 2 loaded", 1, &status);
   ASSERT_NE(log.find("scene 2 loaded"), std::string::npos) << log;
   EXPECT_EQ(log.find("scene 1 loaded"), std::string::npos) << log;
   EXPECT_EQ(status, 0) << log;
@@ -160,10 +156,8 @@ TEST(RestartRoad, AScreenModeRequestRestartsThePlayerWhichGoesOnFromTheTemporary
   dir.Write("stage2.evt", CounterStage(0));
 
   int status = -1;
-  bool skipped = false;
   std::string log =
-      RunPlayer({KORVEL_PLAYER, "-wm", "window"}, dir.path().string(), "scene 1 loaded", 2, &status, &skipped);
-  if (skipped) GTEST_SKIP() << "the image objects cannot load the system font yet";
+      RunPlayer({KORVEL_PLAYER, "-wm", "window"}, dir.path().string(), "scene 1 loaded", 2, &status);
   ASSERT_EQ(Count(log, "scene 1 loaded"), 2u) << log;
   EXPECT_EQ(status, 0) << log;
   std::vector<ShutDownLine> downs = ShutDowns(log);

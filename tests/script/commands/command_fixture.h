@@ -35,13 +35,8 @@ class CommandFixture : public ::testing::Test {
   static bool SameBytes(const EventRecord& a, const EventRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
 
-// For tests that read or write script variables: skipped while the variable
-// table is still a stand-in that reads 0 and drops writes.
-class CommandVariableFixture : public CommandFixture {
- protected:
-  void SetUp() override {
-    CommandFixture::SetUp();
-    EventRecord probe{};
+// For tests that read or write script variables.
+using CommandVariableFixture = CommandFixture;
     SetVariable(probe, 13, 5.0f);  // cXnpos
     if (GetVariable(probe, 13) != 5.0) GTEST_SKIP() << "variable table not built in this branch";
   }
