@@ -37,7 +37,3 @@ class CommandFixture : public ::testing::Test {
 
 // For tests that read or write script variables.
 using CommandVariableFixture = CommandFixture;
-    SetVariable(probe, 13, 5.0f);  // cXnpos
-    if (GetVariable(probe, 13) != 5.0) GTEST_SKIP() << "variable table not built in this branch";
-  }
-};
