@@ -61,13 +61,15 @@ Surface* SurfaceForPicture(const Picture& picture, int32_t memoryMode, int32_t s
 // picture; otherwise the slot has no surface and outCode the failure's code.
 bool LoadPictureIntoSlot(const char* name, int32_t slot, int32_t memoryMode, int32_t* outHasAlpha, int32_t* outCode) {
   DrawObject& o = DrawObjectTable[slot];
+  // A name reaching outside the game folder reads no file.
+  const bool inside = IsNameInsideGameFolder(name);
   const std::string path = voSystem::GetExeDirectory() + name;
   *outCode = 0;
-  o.surface = voDraw::LoadBitmapSurface(path.c_str(), &o.width, &o.height, memoryMode, slot);
+  o.surface = inside ? voDraw::LoadBitmapSurface(path.c_str(), &o.width, &o.height, memoryMode, slot) : nullptr;
   if (!o.surface) {
     Picture png;
     const Picture* picture = FindBitmapResource(name);
-    if (!picture && voDraw::LoadPng(path.c_str(), &png)) picture = &png;
+    if (!picture && inside && voDraw::LoadPng(path.c_str(), &png)) picture = &png;
     if (!picture) return false;
     if (outHasAlpha && picture->bitsPerPixel == 32) *outHasAlpha = 1;
     o.surface = SurfaceForPicture(*picture, memoryMode, slot, &o.width, &o.height, outCode);
@@ -119,7 +121,7 @@ Surface* voDraw::LoadBitmapSurface(const char* path, uint16_t* outWidth, uint16_
   Picture file;
   const Picture* picture = FindBitmapResource(path);
   if (!picture) {
-    FileReadResult bytes = ReadGameFile(path);
+    FileReadResult bytes = ReadHostFile(path);
     // DecodeBmp takes the plain file and the file behind the marker "K".
     if (!bytes.ok || !DecodeBmp(bytes.bytes, &file)) return nullptr;
     picture = &file;
@@ -130,7 +132,7 @@ Surface* voDraw::LoadBitmapSurface(const char* path, uint16_t* outWidth, uint16_
 
 bool voDraw::LoadPng(const char* path, Picture* out) {
   if (!path || !out) return false;
-  FileReadResult bytes = ReadGameFile(path);
+  FileReadResult bytes = ReadHostFile(path);
   return bytes.ok && DecodePng(bytes.bytes, out);
 }
 

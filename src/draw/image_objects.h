@@ -83,8 +83,11 @@ int32_t CreateObject(int32_t width, int32_t height, int32_t memoryMode);
 void ReleaseObject(int32_t slot);
 // Loads the named picture into slot (4..1023) in place of its surface; 1, or 0 after a message.
 int32_t SwapObject(const char* name, int32_t slot, int32_t memoryMode);
-// Loads the named pack picture into slot; the slot, or 0 after a message.
+// Loads the named pack picture of the file PackFilePath into slot; the slot,
+// or 0 after a message.
 int32_t SwapPack(const char* name, int32_t slot, int32_t memoryMode);
+// SwapPack over the `size` bytes of a pack file at `data`.
+int32_t ParsePack(const uint8_t* data, size_t size, const char* name, int32_t slot, int32_t memoryMode);
 
 void SetDefaultColorKey(int32_t colour);
 void SetObjectColorKey(int32_t slot, int32_t colour);

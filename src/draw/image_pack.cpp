@@ -5,22 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
+#include "common/byte_io.h"
 #include "common/sjis.h"
 #include "draw/image_objects.h"
 #include "draw/screen.h"
+#include "platform/files.h"
 #include "system/error_report.h"
 
 namespace {
 
 constexpr const char* kOperation = "voDraw::SwapPack";
 constexpr int32_t kExpandTries = 10;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 struct SurfaceReleaser {
   void operator()(Surface* s) const { ReleaseSurface(s); }
@@ -40,27 +36,45 @@ void UpperCaseName(char* name) {
   }
 }
 
-bool ReadU16(std::FILE* f, uint16_t* v) {
-  uint8_t b[2];
-  if (std::fread(b, 1, 2, f) != 2) return false;
-  *v = static_cast<uint16_t>(b[0] | b[1] << 8);
-  return true;
+struct PackRecord {
+  uint16_t width = 0, height = 0;
+  const uint8_t* pixels = nullptr;  // width x height X1R5G5B5, inside the file
+};
+
+// The record named `wanted`; false when no record of the file has that name.
+// The walk ends at the end of the file, at a record cut short, and at a
+// record whose pixels reach past the file. A name longer than 31 bytes, which
+// no slot could ask for, matches nothing.
+bool FindPackRecord(const uint8_t* data, size_t size, const char* wanted, PackRecord* out) {
+  ByteReader in(data, size);
+  for (;;) {
+    const uint16_t width = static_cast<uint16_t>(in.ReadI16());
+    const uint16_t height = static_cast<uint16_t>(in.ReadI16());
+    if (!in.ok()) return false;
+    const uint8_t* name = in.View(0);
+    const void* end = std::memchr(name, 0, in.remaining());
+    if (!end) return false;
+    const size_t nameLength = static_cast<size_t>(static_cast<const uint8_t*>(end) - name);
+    in.View(nameLength + 1);
+    const bool match = nameLength > 0 && nameLength < 32 && nameLength == std::strlen(wanted) &&
+                       std::memcmp(name, wanted, nameLength) == 0;
+    // The size is checked against the file before anything is made for it.
+    const uint8_t* pixels = in.View(size_t(width) * height * 2);
+    if (!pixels) return false;
+    if (match) {
+      *out = {width, height, pixels};
+      return true;
+    }
+  }
 }
 
-// A record's name up to its NUL; false at the end of the file. A name longer
-// than 31 bytes, which no slot could ask for, is read past and kept empty.
-bool ReadRecordName(std::FILE* f, char (&name)[32]) {
-  size_t n = 0;
-  bool tooLong = false;
-  for (;;) {
-    const int c = std::fgetc(f);
-    if (c == EOF) return false;
-    if (c == 0) break;
-    if (n + 1 < sizeof name) name[n++] = static_cast<char>(c);
-    else tooLong = true;
-  }
-  name[tooLong ? 0 : n] = '\0';
-  return true;
+// The checks that come before the pack is read.
+bool SwapArgumentsOk(const char* name, int32_t slot) {
+  const char* message = nullptr;
+  if (std::strlen(name) > kMaxObjectNameLength) message = ImageObjectMessage::kSwapNameTooLong;
+  else if (slot < kFirstImageSlot || slot >= kDrawObjectCount) message = ImageObjectMessage::kNotInPack;
+  if (message) ReportError(kOperation, message);
+  return message == nullptr;
 }
 
 // A 5-bit value at the top of a channel of the surface format.
@@ -80,30 +94,22 @@ uint32_t ConvertPackPixel(uint16_t x1r5g5b5, const SurfaceMasks& m) {
 
 int32_t voDraw::SwapPack(const char* name, int32_t slot, int32_t memoryMode) {
   if (!name) name = "";
-  if (std::strlen(name) > kMaxObjectNameLength) return ReportError(kOperation, ImageObjectMessage::kSwapNameTooLong);
-  if (slot < kFirstImageSlot || slot >= kDrawObjectCount) return ReportError(kOperation, ImageObjectMessage::kNotInPack);
-  FilePtr file(PackFilePath.empty() ? nullptr : std::fopen(PackFilePath.c_str(), "rb"));
-  if (!file) return ReportError(kOperation, ImageObjectMessage::kNoPackFile);
+  if (!SwapArgumentsOk(name, slot)) return 0;
+  FileReadResult file = PackFilePath.empty() ? FileReadResult{} : ReadFileBytes(PackFilePath);
+  if (!file.ok) return ReportError(kOperation, ImageObjectMessage::kNoPackFile);
+  return ParsePack(file.bytes.data(), file.bytes.size(), name, slot, memoryMode);
+}
+
+int32_t voDraw::ParsePack(const uint8_t* data, size_t size, const char* name, int32_t slot, int32_t memoryMode) {
+  if (!name) name = "";
+  if (!SwapArgumentsOk(name, slot)) return 0;
   char wanted[32];
   std::snprintf(wanted, sizeof wanted, "%s", name);
   UpperCaseName(wanted);
-
-  uint16_t width = 0, height = 0;
-  char recordName[32];
-  bool found = false;
-  while (ReadU16(file.get(), &width) && ReadU16(file.get(), &height) && ReadRecordName(file.get(), recordName)) {
-    if (recordName[0] != '\0' && std::strcmp(recordName, wanted) == 0) {
-      found = true;
-      break;
-    }
-    if (std::fseek(file.get(), static_cast<long>(width) * height * 2, SEEK_CUR) != 0) break;
-  }
-  if (!found) return ReportError(kOperation, ImageObjectMessage::kNotInPack);
-
-  std::vector<uint8_t> raw(size_t(width) * height * 2);
-  if (std::fread(raw.data(), 1, raw.size(), file.get()) != raw.size())
-    return ReportError(kOperation, ImageObjectMessage::kNotInPack);
-  file.reset();
+  PackRecord record;
+  if (!FindPackRecord(data, size, wanted, &record)) return ReportError(kOperation, ImageObjectMessage::kNotInPack);
+  const uint16_t width = record.width, height = record.height;
+  const uint8_t* raw = record.pixels;
 
   DrawObject& o = DrawObjectTable[slot];
   ReleaseSurface(o.surface);

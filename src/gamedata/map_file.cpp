@@ -22,8 +22,11 @@ MapRecord FailMapFile() {
 MapRecord LoadMapFile(std::string_view name) {
   FileReadResult file = ReadGameFile(name);
   if (!file.ok) return FailMapFile();
+  return ParseMapFile(file.bytes.data(), file.bytes.size());
+}
 
-  ByteReader in(file.bytes);
+MapRecord ParseMapFile(const uint8_t* data, size_t size) {
+  ByteReader in(data, size);
   MapRecord map;
   ReadMapHeader(in, map);
   if (!in.ok() || map.width < 0 || map.height < 0) return FailMapFile();

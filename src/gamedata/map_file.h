@@ -43,11 +43,14 @@ struct MapRecord {
   MapAttribute attributes[kMapAttributeCount] = {};
 };
 
-// Reads the map file `name` (a name from game data). A file that cannot be
-// read, or whose header is negative or too large, shows the map-file message,
-// raises QuitRequest and gives an empty map (width and height 0), so that the
-// scene's map numbering stays intact. Cells missing from a short file are 0.
+// Reads the map file `name` (a name from game data) and parses it; a file
+// that cannot be read fails as ParseMapFile does.
 MapRecord LoadMapFile(std::string_view name);
+// The map in the `size` bytes of a map file at `data`. A header that is cut
+// short, negative or too large shows the map-file message, raises QuitRequest
+// and gives an empty map (width and height 0), so that the scene's map
+// numbering stays intact. Cells missing from a short file are 0.
+MapRecord ParseMapFile(const uint8_t* data, size_t size);
 
 // The eight header words in file order (width, height, tile size, tile image,
 // tiles per row, border cell, area width, area height); save files store them

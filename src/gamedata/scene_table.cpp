@@ -15,24 +15,28 @@ namespace {
 
 constexpr char kSceneFileMessage[] = "シーンファイルが開けませんでした。\nアプリケーションを終了します。";
 
-void FailSceneFile() {
+bool FailSceneFile() {
   FreeSceneTable();
   ShowEngineWarning(kSceneFileMessage);
   QuitRequest = 1;
+  return false;
 }
 
 }  // namespace
 
 void LoadSceneFile(const std::string& path) {
   FreeSceneTable();
-  FileReadResult file = ReadFileBytes(path);
+  FileReadResult file = ReadHostFile(path);
   if (!file.ok) {
-    std::string resolved = ResolveGameFileName(path);
-    if (!resolved.empty()) file = ReadFileBytes(resolved);
+    FailSceneFile();
+    return;
   }
-  if (!file.ok) return FailSceneFile();
+  ParseSceneFile(file.bytes.data(), file.bytes.size());
+}
 
-  ByteReader in(file.bytes);
+bool ParseSceneFile(const uint8_t* data, size_t size) {
+  FreeSceneTable();
+  ByteReader in(data, size);
   int32_t last = in.ReadI32();
   if (!in.ok() || last < 0) return FailSceneFile();
   uint64_t count = static_cast<uint64_t>(last) + 1;
@@ -41,6 +45,7 @@ void LoadSceneFile(const std::string& path) {
   SceneTable.resize(static_cast<size_t>(count));
   in.ReadBytes(SceneTable.data(), static_cast<size_t>(count) * kSceneRecordSize);
   SceneLastIndex = last;
+  return true;
 }
 
 std::string SceneFilePath() { return voSystem::GetExeDirectory() + "scene.scn"; }

@@ -42,10 +42,13 @@ extern std::vector<SceneRecord> SceneTable;
 // Index of the last record (SceneTable.size() - 1; -1 without a table).
 extern int32_t SceneLastIndex;
 
-// Reads the scene file at `path` (a host path) into the SceneTable. A missing
-// or unreadable file (a negative record index, or fewer records than it
-// announces) shows the scene-file message, raises QuitRequest and leaves no table.
+// Reads the scene file at `path` (a host path) and parses it. A missing file
+// fails as ParseSceneFile does.
 void LoadSceneFile(const std::string& path);
+// The SceneTable from the `size` bytes of a scene file at `data`. A broken
+// file (a negative record index, or fewer records than it announces) shows
+// the scene-file message, raises QuitRequest, leaves no table and gives false.
+bool ParseSceneFile(const uint8_t* data, size_t size);
 void FreeSceneTable();
 // The scene file of the game folder: voSystem::GetExeDirectory() + "scene.scn".
 std::string SceneFilePath();

@@ -12,13 +12,13 @@ constexpr char kTextFileMessage[] = "テキストファイルが開けません�
 
 }  // namespace
 
-std::vector<std::string> SplitTexts(const std::vector<uint8_t>& file) {
+std::vector<std::string> SplitTexts(const uint8_t* data, size_t size) {
   std::string text;
-  if (!file.empty() && file[0] == 0xFF) {
-    text.reserve(file.size() - 1);
-    for (size_t k = 1; k < file.size(); ++k) text.push_back(static_cast<char>(static_cast<uint8_t>(~file[k])));
-  } else {
-    text.assign(file.begin(), file.end());
+  if (size > 0 && data[0] == 0xFF) {
+    text.reserve(size - 1);
+    for (size_t k = 1; k < size; ++k) text.push_back(static_cast<char>(static_cast<uint8_t>(~data[k])));
+  } else if (size > 0) {
+    text.assign(reinterpret_cast<const char*>(data), size);
   }
   std::vector<std::string> texts;
   size_t start = 0;
@@ -42,8 +42,10 @@ void LoadTextFile(std::string_view name) {
     QuitRequest = 1;
     return;
   }
-  TextTable = SplitTexts(file.bytes);
+  ParseTextFile(file.bytes.data(), file.bytes.size());
 }
+
+void ParseTextFile(const uint8_t* data, size_t size) { TextTable = SplitTexts(data, size); }
 
 void FreeTexts() {
   TextTable.clear();

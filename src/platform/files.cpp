@@ -133,7 +133,28 @@ std::string ResolveGameFileName(std::string_view name, std::string_view baseDir)
   return {};
 }
 
+bool IsNameInsideGameFolder(std::string_view name) {
+  const std::string slashed = ToSlashes(name);
+  const std::string_view path(slashed);
+  if (IsAbsolute(path)) return false;
+  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    return false;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string ResolveGameDataName(std::string_view name, std::string_view baseDir) {
+  if (!IsNameInsideGameFolder(name)) return {};
+  return ResolveGameFileName(name, baseDir);
+}
+
 std::string GameFileNameForWriting(std::string_view name, std::string_view baseDir) {
+  if (!IsNameInsideGameFolder(name)) return {};
   std::string found = ResolveGameFileName(name, baseDir);
   if (!found.empty()) return found;
   return Join(baseDir, Cp932ToUtf8(ToSlashes(name)));
@@ -167,13 +188,20 @@ FileReadResult ReadFileBytes(const std::string& path) {
   return result;
 }
 
+FileReadResult ReadHostFile(std::string_view path) {
+  std::string resolved = ResolveGameFileName(path);
+  if (resolved.empty()) return {};
+  return ReadFileBytes(resolved);
+}
+
 FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir) {
-  std::string path = ResolveGameFileName(name, baseDir);
+  std::string path = ResolveGameDataName(name, baseDir);
   if (path.empty()) return {};
   return ReadFileBytes(path);
 }
 
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (path.empty()) return false;
   std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;

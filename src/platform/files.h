@@ -19,8 +19,17 @@ std::string ExecutableFolder();
 // names are taken relative to `baseDir` (the current directory when empty).
 // Returns the existing path, or an empty string when nothing matches.
 std::string ResolveGameFileName(std::string_view name, std::string_view baseDir = {});
-// The path to write a file of that name to: an existing match, else the UTF-8
-// form of the name.
+
+// True when a name from game data stays inside the folder it is taken in:
+// after the '\' -> '/' conversion it is neither absolute ("/x") nor a
+// drive-letter name ("C:x") and has no ".." component ("a..b" is a plain name).
+// Games name their files relative to their folder.
+bool IsNameInsideGameFolder(std::string_view name);
+// ResolveGameFileName for a name from game data: empty (nothing matches) for a
+// name that IsNameInsideGameFolder refuses.
+std::string ResolveGameDataName(std::string_view name, std::string_view baseDir = {});
+// The path to write a file of that name from game data to: an existing match,
+// else the UTF-8 form of the name; empty for a refused name.
 std::string GameFileNameForWriting(std::string_view name, std::string_view baseDir = {});
 
 struct FileReadResult {
@@ -29,9 +38,13 @@ struct FileReadResult {
 };
 // Reads a whole file given by a host path.
 FileReadResult ReadFileBytes(const std::string& path);
-// Resolves a name from game data and reads the file.
+// Reads the file at a host path (such as the game folder followed by a name
+// from game data), matching its components as ResolveGameFileName does.
+FileReadResult ReadHostFile(std::string_view path);
+// Resolves a name from game data (ResolveGameDataName) and reads the file.
 FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir = {});
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`,
-// so that a failed write leaves the old file whole. Returns false on any failure.
+// so that a failed write leaves the old file whole. Returns false on any failure
+// (an empty path included).
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -20,17 +20,29 @@ const uint8_t* RecordAt(const std::vector<uint8_t>& body, int64_t index) {
   return body.data() + kEventHeaderSize + static_cast<size_t>(index) * kEventRecordSize;
 }
 
+bool FailEventFile() {
+  FreeEventTable();
+  ShowEngineWarning(kEventFileMessage);
+  QuitRequest = 1;
+  return false;
+}
+
+bool FailInclude() {
+  ShowEngineWarning(kIncludeFileMessage);
+  QuitRequest = 1;
+  return false;
+}
+
 }  // namespace
 
-bool ReadEventFileBody(std::string_view name, std::vector<uint8_t>& body) {
+bool DecodeEventFileBody(const uint8_t* data, size_t size, std::vector<uint8_t>& body) {
   body.clear();
-  FileReadResult file = ReadGameFile(name);
-  if (!file.ok || file.bytes.size() < 4) return false;
-  int32_t declared = LoadI32(file.bytes.data());
+  if (size < 4) return false;
+  int32_t declared = LoadI32(data);
   // The decoded body is held twice while it becomes the table: a size beyond
   // any real game (a few bytes of zero runs can claim gigabytes) is a broken file.
   if (declared < 0 || declared > kMaxEventFileBody) return false;
-  body = DecodeZeroRuns(file.bytes.data() + 4, file.bytes.size() - 4, static_cast<size_t>(declared));
+  body = DecodeZeroRuns(data + 4, size - 4, static_cast<size_t>(declared));
   return true;
 }
 
@@ -43,58 +55,65 @@ bool CheckEventBody(const uint8_t* body, size_t size, EventTableHeader& header) 
   std::memcpy(&header, body, sizeof header);
   int64_t n = header.eventCount;
   if (n < 0 || EventBodySize(n) > static_cast<int64_t>(size)) return false;
-  if (header.passCount < 0 || header.passCount > n) return false;
-  if (header.layerCount < 0) return false;
-  if (header.layerCount > 0) {
-    int64_t end = static_cast<int64_t>(header.layerFirst) + header.layerCount;
-    if (header.layerFirst < 0 || end > n) return false;
-  }
+  // Ranges reaching past the records are clipped where they are used.
+  if (header.passCount < 0 || header.layerCount < 0) return false;
+  if (header.layerCount > 0 && header.layerFirst < 0) return false;
   return true;
 }
 
 void LoadEventFile(std::string_view name) {
+  FileReadResult file = ReadGameFile(name);
+  if (!file.ok) {
+    FailEventFile();
+    return;
+  }
+  ParseEventFile(file.bytes.data(), file.bytes.size());
+}
+
+bool ParseEventFile(const uint8_t* data, size_t size) {
   FreeEventTable();
   std::vector<uint8_t> body;
   EventTableHeader header{};
-  if (!ReadEventFileBody(name, body) || !CheckEventBody(body, header)) {
-    ShowEngineWarning(kEventFileMessage);
-    QuitRequest = 1;
-    return;
-  }
+  if (!DecodeEventFileBody(data, size, body) || !CheckEventBody(body, header)) return FailEventFile();
   AllocateEventTable(header.eventCount);
   EventHeader = header;
   if (header.eventCount > 0)
     std::memcpy(EventTable.data(), RecordAt(body, 0), static_cast<size_t>(header.eventCount) * kEventRecordSize);
   ResetSpareEvent();
   std::memcpy(&EventTrailer, RecordAt(body, header.eventCount), sizeof EventTrailer);
+  return true;
 }
 
 void ResolveIncludeEvents() {
-  std::vector<uint8_t> source;
   for (int32_t i = 0; i < EventCount(); ++i) {
     const IncludeEvent& include = AsInclude(Ev(i));
     if (include.kind != kKindInclude) continue;
-    int64_t first = include.includeFirst;
-    int64_t count = include.includeCount;
     std::string name(include.includeFile, strnlen(include.includeFile, kIncludeFileSize));
-
-    if (!ReadEventFileBody(name, source)) {
-      ShowEngineWarning(kIncludeFileMessage);
-      QuitRequest = 1;
+    FileReadResult file = ReadGameFile(name);
+    if (!file.ok) {
+      FailInclude();
       return;
     }
-    int64_t sourceCount = source.size() >= 4 ? LoadI32(source.data()) : -1;
-    int64_t end = first + count;
-    bool fits = sourceCount >= 0 && first >= 0 && count >= 0 && end <= sourceCount && i + count <= EventCount() &&
-                static_cast<int64_t>(kEventHeaderSize) + end * static_cast<int64_t>(kEventRecordSize) <=
-                    static_cast<int64_t>(source.size());
-    if (!fits) {
-      ShowEngineWarningCp932(name);
-      ShowEngineWarning(kIncludeFileMessage);
-      QuitRequest = 1;
-      return;
-    }
-    if (count > 0)
-      std::memcpy(&Ev(i), RecordAt(source, first), static_cast<size_t>(count) * kEventRecordSize);
+    if (!ParseIncludeFile(i, name, file.bytes.data(), file.bytes.size())) return;
   }
+}
+
+bool ParseIncludeFile(int32_t i, std::string_view name, const uint8_t* data, size_t size) {
+  if (i < 0 || i >= EventCount()) return false;
+  const IncludeEvent& include = AsInclude(Ev(i));
+  const int64_t first = include.includeFirst;
+  const int64_t count = include.includeCount;
+  std::vector<uint8_t> source;
+  if (!DecodeEventFileBody(data, size, source)) return FailInclude();
+  int64_t sourceCount = source.size() >= 4 ? LoadI32(source.data()) : -1;
+  int64_t end = first + count;
+  bool fits = sourceCount >= 0 && first >= 0 && count >= 0 && end <= sourceCount && i + count <= EventCount() &&
+              static_cast<int64_t>(kEventHeaderSize) + end * static_cast<int64_t>(kEventRecordSize) <=
+                  static_cast<int64_t>(source.size());
+  if (!fits) {
+    ShowEngineWarningCp932(name);
+    return FailInclude();
+  }
+  if (count > 0) std::memcpy(&Ev(i), RecordAt(source, first), static_cast<size_t>(count) * kEventRecordSize);
+  return true;
 }

@@ -90,27 +90,29 @@ int32_t LoadGame(const char* fileName) {
   if (name.empty() || !EventTableExists()) return 0;
   FileReadResult file = ReadGameFile(name);
   if (!file.ok) return 0;
-  const std::vector<uint8_t>& bytes = file.bytes;
+  return ParseSaveFile(file.bytes.data(), file.bytes.size());
+}
 
+int32_t ParseSaveFile(const uint8_t* data, size_t size) {
   // The head must be whole and hold exactly the scene's events before any
   // table is touched.
-  if (bytes.size() < kSaveHeaderOffset) return 0;
+  if (!EventTableExists() || size < kSaveHeaderOffset) return 0;
   EventTableHeader header{};
-  if (!CheckEventBody(bytes.data() + kSaveHeaderOffset, bytes.size() - kSaveHeaderOffset, header)) return 0;
+  if (!CheckEventBody(data + kSaveHeaderOffset, size - kSaveHeaderOffset, header)) return 0;
   const int32_t count = header.eventCount;
   if (count != EventCount()) return 0;
 
   FreeEmitterBuffers();
-  SceneNumber = LoadI32(bytes.data());
-  for (int32_t g = 0; g < kGlobalIntCount; ++g) GlobalInts[g] = LoadI32(bytes.data() + kSaveGlobalsOffset + 4 * g);
+  SceneNumber = LoadI32(data);
+  for (int32_t g = 0; g < kGlobalIntCount; ++g) GlobalInts[g] = LoadI32(data + kSaveGlobalsOffset + 4 * g);
   EventHeader = header;
   if (count > 0)
-    std::memcpy(EventTable.data(), bytes.data() + kSaveRecordsOffset, static_cast<size_t>(count) * kEventRecordSize);
+    std::memcpy(EventTable.data(), data + kSaveRecordsOffset, static_cast<size_t>(count) * kEventRecordSize);
   const size_t sections = static_cast<size_t>(SaveSectionsOffset(count));
-  std::memcpy(&EventTrailer, bytes.data() + sections - sizeof EventTrailer, sizeof EventTrailer);
+  std::memcpy(&EventTrailer, data + sections - sizeof EventTrailer, sizeof EventTrailer);
   AllocEmitterBuffers();
 
-  ByteReader in(bytes);
+  ByteReader in(data, size);
   in.Seek(sections);
   return ReadSections(in) == 0 ? 1 : 0;
 }

@@ -34,10 +34,14 @@ std::string SaveSlotFileName(int32_t slot);
 // null; 1 when every part was written, else 0. The file is replaced whole, so
 // a failed write leaves an existing save as it was.
 int32_t SaveGame(const char* fileName);
-// Reads a save into the scene just loaded; 1 when read to its end, else 0.
-// A file whose event count differs from the scene's, or that ends before its
-// trailer, is refused before anything is changed.
+// Reads a save (named as SaveGame does) and parses it into the scene just
+// loaded; 0 when the file cannot be read.
 int32_t LoadGame(const char* fileName);
+// Reads the `size` bytes of a save file at `data` into the scene just loaded;
+// 1 when read to its end, else 0. A save whose event count differs from the
+// scene's, or that ends before its trailer, is refused before anything is
+// changed.
+int32_t ParseSaveFile(const uint8_t* data, size_t size);
 // The scene number a save file starts with; false when it cannot be read.
 bool ReadSaveSceneNumber(const char* fileName, int32_t* scene);
 // Writes "kvetemp.bin" unless a scene loads, it was written, or the shut-down

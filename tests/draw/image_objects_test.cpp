@@ -129,6 +129,10 @@ TEST_F(ImageTest, NamesInSubfoldersWithBackslashes) {
   OpenScreen(16);
   dir_.Write("img/pic.bmp", WriteBmp(Direct(24, 4)));
   EXPECT_NE(voDraw::LoadObject("img\\pic.bmp", 2, nullptr), 0);
+  // A name with a ".." component reads no file, wherever it would lead.
+  dir_.Write("top.bmp", WriteBmp(Direct(24, 4)));
+  EXPECT_EQ(voDraw::LoadObject("img\\..\\top.bmp", 2, nullptr), 0);
+  EXPECT_EQ(messages_.texts(), std::vector<std::string>{"BMPファイルを読み込めません。:img\\..\\top.bmp:code:0"});
 }
 
 TEST_F(ImageTest, TheSystemFontResourceLoadsByName) {

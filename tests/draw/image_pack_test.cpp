@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "draw/image_fixture.h"
@@ -121,4 +123,50 @@ TEST_F(PackTest, MissingNamesBrokenRecordsAndBadArguments) {
   const std::vector<std::string> want = {"BMPファイルを読み込めません", "BMPファイルを読み込めません",
                                          "BMPファイルを読み込めません", "ファイル名またはリソース名が長すぎます"};
   EXPECT_EQ(messages_.texts(), want);
+}
+
+TEST_F(PackTest, ARecordLargerThanTheFileIsCheckedBeforeAnythingIsMadeForIt) {
+  OpenScreen(16);
+  const int32_t slot = voDraw::CreateObject(2, 2, 2);
+  const Surface* before = voDraw::ObjectSurface(slot);
+  // 30000 x 30000 pixels claimed, a few bytes present; a record behind it
+  // lies inside the claimed pixels and is never reached.
+  std::vector<uint8_t> bytes = WritePack({{"BIG", 1, 1, {kPackRed}}});
+  bytes[0] = bytes[2] = 30000 & 255;
+  bytes[1] = bytes[3] = 30000 >> 8;
+  const std::vector<uint8_t> hero = WritePack({{"HERO", 1, 1, {kPackRed}}});
+  bytes.insert(bytes.end(), hero.begin(), hero.end());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  EXPECT_EQ(voDraw::ParsePack(bytes.data(), bytes.size(), "big", slot, 2), 0);
+  EXPECT_EQ(voDraw::ParsePack(bytes.data(), bytes.size(), "hero", slot, 2), 0);
+  dir_.Write("big.pak", bytes);
+  PackFilePath = (dir_ / "big.pak").string();
+  EXPECT_EQ(voDraw::SwapPack("big", slot, 2), 0);
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 256 * 1024) << "KiB of peak memory";  // 30000 x 30000 x 2 is 1.7 GiB
+  EXPECT_EQ(messages_.texts(), std::vector<std::string>(3, "BMPファイルを読み込めません"));
+  EXPECT_EQ(voDraw::ObjectSurface(slot), before);  // the slot is untouched
+}
+
+TEST_F(PackTest, ParsersTakeAnyBytes) {
+  OpenScreen(16);
+  const int32_t slot = voDraw::CreateObject(2, 2, 2);
+  const std::vector<uint8_t> one = WritePack({{"ONE", 1, 1, {kPackRed}}});
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"size cut", {1, 0, 1}},
+      {"name without its end", {1, 0, 1, 0, 'O', 'N', 'E'}},
+      {"pixels cut", std::vector<uint8_t>(one.begin(), one.end() - 1)},
+  };
+  for (const Case& c : cases) {
+    messages_.Clear();
+    EXPECT_EQ(voDraw::ParsePack(c.bytes.data(), c.bytes.size(), "one", slot, 2), 0) << c.what;
+    EXPECT_EQ(messages_.texts(), std::vector<std::string>{"BMPファイルを読み込めません"}) << c.what;
+  }
+  EXPECT_EQ(voDraw::ParsePack(one.data(), one.size(), "one", slot, 2), slot);
 }

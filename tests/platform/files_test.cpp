@@ -90,6 +90,40 @@ TEST_F(FilesTest, WritesReplaceWholeFiles) {
   EXPECT_EQ(GameFileNameForWriting("saves\\\x83\x65.dat", Base()), (dir / "saves" / "テ.dat").string());
 }
 
+TEST_F(FilesTest, NamesFromGameDataStayInsideTheGameFolder) {
+  struct Case {
+    std::string name;
+    bool inside;
+  };
+  const std::vector<Case> cases = {
+      {"plain.dat", true},       {"sub/x.dat", true},      {"sub\\x.dat", true},     {"a..b", true},
+      {"..a/b..", true},         {".hidden", true},        {"./x.dat", true},         {"", true},
+      {"/etc/passwd", false},    {"\\x.dat", false},      {"..", false},             {"../x.dat", false},
+      {"a/../b", false},         {"sub\\..\\x", false},   {"sub/..", false},         {"C:\\x", false},
+      {"c:x.dat", false},        {"sub//../x", false},
+  };
+  dir.Write("game/sub/x.dat", B("in"));
+  dir.Write("outside.dat", B("out"));
+  const std::string game = (dir / "game").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsNameInsideGameFolder(c.name), c.inside);
+    if (!c.inside) {
+      EXPECT_EQ(ResolveGameDataName(c.name, game), "");
+      EXPECT_FALSE(ReadGameFile(c.name, game).ok);
+      EXPECT_EQ(GameFileNameForWriting(c.name, game), "");
+    }
+  }
+  // The refused names would have found a file; the names inside still do.
+  EXPECT_NE(ResolveGameFileName("../outside.dat", game), "");
+  EXPECT_FALSE(ReadGameFile("..\\outside.dat", game).ok);
+  EXPECT_FALSE(ReadGameFile((dir / "outside.dat").string(), game).ok);
+  EXPECT_EQ(ReadGameFile("SUB\\x.dat", game).bytes, B("in"));
+  EXPECT_EQ(ReadHostFile(game + "/SUB/X.DAT").bytes, B("in"));
+  EXPECT_FALSE(WriteFileReplacing(GameFileNameForWriting("../outside.dat", game), B("x")));
+  EXPECT_EQ(dir.Read("outside.dat"), B("out"));
+}
+
 TEST_F(FilesTest, GameFolderIsTheCurrentDirectoryWithoutASceneFileBesideTheProgram) {
   ASSERT_FALSE(std::filesystem::exists(ExecutableFolder() + "scene.scn"));
   ScopedCurrentDirectory cwd(dir.path());

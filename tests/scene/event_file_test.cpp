@@ -160,6 +160,32 @@ TEST_F(EventFileTest, AnEmptyLayerRangeMayStartAnywhere) {
   EXPECT_EQ(EventHeader.layerFirst, 1000);
 }
 
+TEST_F(EventFileTest, RangesBeyondTheRecordsLoadAsTheyStandForThePassToClip) {
+  struct Case {
+    const char* what;
+    int32_t passCount, layerFirst, layerCount;
+  };
+  for (const Case& c : {Case{"pass count over", 3, 0, 0}, {"layer range past the end", 2, 1, 2},
+                        {"layer range wraps", 2, INT32_MAX, INT32_MAX}, {"both", INT32_MAX, 2, 1}}) {
+    SCOPED_TRACE(c.what);
+    ClearRequests();
+    EventFileWriter two;
+    two.Add(Marked(1));
+    two.Add(Marked(2));
+    two.passCount = c.passCount;
+    two.layerFirst = c.layerFirst;
+    two.layerCount = c.layerCount;
+    Load(two.Bytes());
+    EXPECT_EQ(QuitRequest, 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(EventCount(), 2);
+    EXPECT_EQ(EventHeader.passCount, c.passCount);
+    EXPECT_EQ(EventHeader.layerFirst, c.layerFirst);
+    EXPECT_EQ(EventHeader.layerCount, c.layerCount);
+    EXPECT_EQ(Ev(1).cInitX, 2);
+  }
+}
+
 TEST_F(EventFileTest, MissingFileFails) {
   LoadEventFile("main.evt");
   ExpectFailedLoad();
@@ -195,12 +221,9 @@ TEST_F(EventFileTest, BrokenFilesFailCleanly) {
       {"count negative", withHeader([](EventFileWriter& f) { f.eventCount = -1; })},
       {"count one more", withHeader([](EventFileWriter& f) { f.eventCount = 3; })},
       {"count huge", withHeader([](EventFileWriter& f) { f.eventCount = INT32_MAX; })},
-      {"pass count over", withHeader([](EventFileWriter& f) { f.passCount = 3; })},
       {"pass count negative", withHeader([](EventFileWriter& f) { f.passCount = -1; })},
-      {"layer range past the end", withHeader([](EventFileWriter& f) { f.layerFirst = 1, f.layerCount = 2; })},
       {"layer first negative", withHeader([](EventFileWriter& f) { f.layerFirst = -1, f.layerCount = 1; })},
       {"layer count negative", withHeader([](EventFileWriter& f) { f.layerCount = -1; })},
-      {"layer range wraps", withHeader([](EventFileWriter& f) { f.layerFirst = INT32_MAX, f.layerCount = INT32_MAX; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -492,18 +492,21 @@ TEST_F(SaveFileTest, AStoredEventCountOtherThanTheScenesIsRefused) {
   StoreI32(fewer.data() + 404, 4);
   StoreI32(fewer.data() + 408, 4);  // a main pass that fits
   dir_.Write("fewer.sav", fewer);
-  // A main pass longer than the table.
+  // A main pass longer than the table is kept for the event pass to clip.
   Bytes pass = file;
   StoreI32(pass.data() + 408, 6);
   dir_.Write("pass.sav", pass);
 
   GlobalInts[1] = 2;
   Ev(4).b[0] = 3;
-  for (const char* name : {"more.sav", "fewer.sav", "pass.sav"}) {
+  for (const char* name : {"more.sav", "fewer.sav"}) {
     EXPECT_EQ(LoadGame(name), 0) << name;
     EXPECT_EQ(GlobalInts[1], 2) << name;
     EXPECT_EQ(Ev(4).b[0], 3) << name;
   }
+  EXPECT_EQ(LoadGame("pass.sav"), 1);
+  EXPECT_EQ(GlobalInts[1], 1);
+  EXPECT_EQ(EventHeader.passCount, 6);
 
   // A scene of another size refuses the file as well.
   LoadScene(2);

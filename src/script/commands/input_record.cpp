@@ -113,8 +113,12 @@ bool SaveInputRecordFile(int32_t n) {
 
 bool LoadInputRecordFile(int32_t n) {
   FileReadResult file = ReadGameFile(RecordFileName(n));
-  if (!file.ok || file.bytes.size() < kHeaderBytes) return false;
-  ByteReader r(file.bytes);
+  return file.ok && ParseInputRecordFile(file.bytes.data(), file.bytes.size());
+}
+
+bool ParseInputRecordFile(const uint8_t* data, size_t size) {
+  if (size < kHeaderBytes) return false;
+  ByteReader r(data, size);
   int32_t seed = r.ReadI32();
   int32_t count = r.ReadI32();
   std::fill(InputRecordBuffer, InputRecordBuffer + kInputRecordEnd, InputRecordEntry{kInputMaskEnd, 0});

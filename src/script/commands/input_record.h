@@ -3,6 +3,7 @@
 // hold counters of the playback, and the input-change test that scripts and
 // the message window share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "system/frame_input.h"
@@ -37,9 +38,13 @@ bool RecordInputFrame();
 bool PlayBackInputFrame();
 // "record<n>.dat" in the current directory.
 bool SaveInputRecordFile(int32_t n);
-// Reads the file into the buffer, position 0, applies its seed; false (and
-// nothing changed) when the file is missing or shorter than its header.
+// Reads "record<n>.dat" and parses it; false (and nothing changed) when the
+// file is missing.
 bool LoadInputRecordFile(int32_t n);
+// The `size` bytes of a record file at `data` into the buffer, position 0,
+// its seed applied; false (and nothing changed) when they are shorter than
+// the header.
+bool ParseInputRecordFile(const uint8_t* data, size_t size);
 
 // The command kOpIfInputChanged, which the message window calls too: cRetVal
 // of event e := 1 when the combined input mask differs from the one seen by
