@@ -10,6 +10,7 @@
 #include "particles/particle_handlers.h"
 #include "render3d/texture_filter.h"
 #include "script/vm/script_runner.h"
+#include "script/vm/script_work.h"
 #include "shell/frame_late.h"
 #include "shell/system_state.h"
 
@@ -139,6 +140,7 @@ void SetMoveTypeTable() {
 }
 
 void UpdateEvents() {
+  BeginScriptFrame();
   if (!EventTableExists()) return;
   RunLayerRange();
   DecideFrameSkip();

@@ -13,6 +13,7 @@
 #include "script/vm/command_args.h"
 #include "script/vm/command_table.h"
 #include "script/vm/script_runner.h"
+#include "script/vm/script_work.h"
 #include "script/vm/variable_table.h"
 
 // Command numbers used by the tests.
@@ -55,6 +56,7 @@ class ScriptTest : public ::testing::Test {
   static void SetUpTestSuite() { BuildAllAngleTables(); }
 
   void SetUp() override {
+    BeginScriptFrame();
     InitCommandTable();
     InitVariableTable();
     SetAngleUnits(256);

@@ -4,6 +4,7 @@
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
+#include "script/vm/script_work.h"
 #include "shell/frame_input.h"
 #include "shell/input.h"
 #include "shell/input_joystick.h"
@@ -84,6 +85,8 @@ void GetPressedKey(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   int32_t last = a3 != 0 && a3 >= first && a3 <= kLastScannedKey ? a3 : kLastScannedKey;
   int32_t count = 0;
   int32_t found = 0;
+  // A key's state is read in about half a line's time.
+  ChargeScriptWork((last - first + 1) / 2);
   for (int32_t k = first; k <= last; ++k) {
     if (!KeyDown(k)) continue;
     SetVar(e, a1, static_cast<float>(k));

@@ -9,6 +9,7 @@
 #include "events/vec2.h"
 #include "script/commands/command_families.h"
 #include "script/vm/command_args.h"
+#include "script/vm/script_work.h"
 #include "script/vm/variable_table.h"
 
 namespace {
@@ -223,6 +224,8 @@ void GetArrayElement(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) 
 }
 
 void GetDateTime(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  // The clock and calendar reads take about as long as 8 lines.
+  ChargeScriptWork(8);
   LocalDateTime t = ReadLocalDateTime();
   // Slots past 679 are ignored by the variable table.
   for (int32_t k = 0; k < 8; ++k) SetVar(e, int64_t{a1} + k, static_cast<float>(t.fields[k]));
