@@ -97,7 +97,7 @@ int32_t voDraw::Screen(int32_t width, int32_t height, int32_t type) {
     width = ClientWidth;
     height = ClientHeight;
   }
-  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return Fail(ScreenMessage::kNoBackBuffer);
+  if (!ScreenSizeFits(width, height)) return Fail(ScreenMessage::kNoBackBuffer);
   ScreenWidth = width;
   ScreenHeight = height;
   if (OutputWidth == 0) OutputWidth = width;
@@ -149,6 +149,10 @@ int32_t voDraw::Screen(int32_t width, int32_t height, int32_t type) {
   ResetJoysticks();
   if (CursorClipped != 0) voSystem::ClipCursorToWindow();
   return 1;
+}
+
+bool voDraw::ScreenSizeFits(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
 }
 
 bool voDraw::ScreenIsSetUp() { return SetUp; }
