@@ -65,12 +65,7 @@ class ScriptTest : public ::testing::Test {
     dHalfAB = 0;
     AllocateEventTable(kEvents);
     CurrentEventIndex = kSelf;
-    EventRecord& self = Ev(kSelf);
-    self.kind = kKindSprite;
-    self.cNowSt = kStateRunning;
-    self.moveType = 1;
-    self.scriptEvent = kScriptA;
-    self.cScrCnt = 1;
+    MakeScriptedSprite(kSelf, 1);
     for (int32_t s : {kScriptA, kScriptB, kScriptC}) {
       Ev(s).kind = kKindScript;
       Ev(s).cNowSt = kStateRunning;
@@ -79,6 +74,16 @@ class ScriptTest : public ::testing::Test {
   void TearDown() override {
     FreeEventTable();
     CurrentEventIndex = 0;
+  }
+
+  // Event i as a running sprite of move type `moveType` with script A, started.
+  static void MakeScriptedSprite(int32_t i, int32_t moveType) {
+    EventRecord& r = Ev(i);
+    r.kind = kKindSprite;
+    r.cNowSt = kStateRunning;
+    r.moveType = moveType;
+    r.scriptEvent = kScriptA;
+    r.cScrCnt = 1;
   }
 
   // Fills script event s from line `first` on; the other lines stay as they are.

@@ -61,12 +61,7 @@ TEST_F(ScriptsInEventPass, EndlessScriptsEndAtTheFrameBudgetAndTheNextFrameRunsA
   std::vector<int32_t> sprites;
   for (int32_t i = 0; i < kEvents; ++i) {
     if (Ev(i).kind == kKindScript) continue;
-    EventRecord& r = Ev(i);
-    r.kind = kKindSprite;
-    r.cNowSt = kStateRunning;
-    r.moveType = 3;
-    r.scriptEvent = kScriptA;
-    r.cScrCnt = 1;
+    MakeScriptedSprite(i, 3);
     sprites.push_back(i);
   }
   auto lines = [&] {
