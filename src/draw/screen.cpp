@@ -83,7 +83,7 @@ int32_t voDraw::Screen(int32_t width, int32_t height, int32_t type) {
     width = ClientWidth;
     height = ClientHeight;
   }
-  if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return Fail(ScreenMessage::kNoBackBuffer);
+  if (!ScreenSizeFits(width, height)) return Fail(ScreenMessage::kNoBackBuffer);
   ScreenWidth = width;
   ScreenHeight = height;
   if (OutputWidth == 0) OutputWidth = width;
@@ -130,6 +130,10 @@ int32_t voDraw::Screen(int32_t width, int32_t height, int32_t type) {
   // 16. The devices that start with the screen are the shell's to start
   // (SetUpScreen).
   return 1;
+}
+
+bool voDraw::ScreenSizeFits(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
 }
 
 bool voDraw::ScreenIsSetUp() { return SetUp; }

@@ -48,6 +48,8 @@ namespace voDraw {
 // kept by the shell); 1 on success, 0 after reporting the failure. `type` is
 // accepted for its callers; every surface lives in memory.
 int32_t Screen(int32_t width, int32_t height, int32_t type);
+// A picture of width x height pixels the screen can take: each side 1..16384.
+bool ScreenSizeFits(int64_t width, int64_t height);
 bool ScreenIsSetUp();
 // Shows RenderTarget by the vertical-sync mode RefreshMode (sRfMode) and
 // returns the clock time the frame's pacing counts from.

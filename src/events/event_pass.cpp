@@ -8,6 +8,7 @@
 #include "events/layers.h"
 #include "events/move_types.h"
 #include "render3d/texture_filter.h"
+#include "system/script_work.h"
 #include "system/frame_late.h"
 #include "system/system_state.h"
 
@@ -133,6 +134,7 @@ void SetMoveTypeTable() {
 }
 
 void UpdateEvents() {
+  BeginScriptFrame();
   if (!EventTableExists()) return;
   RunLayerRange();
   DecideFrameSkip();

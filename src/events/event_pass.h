@@ -27,7 +27,8 @@ extern FrameLateTest FrameLateCheck;
 // (script/vm) are stored by their rooms when the engine fills its tables.
 void SetEventKindTable();
 void SetMoveTypeTable();
-// The whole pass: layer range, skip decision, main pass, movement record.
+// The whole pass: a full script work budget, layer range, skip decision,
+// main pass, movement record.
 void UpdateEvents();
 // Kind-1 handler and first step of every layer handler.
 void RunEventMoveType(int32_t e);

@@ -81,11 +81,14 @@ int32_t RunProgram(int argc, char** argv) {
   DesktopBitsPerPixel = voSystem::GetDisplayBitsPerPixel();
   int32_t desktopWidth = 0, desktopHeight = 0;
   voSystem::GetDisplaySize(desktopWidth, desktopHeight);
-  ChooseScreenMode(desktopWidth, desktopHeight);
+  bool sizesFit = ChooseScreenMode(desktopWidth, desktopHeight);
 
-  // 14, 15. The window, with the engine's caption until scene 0's title replaces it.
+  // 14, 15. The window, with the engine's caption until scene 0's title
+  // replaces it. A size the screen cannot take ends the run with the screen
+  // set-up's message.
   bool popup = FullScreen != 0 || DesktopSizeMode != 0;
-  if (!WindowCreate(kEngineCaption, ClientWidth, ClientHeight, popup)) {
+  if (!sizesFit || !WindowCreate(kEngineCaption, ClientWidth, ClientHeight, popup)) {
+    ShowEngineWarning(kScreenInitMessage);
     WindowSystemQuit();
     return 0;
   }

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The game's size from scene 0: -1 wide is the desktop's size, anything else
+// must be a picture the screen can take.
+bool GameSizeFits() { return GameWidth == -1 || voDraw::ScreenSizeFits(GameWidth, GameHeight); }
+
 void UseWindow(int32_t width, int32_t height, int32_t desktopWidth, int32_t desktopHeight) {
   ColorMode = DesktopBitsPerPixel == 32 ? 1 : 0;
   ScreenFlag = 0;
@@ -35,7 +39,8 @@ void UseWindow(int32_t width, int32_t height, int32_t desktopWidth, int32_t desk
 
 }  // namespace
 
-void ChooseScreenMode(int32_t desktopWidth, int32_t desktopHeight) {
+bool ChooseScreenMode(int32_t desktopWidth, int32_t desktopHeight) {
+  if (!GameSizeFits()) return false;
   int32_t choice = ScreenModeOption;
   if (choice == kModeNone) {
     if (StartMode == 1) choice = AskEngineQuestion(kFullScreenQuestion) ? kModeFull : kModeWindow;
@@ -52,13 +57,14 @@ void ChooseScreenMode(int32_t desktopWidth, int32_t desktopHeight) {
     case kModeW2:
     case kModeW3:
     case kModeW4: {
-      int32_t scale = choice - kModeW2 + 2;
-      int32_t sw = w * scale;
-      int32_t sh = h * scale;
+      const int64_t scale = choice - kModeW2 + 2;
+      const int64_t sw = w * scale;
+      const int64_t sh = h * scale;
       if (w != -1 && sw < desktopWidth && sh < desktopHeight) {
-        UseWindow(sw, sh, desktopWidth, desktopHeight);
-        OutputWidth = sw;
-        OutputHeight = sh;
+        // Smaller than the desktop: the scaled sizes fit in 32 bits.
+        UseWindow(static_cast<int32_t>(sw), static_cast<int32_t>(sh), desktopWidth, desktopHeight);
+        OutputWidth = static_cast<int32_t>(sw);
+        OutputHeight = static_cast<int32_t>(sh);
       } else {
         UseWindow(w, h, desktopWidth, desktopHeight);
       }
@@ -81,6 +87,7 @@ void ChooseScreenMode(int32_t desktopWidth, int32_t desktopHeight) {
       ClientHeight = w == -1 ? desktopHeight : h;
       break;
   }
+  return voDraw::ScreenSizeFits(ClientWidth, ClientHeight);
 }
 
 void InitScreen() {

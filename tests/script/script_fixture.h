@@ -15,6 +15,7 @@
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/script_runner.h"
+#include "system/script_work.h"
 #include "script/vm/variable_table.h"
 
 // Slots used by the tests.
@@ -42,6 +43,7 @@ class ScriptTest : public ::testing::Test {
   static void SetUpTestSuite() { BuildAllAngleTables(); }
 
   void SetUp() override {
+    BeginScriptFrame();
     InitCommandTable();
     InitVariableTable();
     SetAngleUnits(256);
@@ -50,12 +52,7 @@ class ScriptTest : public ::testing::Test {
     dHalfAB = 0;
     AllocateEventTable(kEvents);
     CurrentEventIndex = kSelf;
-    EventRecord& self = Ev(kSelf);
-    self.kind = kKindSprite;
-    self.cNowSt = kStateRunning;
-    self.moveType = 1;
-    self.scriptEvent = kScriptA;
-    self.cScrCnt = 1;
+    MakeScriptedSprite(kSelf, 1);
     for (int32_t s : {kScriptA, kScriptB, kScriptC}) {
       Ev(s).kind = kKindScript;
       Ev(s).cNowSt = kStateRunning;
@@ -64,6 +61,16 @@ class ScriptTest : public ::testing::Test {
   void TearDown() override {
     FreeEventTable();
     CurrentEventIndex = 0;
+  }
+
+  // Event i as a running sprite of move type `moveType` with script A, started.
+  static void MakeScriptedSprite(int32_t i, int32_t moveType) {
+    EventRecord& r = Ev(i);
+    r.kind = kKindSprite;
+    r.cNowSt = kStateRunning;
+    r.moveType = moveType;
+    r.scriptEvent = kScriptA;
+    r.cScrCnt = 1;
   }
 
   // Fills script event s from line `first` on; the other lines stay as they are.

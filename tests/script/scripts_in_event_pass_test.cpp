@@ -1,5 +1,7 @@
 // The event pass and the script machine together: scripted sprites reset on
 // their first frame, move by their velocity, run their lines and count frames.
+#include <vector>
+
 #include "events/draw_types.h"
 #include "shell/startup.h"
 #include "script/script_fixture.h"
@@ -52,4 +54,28 @@ TEST_F(ScriptsInEventPass, BranchOnFirstRunTakesItsBranchOnceAfterTheReset) {
   for (int frame = 0; frame < 4; ++frame) UpdateEvents();
   EXPECT_EQ(B(1), 3);
   EXPECT_EQ(B(0), 4);
+}
+
+TEST_F(ScriptsInEventPass, EndlessScriptsEndAtTheFrameBudgetAndTheNextFrameRunsAgain) {
+  // Every record but the scripts is a sprite whose script loops without end.
+  Lines(kScriptA, 0, {CountInB(0), {kOpGoto, 0, 0, 0, 0}});
+  std::vector<int32_t> sprites;
+  for (int32_t i = 0; i < kEvents; ++i) {
+    if (Ev(i).kind == kKindScript) continue;
+    MakeScriptedSprite(i, 3);
+    sprites.push_back(i);
+  }
+  auto lines = [&] {
+    int64_t sum = 0;
+    for (int32_t i : sprites) sum += 2 * int64_t{Ev(i).b[0]};
+    return sum;
+  };
+  UpdateEvents();
+  EXPECT_LE(lines(), kScriptWorkPerFrame);
+  EXPECT_EQ(Ev(sprites.front()).b[0], kMaxScriptLinesPerRun / 2) << "the first runs end at their own bound";
+  EXPECT_EQ(Ev(sprites.back()).b[0], 0) << "runs after the budget ran out end at once";
+  for (int32_t i : sprites) EXPECT_EQ(Ev(i).cScrCnt, 2) << "every move type went on";
+  const int64_t firstFrame = lines();
+  UpdateEvents();
+  EXPECT_EQ(lines(), 2 * firstFrame);
 }

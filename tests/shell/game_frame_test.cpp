@@ -10,7 +10,11 @@
 
 #include "draw/image_objects.h"
 #include "draw/screen.h"
+#include "events/event_pass.h"
 #include "events/event_table.h"
+#include "script/vm/command_table.h"
+#include "script/vm/script_runner.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
@@ -25,6 +29,7 @@
 #include "shell/game_frame.h"
 #include "shell/command_line.h"
 #include "shell/game_frame_fixture.h"
+#include "shell/message_loop.h"
 #include "system/input.h"
 #include "system/input_joystick.h"
 #include "system/options.h"
@@ -199,6 +204,46 @@ TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) 
   GlobalInts[4] = 0;
   SceneNumber = 1;
   FreeEventTable();
+}
+
+TEST_F(GameFrameTest, AGameWhoseScriptLoopsForeverStillQuitsOnEsc) {
+  OpenScreen();
+  SceneLoading = 0;
+  ScenePending = 0;
+  FillDispatchTables(16);
+  ResetEventPassState();
+  // A sprite whose script counts in b0 and jumps back to line 0, without end.
+  AllocateEventTable(2);
+  EventHeader.passCount = 2;
+  EventRecord& sprite = Ev(0);
+  sprite.kind = kKindSprite;
+  sprite.cNowSt = kStateRunning;
+  sprite.moveType = 3;
+  sprite.scriptEvent = 1;
+  sprite.cScrCnt = 1;
+  Ev(1).kind = kKindScript;
+  AsScript(Ev(1)).lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+  AsScript(Ev(1)).lines[1] = {kOpGoto, 0, 0, 0, 0};
+  // Each frame pass of the message loop ends at the bound of its scripts.
+  for (int32_t frame = 1; frame <= 3; ++frame) {
+    FramePass();
+    EXPECT_EQ(Ev(0).b[0], frame * (kMaxScriptLinesPerRun / 2));
+  }
+  // Between frames the loop takes the window's messages: Esc quits.
+  SetWindowProc(WndProc);
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.state = SDL_PRESSED;
+  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  esc.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&esc), 1);
+  RunMessageLoop();
+  SetWindowProc(nullptr);
+  EXPECT_EQ(GameDataReleased, 1);
+  EXPECT_EQ(ClosingState, 2);
+  EXPECT_FALSE(voDraw::ScreenIsSetUp());
+  FreeEventTable();
+  ResetEventPassState();
 }
 
 TEST(WindowProcedure, MousePositionInGamePixels) {

@@ -1,6 +1,7 @@
 // Command-line options and the start-up choice of the screen mode.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "draw/screen.h"
@@ -131,6 +132,44 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"-wm window", 1, 32, -1, 480, 0, 1280, 1024, 0, 0, 1},
         ModeCase{"-wm w2", 1, 32, -1, 480, 0, 1280, 1024, 0, 0, 1},
         ModeCase{"-wm window", 1, 8, -1, 480, 1, 640, 480, 0, 0, 0}));
+
+TEST_F(OptionsTest, SizesTheScreenCannotTakeAreRefused) {
+  struct Case {
+    const char* args;
+    int32_t gameW, gameH;
+    bool fits;
+  } cases[] = {
+      {"", 1073741824, 480, false},
+      {"-wm w2", 1073741824, 1073741824, false},  // doubled, past 32 bits
+      {"-wm w4", 640, INT32_MAX, false},
+      {"-wm w3", INT32_MIN, 480, false},
+      {"", 0, 480, false},
+      {"-wm window", 640, 0, false},
+      {"-wm full", -5, 480, false},
+      {"-wm window", 640, -1, false},  // only a width of -1 means the desktop
+      {"-wm window", 16385, 480, false},
+      {"-wm wh", 1, 1, false},  // a window of 0 x 0
+      {"-wm wq", 640, 3, false},
+      // Sizes the screen takes, the desktop's included.
+      {"-wm w2", 16384, 16384, true},
+      {"-wm wq", 4, 4, true},
+      {"-wm window", 1, 1, true},
+      {"-wm full", -1, -5, true},
+      {"-wm w2", 320, 240, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.args << " " << c.gameW << " x " << c.gameH);
+    CapturedMessages boxes;
+    Read(c.args);
+    StartMode = 1;
+    DesktopBitsPerPixel = 32;
+    GameWidth = c.gameW;
+    GameHeight = c.gameH;
+    EXPECT_EQ(ChooseScreenMode(1280, 1024), c.fits);
+    // A game of a bad size is refused before the full-screen question.
+    if (c.args[0] == '\0') EXPECT_TRUE(boxes.shown().empty());
+  }
+}
 
 TEST_F(OptionsTest, StartModeOneAsksTheQuestionOnce) {
   CapturedMessages boxes;

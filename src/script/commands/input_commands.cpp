@@ -5,6 +5,7 @@
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 #include "system/frame_input.h"
 #include "system/input.h"
 #include "system/input_joystick.h"
@@ -85,6 +86,8 @@ void GetPressedKey(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   int32_t last = a3 != 0 && a3 >= first && a3 <= kLastScannedKey ? a3 : kLastScannedKey;
   int32_t count = 0;
   int32_t found = 0;
+  // A key's state is read in about half a line's time.
+  ChargeScriptWork((last - first + 1) / 2);
   for (int32_t k = first; k <= last; ++k) {
     if (!KeyDown(k)) continue;
     SetVar(e, a1, static_cast<float>(k));

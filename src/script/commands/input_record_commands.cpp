@@ -5,23 +5,33 @@
 #include "script/vm/command_args.h"
 #include "script/vm/input_values.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 
 namespace {
+
+// Filling the whole record buffer takes about as long as 2048 lines.
+constexpr int64_t kRecordBufferWork = kInputRecordEntries / 32;
 
 void RecordInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, RecordInputFrame() ? 1 : 0); }
 
 void PlayBackInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, PlayBackInputFrame() ? 1 : 0); }
 
 // The file number is a1, or var a2 truncated when a2 is not 0.
+// Saving and loading touch a file and the whole buffer, found or not.
 void SaveInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
+  ChargeScriptWork(kScriptFileWork);
   SetRetVal(e, SaveInputRecordFile(ArgInt(e, a1, a2)) ? 1 : 0);
 }
 
 void LoadInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
+  ChargeScriptWork(kScriptFileWork);
   SetRetVal(e, LoadInputRecordFile(ArgInt(e, a1, a2)) ? 1 : 0);
 }
 
-void ClearInputRecordCommand(int32_t, int32_t, int32_t, int32_t, int32_t) { ClearInputRecord(); }
+void ClearInputRecordCommand(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  ChargeScriptWork(kRecordBufferWork);
+  ClearInputRecord();
+}
 
 void SetRandomSeed(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) { SetProgramRandomSeed(ArgInt(e, a1, a2)); }
 

@@ -14,6 +14,7 @@
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ bool ClipInclusive(int64_t first, int64_t last, int64_t* lo, int64_t* hi) {
   return *lo <= *hi;
 }
 
+// Script work of a walk over event records: one unit a record looked at, and
+// more for one taken (placed, reset or copied into).
+constexpr int64_t kTakenEventWork = 8;
+void ChargeEventWalk(int64_t visited, int64_t taken) { ChargeScriptWork(visited + kTakenEventWork * taken); }
+
 // Calls take(i) for every event of first..last (ascending, or descending
 // when `reverse`) that `match` accepts, until `maxCount` were taken (0 or
 // less: all of them).
@@ -49,12 +55,15 @@ void ForEachInRange(int64_t first, int64_t last, bool reverse, int64_t maxCount,
   int64_t lo, hi;
   if (!ClipInclusive(first, last, &lo, &hi)) return;
   int64_t count = 0;
-  for (int64_t n = 0; n <= hi - lo; ++n) {
+  int64_t n = 0;
+  while (n <= hi - lo) {
     int32_t i = static_cast<int32_t>(reverse ? hi - n : lo + n);
+    ++n;
     if (!match(Ev(i))) continue;
     take(i);
-    if (++count == maxCount) return;
+    if (++count == maxCount) break;
   }
+  ChargeEventWalk(n, count);
 }
 
 bool IsSpawnCandidate(const EventRecord& r) { return r.kind == kKindSprite && r.cNowSt == kStateStopped; }
@@ -203,7 +212,9 @@ void SpawnEventsInFan(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
   int64_t count = 0;
   for (int64_t i = lo; i <= hi; ++i) {
     int32_t c = static_cast<int32_t>(i);
+    ChargeEventWalk(1, 0);
     if (!IsSpawnCandidate(Ev(c))) continue;
+    ChargeEventWalk(0, 1);
     const EventRecord src = *self;
     PlaceSpawnAtOffset(src, c, dx, dy);
     EventRecord& r = Ev(c);
@@ -246,6 +257,7 @@ void PauseEventOrAll(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
     if (r && r->cNowSt >= kStateStopped) ApplyPause(*r, Pause);
     return;
   }
+  ChargeEventWalk(EventCount(), 0);
   for (int32_t i = 0; i < EventCount(); ++i)
     if (i != e && Ev(i).cNowSt >= kStateStopped) ApplyPause(Ev(i), Pause);
 }
@@ -254,6 +266,7 @@ template <bool Pause>
 void PauseEvents(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   int64_t lo, hi;
   if (!ClipInclusive(ArgInt(e, a1, a3), ArgInt(e, a2, a4), &lo, &hi)) return;
+  ChargeEventWalk(hi - lo + 1, 0);
   for (int64_t i = lo; i <= hi; ++i)
     if (i != e && Ev(static_cast<int32_t>(i)).cNowSt >= kStateStopped) ApplyPause(Ev(static_cast<int32_t>(i)), Pause);
 }

@@ -11,6 +11,7 @@
 #include "script/commands/command_families.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 #include "script/vm/variable_table.h"
 
 namespace {
@@ -225,6 +226,8 @@ void GetArrayElement(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) 
 }
 
 void GetDateTime(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  // The clock and calendar reads take about as long as 8 lines.
+  ChargeScriptWork(8);
   LocalDateTime t = ReadLocalDateTime();
   // Slots past 679 are ignored by the variable table.
   for (int32_t k = 0; k < 8; ++k) SetVar(e, int64_t{a1} + k, static_cast<float>(t.fields[k]));

@@ -60,8 +60,9 @@ void RunScriptLines(int32_t e, int32_t s) {
   for (;;) {
     // The table is looked up again for every line: a command may change any record.
     EventRecord* script = FindScript(s);
-    if (!script || gLinesLeft <= 0) break;
+    if (!script || gLinesLeft <= 0 || ScriptWorkUsedUp()) break;
     --gLinesLeft;
+    ChargeScriptWork(1);
     ScriptCommand line = AsScript(*script).lines[self->scriptLine];
     RunCommand(line.opcode, e, line.a1, line.a2, line.a3, line.a4);
     self = FindEventOrSpare(e);
@@ -75,7 +76,7 @@ void RunScriptLines(int32_t e, int32_t s) {
     }
     self->scriptLine = static_cast<int32_t>(next);
   }
-  // Ended by the script vanishing or by the line bound.
+  // Ended by the script vanishing, the line bound or the frame's budget.
   self = FindEventOrSpare(e);
   if (self) self->scriptLine = kScriptLineCount;
 }

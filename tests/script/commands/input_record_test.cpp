@@ -5,6 +5,8 @@
 #include "common/byte_io.h"
 #include "common/random.h"
 #include "script/commands/input_fixture.h"
+#include "script/vm/script_runner.h"
+#include "system/script_work.h"
 #include "support/current_dir.h"
 #include "support/temp_dir.h"
 
@@ -242,6 +244,43 @@ TEST_F(InputRecordTest, ClearEmptiesTheBuffer) {
   ExpectEntry(1, 255, 0);
   ExpectEntry(kInputRecordEnd - 1, 255, 0);
   ExpectEntry(kInputRecordEnd, 3, 3);
+}
+
+TEST_F(InputRecordTest, EndlessLoopsOfFileAndBufferCommandsEndByTheirWork) {
+  // b0 += 1; the command; back to line 0: without the work it charges, the
+  // loop would run to the line bound, thousands of rounds.
+  constexpr int32_t kScript = 10;
+  E(kSelf).kind = kKindSprite;
+  E(kSelf).cNowSt = kStateRunning;
+  E(kScript).kind = kKindScript;
+  const int64_t fileRounds = kScriptWorkPerFrame / kScriptFileWork;
+  struct Case {
+    int32_t op, a1;
+    int64_t maxRounds;
+  } cases[] = {
+      {kOpSaveInputRecord, 0, fileRounds},
+      {kOpLoadInputRecord, 0, fileRounds},
+      {kOpLoadInputRecord, 9, fileRounds},  // a missing file: a search of the folder
+      {kOpClearInputRecord, 0, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.op << " " << c.a1);
+    BeginScriptFrame();
+    ScriptEvent& script = AsScript(E(kScript));
+    script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+    script.lines[1] = {c.op, c.a1, 0, 0, 0};
+    script.lines[2] = {kOpGoto, 0, 0, 0, 0};
+    E(kSelf).b[0] = 0;
+    RunScriptLines(kSelf, kScript);
+    EXPECT_GE(E(kSelf).b[0], 1);
+    EXPECT_LE(E(kSelf).b[0], c.maxRounds);
+    EXPECT_TRUE(ScriptWorkUsedUp());
+    // Every further run of the frame ends at once.
+    E(kSelf).b[0] = 0;
+    RunScriptLines(kSelf, kScript);
+    EXPECT_EQ(E(kSelf).b[0], 0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(temp_ / "record0.dat"));
 }
 
 TEST_F(InputRecordTest, SetRandomSeedSeedsTheSharedGenerator) {

@@ -1,0 +1,5 @@
+#include "system/script_work.h"
+
+int64_t ScriptWorkLeft = kScriptWorkPerFrame;
+
+void BeginScriptFrame() { ScriptWorkLeft = kScriptWorkPerFrame; }
