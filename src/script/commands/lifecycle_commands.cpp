@@ -271,8 +271,8 @@ void PauseEvents(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     if (i != e && Ev(static_cast<int32_t>(i)).cNowSt >= kStateStopped) ApplyPause(Ev(static_cast<int32_t>(i)), Pause);
 }
 
-// Side bits of e outside the view rectangle of event v (1 top, 2 right,
-// 4 bottom, 8 left); *inside tells whether e lies strictly within it.
+// The view rectangle of event v (its clip rectangle when it has one, else the
+// scene's view clip), moved by v's position.
 int32_t ViewSides(const EventRecord& r, const EventRecord& view, int32_t margin, bool* inside) {
   int32_t L = EventTrailer.viewClip[0], T = EventTrailer.viewClip[1];
   int32_t R = EventTrailer.viewClip[2], B = EventTrailer.viewClip[3];
@@ -282,22 +282,9 @@ int32_t ViewSides(const EventRecord& r, const EventRecord& view, int32_t margin,
     R = view.dDrawX2;
     B = view.dDrawY2;
   }
-  // The bounds in single precision, step by step, as script arithmetic is: an
-  // event exactly on the border is outside.
-  const float x = r.cXnpos, y = r.cYnpos, sx = view.cXnpos, sy = view.cYnpos;
-  const float left = static_cast<float>(static_cast<float>(static_cast<float>(L) + sx) - static_cast<float>(r.celWidth)) -
-                     static_cast<float>(margin);
-  const float top = static_cast<float>(static_cast<float>(static_cast<float>(T) + sy) - static_cast<float>(r.celHeight)) -
-                    static_cast<float>(margin);
-  const float right = static_cast<float>(static_cast<float>(R) + sx) + static_cast<float>(margin);
-  const float bottom = static_cast<float>(static_cast<float>(B) + sy) + static_cast<float>(margin);
-  *inside = left < x && x < right && top < y && y < bottom;
-  int32_t sides = 0;
-  if (y < top) sides |= 1;
-  if (x > right) sides |= 2;
-  if (y > bottom) sides |= 4;
-  if (x < left) sides |= 8;
-  return sides;
+  const float sx = view.cXnpos, sy = view.cYnpos;
+  return AreaSides(r, static_cast<float>(L) + sx, static_cast<float>(T) + sy, static_cast<float>(R) + sx,
+                   static_cast<float>(B) + sy, margin, inside);
 }
 
 void ActivateInView(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
@@ -306,36 +293,15 @@ void ActivateInView(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (!r || !view) return;
   bool inside = false;
   int32_t sides = ViewSides(*r, *view, a2, &inside);
-  if (inside) {
-    r->cNowSt = kStateRunning;
-    r->cRetVal = 1;
-    return;
-  }
-  r->cRetVal = 0;
-  int32_t mask = a4 != 0 ? a4 : 15;
-  if (r->cNowSt != kStateRunning || a3 <= 0 || (sides & mask) == 0) return;
-  switch (a3) {
-    case 1: r->cNowSt = kStateErased; break;
-    case 2: r->cNowSt = kStateStopped; break;
-    case 3:
-      r->cNowSt = kStateStopped;
-      ResetEvent(e);
-      break;
-    default: break;
-  }
+  ActivateInsideArea(e, inside, sides, a3, a4);
 }
 
 void StopOutOfView(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord* r = FindEventOrSpare(e);
   EventRecord* view = FindTarget(a1, e);
   if (!r || !view) return;
-  r->cRetVal = 0;
   bool inside = false;
-  int32_t mask = a4 != 0 ? a4 : 15;
-  if ((ViewSides(*r, *view, a3, &inside) & mask) == 0) return;
-  r->cNowSt = kStateStopped;
-  if (a2 != 0) ResetEvent(e);
-  r->cRetVal = 1;
+  StopOutsideArea(e, ViewSides(*r, *view, a3, &inside), a2, a4);
 }
 
 void CopyParentState(int32_t e, int32_t, int32_t, int32_t, int32_t) {
@@ -353,6 +319,64 @@ void ShowOnParentFrame(int32_t e, int32_t, int32_t, int32_t, int32_t) {
 }
 
 }  // namespace
+
+int32_t AreaSides(const EventRecord& r, float left, float top, float right, float bottom, int32_t margin,
+                  bool* inside) {
+  // The bounds in single precision, step by step, as script arithmetic is: an
+  // event exactly on the border is outside.
+  const float x = r.cXnpos, y = r.cYnpos;
+  const float l = static_cast<float>(left - static_cast<float>(r.celWidth)) - static_cast<float>(margin);
+  const float t = static_cast<float>(top - static_cast<float>(r.celHeight)) - static_cast<float>(margin);
+  const float rr = right + static_cast<float>(margin);
+  const float b = bottom + static_cast<float>(margin);
+  *inside = l < x && x < rr && t < y && y < b;
+  int32_t sides = 0;
+  if (y < t) sides |= 1;
+  if (x > rr) sides |= 2;
+  if (y > b) sides |= 4;
+  if (x < l) sides |= 8;
+  return sides;
+}
+
+namespace {
+bool MeetsSideMask(int32_t sides, int32_t mask) { return (sides & (mask != 0 ? mask : 15)) != 0; }
+}  // namespace
+
+void ActivateInsideArea(int32_t e, bool inside, int32_t sides, int32_t action, int32_t mask) {
+  EventRecord* r = FindEventOrSpare(e);
+  if (!r) return;
+  if (inside) {
+    r->cNowSt = kStateRunning;
+    r->cRetVal = 1;
+    return;
+  }
+  r->cRetVal = 0;
+  if (r->cNowSt != kStateRunning || action <= 0 || !MeetsSideMask(sides, mask)) return;
+  switch (action) {
+    case 1: r->cNowSt = kStateErased; break;
+    case 2: r->cNowSt = kStateStopped; break;
+    case 3:
+      r->cNowSt = kStateStopped;
+      ResetEvent(e);
+      break;
+    default: break;
+  }
+}
+
+void StopOutsideArea(int32_t e, int32_t sides, int32_t reset, int32_t mask) {
+  EventRecord* r = FindEventOrSpare(e);
+  if (!r) return;
+  r->cRetVal = 0;
+  if (!MeetsSideMask(sides, mask)) return;
+  r->cNowSt = kStateStopped;
+  if (reset != 0) ResetEvent(e);
+  r->cRetVal = 1;
+}
+
+void EraseOutsideArea(int32_t e, int32_t sides, int32_t mask) {
+  EventRecord* r = FindEventOrSpare(e);
+  if (r && MeetsSideMask(sides, mask)) r->cNowSt = kStateErased;
+}
 
 void EraseEvent(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   EventRecord* t = FindTarget(LifecycleTargetIndex(e, a1, a3), e);

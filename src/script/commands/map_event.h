@@ -1,0 +1,11 @@
+// The tile map of a map event, for the map and map collision commands.
+#pragma once
+#include <cstdint>
+
+#include "events/event_record.h"
+#include "gamedata/map_file.h"
+
+// The map a tile-map layer (kind 12) names by its b0; nullptr when the event
+// is missing or of another kind, or when b0 names no loaded map or one of
+// tile size 0 (no map: the command does nothing).
+MapRecord* MapOfMapEvent(const EventRecord* m);
