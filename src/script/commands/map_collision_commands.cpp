@@ -138,23 +138,6 @@ struct Resolver {
     return true;
   }
 
-  // Mode 0: sets e under a ceiling line it has risen above, or onto a floor
-  // line it has sunk below, and stops its vertical motion.
-  int32_t StopOnSlopes(bool ceiling, bool floor, int32_t topRow, int32_t bottomRow, int32_t col, int32_t result) {
-    float y;
-    if (ceiling && SlopeTarget(kMapAttributeCeilingSlope, topRow, col, &y) && r.cYnpos <= y) {
-      r.cYnpos = y;
-      r.cYadd = 0;
-      result |= kPushDown;
-    }
-    if (floor && SlopeTarget(kMapAttributeFloorSlope, bottomRow, col, &y) && y <= r.cYnpos) {
-      r.cYnpos = y;
-      r.cYadd = 0;
-      result |= kPushUp;
-    }
-    return result;
-  }
-
   // Mode 1: mirrors the velocity at the slope line of the cell, damping the
   // part along x by friction and the part along y by restitution.
   void BounceOffSlope(int32_t row, int32_t col) {
@@ -166,19 +149,29 @@ struct Resolver {
     r.cYadd = -vel.y * restitution;
   }
 
-  int32_t BounceOnSlopes(bool ceiling, bool floor, int32_t topRow, int32_t bottomRow, int32_t col, int32_t result) {
+  // Sets e under a ceiling line it has risen above, then onto a floor line it
+  // has sunk below (of the flagged kinds), and stops (mode 0) or bounces
+  // (mode 1) its velocity there.
+  int32_t Slopes(ResolveMode mode, bool ceiling, bool floor, int32_t topRow, int32_t bottomRow, int32_t col,
+                 int32_t result) {
     float y;
     if (ceiling && SlopeTarget(kMapAttributeCeilingSlope, topRow, col, &y) && r.cYnpos <= y) {
       r.cYnpos = y;
-      BounceOffSlope(topRow, col);
+      SlopeVelocity(mode, topRow, col);
       result |= kPushDown;
     }
     if (floor && SlopeTarget(kMapAttributeFloorSlope, bottomRow, col, &y) && y <= r.cYnpos) {
       r.cYnpos = y;
-      BounceOffSlope(bottomRow, col);
+      SlopeVelocity(mode, bottomRow, col);
       result |= kPushUp;
     }
     return result;
+  }
+  void SlopeVelocity(ResolveMode mode, int32_t row, int32_t col) {
+    if (mode == kStopVelocity)
+      r.cYadd = 0;
+    else
+      BounceOffSlope(row, col);
   }
 };
 
@@ -230,7 +223,7 @@ void ResolveMapCollision(int32_t e, EventRecord& r, const MapRecord& map, int32_
   r.cRetVal = 1;
 
   int32_t result = 0;
-  if (mode == kStopVelocity) result = s.StopOnSlopes(ceilingSlope, floorSlope, tr, br, cx, result);
+  if (mode == kStopVelocity) result = s.Slopes(mode, ceilingSlope, floorSlope, tr, br, cx, result);
 
   result = s.PushOut(sides, result, CellsOfBox(map, r, r.cXnpos, r.cYnpos));
 
@@ -253,31 +246,21 @@ void ResolveMapCollision(int32_t e, EventRecord& r, const MapRecord& map, int32_
   const int32_t col = MapCellOfPixel(map, r.cXnpos + static_cast<float>(r.cCentX));
   const int32_t top = MapCellOfPixel(map, r.cYnpos + static_cast<float>(r.cHitY1));
   const int32_t bottom = MapCellOfPixel(map, r.cYnpos + static_cast<float>(r.cHitY2));
-  if (mode == kStopVelocity)
-    result = s.StopOnSlopes(ceilingSlope, floorSlope, top, bottom, col, result);
-  else
-    result = s.BounceOnSlopes(ceilingSlope, floorSlope, top, bottom, col, result);
+  result = s.Slopes(mode, ceilingSlope, floorSlope, top, bottom, col, result);
 
   SetVar(e, sideSlot, static_cast<float>(result));
-}
-
-// The running event and the map of map event a1, or false (nothing happens).
-bool CollisionTarget(int32_t e, int32_t a1, EventRecord** r, MapRecord** map) {
-  *r = FindEventOrSpare(e);
-  *map = MapOfMapEvent(FindTarget(a1, e));
-  return *r && *map;
 }
 
 void CollideWithMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord* r;
   MapRecord* map;
-  if (CollisionTarget(e, a1, &r, &map)) ResolveMapCollision(e, *r, *map, a2, a3, a4, kStopVelocity);
+  if (FindMapCommandTargets(e, a1, &r, nullptr, &map)) ResolveMapCollision(e, *r, *map, a2, a3, a4, kStopVelocity);
 }
 
 void CollideWithMapKeepVelocity(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord* r;
   MapRecord* map;
-  if (!CollisionTarget(e, a1, &r, &map)) return;
+  if (!FindMapCommandTargets(e, a1, &r, nullptr, &map)) return;
   const float vx = r->cXadd, vy = r->cYadd;
   ResolveMapCollision(e, *r, *map, a2, a3, a4, kStopVelocity);
   r->cXadd = vx;
@@ -287,7 +270,7 @@ void CollideWithMapKeepVelocity(int32_t e, int32_t a1, int32_t a2, int32_t a3, i
 void BounceOffMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord* r;
   MapRecord* map;
-  if (CollisionTarget(e, a1, &r, &map)) ResolveMapCollision(e, *r, *map, a2, a3, a4, kBounce);
+  if (FindMapCommandTargets(e, a1, &r, nullptr, &map)) ResolveMapCollision(e, *r, *map, a2, a3, a4, kBounce);
 }
 
 }  // namespace

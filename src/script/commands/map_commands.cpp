@@ -33,18 +33,10 @@ int32_t MapAreaSides(const EventRecord& r, const EventRecord& m, const MapRecord
   return AreaSides(r, left, top, right, bottom, margin, inside);
 }
 
-// The running event and the map of map event `m`, or false.
-bool RunningAndMap(int32_t e, int64_t m, EventRecord** r, EventRecord** mapEvent, MapRecord** map) {
-  *r = FindEventOrSpare(e);
-  *mapEvent = FindTarget(m, e);
-  *map = MapOfMapEvent(*mapEvent);
-  return *r && *map;
-}
-
 void ActivateInsideMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord *r, *m;
   MapRecord* map;
-  if (!RunningAndMap(e, a1, &r, &m, &map)) return;
+  if (!FindMapCommandTargets(e, a1, &r, &m, &map)) return;
   bool inside = false;
   int32_t sides = MapAreaSides(*r, *m, *map, a2, &inside);
   ActivateInsideArea(e, inside, sides, a3, a4);
@@ -53,7 +45,7 @@ void ActivateInsideMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 void StopOutsideMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord *r, *m;
   MapRecord* map;
-  if (!RunningAndMap(e, a1, &r, &m, &map)) return;
+  if (!FindMapCommandTargets(e, a1, &r, &m, &map)) return;
   bool inside = false;
   StopOutsideArea(e, MapAreaSides(*r, *m, *map, a3, &inside), a2, a4);
 }
@@ -61,7 +53,7 @@ void StopOutsideMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 void EraseOutsideMap(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   EventRecord *r, *m;
   MapRecord* map;
-  if (!RunningAndMap(e, a1, &r, &m, &map)) return;
+  if (!FindMapCommandTargets(e, a1, &r, &m, &map)) return;
   bool inside = false;
   EraseOutsideArea(e, MapAreaSides(*r, *m, *map, a2, &inside), a3);
 }

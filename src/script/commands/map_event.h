@@ -9,3 +9,6 @@
 // is missing or of another kind, or when b0 names no loaded map or one of
 // tile size 0 (no map: the command does nothing).
 MapRecord* MapOfMapEvent(const EventRecord* m);
+// The running event e, map event m (e itself when m is e) and its map; false
+// when any is missing. `mapEvent` may be nullptr.
+bool FindMapCommandTargets(int32_t e, int64_t m, EventRecord** self, EventRecord** mapEvent, MapRecord** map);

@@ -97,20 +97,22 @@ TEST_F(MapCollision, KeepVelocityMovesAlikeButKeepsTheVelocity) {
 TEST_F(MapCollision, LoneCornerCellSlidesAFastFallerSideways) {
   // Only cell (4, 5) is solid; the box enters it from above and the left.
   struct Case {
-    bool floorRow;
+    bool floorRow, wallColumn;
     float vx, vy;
     float ex, ey;
     int32_t sides;
   } cases[] = {
-      {false, 5, 6, 48.5f, 66, 2},    // mainly falling: pushed left, keeps falling
-      {false, 7, 6, 50, 64.5f, 4},    // mainly moving right: pushed up
-      {true, 5, 6, 50, 64.5f, 4},     // the cell beside it in the bottom row is solid too
+      {false, false, 5, 6, 48.5f, 66, 2},  // mainly falling: pushed left, keeps falling
+      {false, false, 7, 6, 50, 64.5f, 4},  // mainly moving right: pushed up
+      {true, false, 5, 6, 50, 64.5f, 4},   // the cell beside it in the bottom row is solid too
+      {false, true, 7, 6, 48.5f, 66, 2},   // the cell above it in the right column is solid too
   };
   for (const Case& c : cases) {
     MapTable.clear();
     MapFileWriter w(10, 8);
     w.Cell(4, 5, 1);
     if (c.floorRow) w.Cell(3, 5, 1);
+    if (c.wallColumn) w.Cell(4, 4, 1);
     AddMap(w);
     Move(45, 60, 50, 66, c.vx, c.vy);
     RunSelf(kOpCollideWithMap, kMapEvent, kF0, 1, 1);
