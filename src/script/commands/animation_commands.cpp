@@ -5,17 +5,13 @@
 #include "common/byte_io.h"
 #include "events/animation.h"
 #include "events/event_table.h"
+#include "particles/particle_slot.h"
 #include "script/commands/command_families.h"
 #include "script/commands/motion_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
 
 namespace {
-
-// Clip rectangles of an emitter or particle view record (kinds 15 and 16):
-// its own, and the one it draws with.
-constexpr size_t kEmitterClipOffset = 324;
-constexpr size_t kEmitterDrawClipOffset = 344;
 
 // The source rectangle follows the current cel of animation a.
 void ShowCel(EventRecord& r, int32_t a) {
@@ -101,7 +97,7 @@ void SetSourceRect(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (!t) return;
   int32_t left, top, right, bottom;
   uint8_t* const bytes = RecordBytes(*t);
-  const bool emitter = t->kind == kKindEmitter || t->kind == kKindParticleView;
+  const bool emitter = IsParticleKind(t->kind);
   if (emitter) {
     left = LoadI32(bytes + kEmitterClipOffset);
     top = LoadI32(bytes + kEmitterClipOffset + 4);
