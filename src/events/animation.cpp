@@ -6,25 +6,10 @@
 
 namespace {
 
-// Cel bounds of one animation, wide enough for any table contents.
-struct CelRange {
-  int64_t first;
-  int64_t last;
-};
-
 int32_t TableEntry(const EventRecord& table, int32_t k) {
   int32_t v;
   std::memcpy(&v, RecordBytes(table) + kAnimationTableOffset + 4 * k, sizeof v);
   return v;
-}
-
-// Animation 0 covers cels 0..L(0); animation a covers L(a-1)+1..L(a).
-bool LookUpAnimation(const EventRecord& r, int32_t a, CelRange& range) {
-  const EventRecord* table = FindEvent(r.animEvent);
-  if (!table || a < 0 || a >= kAnimationCount) return false;
-  range.first = a == 0 ? 0 : static_cast<int64_t>(TableEntry(*table, a - 1)) + 1;
-  range.last = TableEntry(*table, a);
-  return true;
 }
 
 enum class CelMove { kForwardLoop, kBackwardLoop, kForwardOnce, kBackwardOnce };
@@ -86,6 +71,14 @@ int32_t StepAnimation(EventRecord& r, CelMove move) {
 }
 
 }  // namespace
+
+bool LookUpAnimation(const EventRecord& r, int32_t a, CelRange& range) {
+  const EventRecord* table = FindEvent(r.animEvent);
+  if (!table || a < 0 || a >= kAnimationCount) return false;
+  range.first = a == 0 ? 0 : static_cast<int64_t>(TableEntry(*table, a - 1)) + 1;
+  range.last = TableEntry(*table, a);
+  return true;
+}
 
 void SetSourceRectToCel(EventRecord& r, int32_t cel) {
   if (r.celsPerRow == 0) return;

@@ -11,6 +11,15 @@
 constexpr int32_t kAnimationTableOffset = 20;
 constexpr int32_t kAnimationCount = 252;
 
+// Cel bounds of one animation, wide enough for any table contents.
+struct CelRange {
+  int64_t first;
+  int64_t last;
+};
+// Animation 0 covers cels 0..L(0), animation a covers L(a-1)+1..L(a). False,
+// with nothing read, when animEvent names no event or a is outside 0..251.
+bool LookUpAnimation(const EventRecord& r, int32_t a, CelRange& range);
+
 // Puts the source rectangle (dDrawX1..dDrawY2) on cel `cel` of the sheet;
 // with celsPerRow 0 the rectangle is left as it is.
 void SetSourceRectToCel(EventRecord& r, int32_t cel);

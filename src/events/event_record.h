@@ -228,6 +228,10 @@ struct PathPoint {
   int16_t y;
 };
 static_assert(sizeof(PathPoint) == 8);
+static_assert(offsetof(PathPoint, kind) == 0);
+static_assert(offsetof(PathPoint, param) == 2);
+static_assert(offsetof(PathPoint, x) == 4);
+static_assert(offsetof(PathPoint, y) == 6);
 constexpr int32_t kPathPointCount = 120;
 
 struct PathEvent {
@@ -248,6 +252,7 @@ static_assert(offsetof(PathEvent, pathAccel) == 20);
 static_assert(offsetof(PathEvent, pathDecel) == 24);
 static_assert(offsetof(PathEvent, curveEndMode) == 28);
 static_assert(offsetof(PathEvent, pathPoints) == 68);
+static_assert(offsetof(PathEvent, pathPoints) + sizeof(PathEvent::pathPoints) == 1028);
 static_assert(offsetof(PathEvent, kind) == 1028);
 
 constexpr int32_t kArrayElementsPerRecord = 256;

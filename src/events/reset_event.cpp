@@ -2,12 +2,7 @@
 
 #include "events/animation.h"
 #include "events/event_table.h"
-
-namespace {
-
-constexpr int16_t kCurvePoint = 13;
-
-}  // namespace
+#include "events/paths.h"
 
 void ResetEvent(int32_t e) {
   EventRecord* p = FindEventOrSpare(e);
@@ -27,7 +22,7 @@ void ResetEvent(int32_t e) {
     const EventRecord* path = FindEvent(r.cPthEvt);
     if (path && path->kind == kKindPath) {
       const PathEvent& pe = AsPath(*path);
-      r.cPtNSpd = pe.pathPoints[0].kind == kCurvePoint ? 0.0f : pe.startSpeed;
+      r.cPtNSpd = pe.pathPoints[0].kind == kPointCurve ? 0.0f : pe.startSpeed;
     }
   }
 

@@ -35,6 +35,8 @@ static_assert(offsetof(ParticleSlot, trail) == 36);
 // Emitter overlay of the event record (kinds 15 and 16).
 constexpr size_t kEmitterRingSizeOffset = 8;     // int32 ringSize: slots in the ring
 constexpr size_t kEmitterTrailLengthOffset = 12; // int32 trailLength: a trail holds trailLength + 1 points
+constexpr size_t kEmitterClipOffset = 324;       // int32 x 4 clipLeft..clipBottom: the emitter's own clip
+constexpr size_t kEmitterDrawClipOffset = 344;   // int32 x 4 drawClipLeft..drawClipBottom: the clip it draws with
 
 inline bool IsParticleKind(int32_t kind) { return kind == kKindEmitter || kind == kKindParticleView; }
 inline int32_t EmitterRingSize(const EventRecord& r) {

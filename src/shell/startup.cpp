@@ -12,6 +12,7 @@
 #include "events/draw_types.h"
 #include "events/event_pass.h"
 #include "events/map_draw_table.h"
+#include "events/paths.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
@@ -23,6 +24,7 @@
 #include "render3d/textures.h"
 #include "script/commands/input_record.h"
 #include "script/commands/command_families.h"
+#include "script/commands/path_commands.h"
 #include "script/vm/scripted_moves.h"
 #include "script/vm/variable_table.h"
 #include "system/error_report.h"
@@ -68,6 +70,8 @@ void FillDispatchTables(int32_t colourDepth) {
   SetMoveTypeTable();
   RegisterScriptedMoveTypes(MoveTypeTable);
   InitCommandTable();
+  SetPathActionTable();
+  RegisterPathPointActions();
   SetMapDrawTable();
   InitVariableTable();
   SetParticleMoveTable();

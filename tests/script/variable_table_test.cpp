@@ -228,6 +228,11 @@ TEST_F(VariableTableTest, PathAttachChecksTheTarget) {
   SetVariable(r, 180, static_cast<float>(kPath));
   EXPECT_EQ(r.cPtNPoi, 9);
   EXPECT_EQ(r.cPtNSpd, 1.0f);
+  // Index 0 names no path, even when event 0 is one.
+  Ev(0).kind = kKindPath;
+  SetVariable(r, 180, 0.0f);
+  EXPECT_EQ(r.cPthEvt, kPath);
+  EXPECT_EQ(r.cPtNPoi, 9);
   // A path that starts with a curve point starts at speed 0.
   SetVariable(r, 180, static_cast<float>(kCurve));
   EXPECT_EQ(r.cPthEvt, kCurve);

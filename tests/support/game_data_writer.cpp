@@ -89,6 +89,28 @@ EventRecord ScriptWriter::Record(int32_t state) const {
   return r;
 }
 
+PathWriter& PathWriter::Point(int16_t kind, int16_t x, int16_t y, int16_t param) {
+  return At(next_, kind, x, y, param);
+}
+
+PathWriter& PathWriter::At(int32_t index, int16_t kind, int16_t x, int16_t y, int16_t param) {
+  if (index < 0 || index >= kPathPointCount) return *this;
+  points_[index] = {kind, param, x, y};
+  next_ = index + 1;
+  return *this;
+}
+
+EventRecord PathWriter::Record(int32_t state) const {
+  EventRecord r = NewEvent(kKindPath, state);
+  PathEvent& path = AsPath(r);
+  path.startSpeed = startSpeed;
+  path.pathAccel = pathAccel;
+  path.pathDecel = pathDecel;
+  path.curveEndMode = curveEndMode;
+  std::memcpy(path.pathPoints, points_, sizeof points_);
+  return r;
+}
+
 int32_t EventFileWriter::Add(const EventRecord& record) {
   events.push_back(record);
   return static_cast<int32_t>(events.size()) - 1;

@@ -82,6 +82,27 @@ class ScriptWriter {
   int32_t next_ = 0;
 };
 
+// A path event (kind 3) built point by point; points not written are end
+// points (kind 0) at (0, 0).
+class PathWriter {
+ public:
+  // The next point: kind (events/paths.h), position relative to the
+  // follower's start, param.
+  PathWriter& Point(int16_t kind, int16_t x, int16_t y, int16_t param = 0);
+  // Point `index` (0-119), also moving the next point behind it.
+  PathWriter& At(int32_t index, int16_t kind, int16_t x, int16_t y, int16_t param = 0);
+  EventRecord Record(int32_t state = kStateStopped) const;
+
+  float startSpeed = 0.0f;
+  float pathAccel = 0.0f;
+  float pathDecel = 0.0f;
+  int32_t curveEndMode = 0;  // 0 open curves, else closed
+
+ private:
+  PathPoint points_[kPathPointCount] = {};
+  int32_t next_ = 0;
+};
+
 class EventFileWriter {
  public:
   // Appends a record; returns its event index.

@@ -8,6 +8,7 @@
 #include "common/trunc.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
+#include "events/paths.h"
 #include "script/vm/system_variables.h"
 
 VariableGetter VariableGetters[kVariableCount];
@@ -155,15 +156,16 @@ void SetCentnY(EventRecord& r, float v) { r.cYnpos = static_cast<float>(static_c
 double GetCentdX(EventRecord& r) { return static_cast<float>(static_cast<double>(r.cCentX) + r.dXdwpos); }
 double GetCentdY(EventRecord& r) { return static_cast<float>(static_cast<double>(r.cCentY) + r.dYdwpos); }
 
-// Attaches the event to a path; writing the attached path again keeps its progress.
+// Attaches the event to a path (index above 0: 0 means none); writing the
+// attached path again keeps its progress.
 void SetPthEvt(EventRecord& r, float v) {
   int32_t n = TruncToInt32(v);
-  EventRecord* path = FindEvent(n);
+  EventRecord* path = n > 0 ? FindEvent(n) : nullptr;
   if (!path || path->kind != kKindPath || n == r.cPthEvt) return;
   const PathEvent& p = AsPath(*path);
   r.cPthEvt = n;
   r.cPtNPoi = 0;
-  r.cPtNSpd = p.pathPoints[0].kind == 13 ? 0.0f : p.startSpeed;
+  r.cPtNSpd = p.pathPoints[0].kind == kPointCurve ? 0.0f : p.startSpeed;
   r.cPtWait = 0;
   r.pathOffX = 0;
   r.pathOffY = 0;
