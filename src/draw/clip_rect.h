@@ -4,9 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "draw/draw_state.h"
 #include "platform/surface.h"
 
-extern PixelRect ClipRect;
+// ClipRect: draw/draw_state.h.
 
 namespace voDraw {
 // Clamps the rectangle to the screen and makes it the clip rectangle; an

@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "system/system_state.h"
+
 // The seed last applied by a scene change, SetRandomSeed or a loaded record file.
-extern int32_t RandomSeed;
 
 // Stores the seed (the clock's time when it is 0 or negative) and seeds the
 // shared generator with it.
