@@ -10,10 +10,6 @@
 #include "events/event_table.h"
 #include "script/vm/system_variables.h"
 
-VariableGetter VariableGetters[kVariableCount];
-VariableSetter VariableSetters[kVariableCount];
-char VariableNames[kVariableCount][kVariableNameSize];
-int32_t GlobalInts[kGlobalIntCount];
 
 double GetVarDefault(EventRecord& r) { return 0.0; }
 void SetVarIgnored(EventRecord& r, float v) {}
