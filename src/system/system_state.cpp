@@ -130,7 +130,7 @@ void ResetSystemState() {
   HitTolerance = 0.999f;
   ReloadOption = 0;
   ReloadFlag = 0;
-  ScreenModeOption = kModeWindow;
+  ScreenModeOption = kModeNone;
   NoVsyncLock = 0;
   WsOptionGiven = 0;
   SoundMasterVolume = 0.9f;

@@ -16,6 +16,7 @@
 #include "script/vm/opcodes.h"
 #include "script/vm/script_runner.h"
 #include "script/vm/variable_table.h"
+#include "shell/engine_state.h"
 
 // Slots used by the tests.
 enum : int32_t {
@@ -42,12 +43,7 @@ class ScriptTest : public ::testing::Test {
   static void SetUpTestSuite() { BuildAllAngleTables(); }
 
   void SetUp() override {
-    InitCommandTable();
-    InitVariableTable();
-    SetAngleUnits(256);
-    std::fill(std::begin(GlobalInts), std::end(GlobalInts), 0);
-    SeedRandom(1);
-    dHalfAB = 0;
+    ResetEngineState();
     AllocateEventTable(kEvents);
     CurrentEventIndex = kSelf;
     EventRecord& self = Ev(kSelf);
@@ -61,10 +57,7 @@ class ScriptTest : public ::testing::Test {
       Ev(s).cNowSt = kStateRunning;
     }
   }
-  void TearDown() override {
-    FreeEventTable();
-    CurrentEventIndex = 0;
-  }
+  void TearDown() override { ResetEngineState(); }
 
   // Fills script event s from line `first` on; the other lines stay as they are.
   static void Lines(int32_t s, int32_t first, std::initializer_list<ScriptCommand> lines) {

@@ -1,15 +1,12 @@
 // The event pass and the script machine together: scripted sprites reset on
 // their first frame, move by their velocity, run their lines and count frames.
 #include "events/draw_types.h"
-#include "shell/startup.h"
 #include "script/script_fixture.h"
 
 class ScriptsInEventPass : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    ResetEventPassState();
-    FillDispatchTables(16);
     EventHeader.passCount = kEvents;
     EventRecord& self = Ev(kSelf);
     self.cScrCnt = 0;  // not started: the first run resets it

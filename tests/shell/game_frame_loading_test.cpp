@@ -328,25 +328,12 @@ TEST_F(JoystickFrameTest, JoystickEventsFillRecordsOneToSixAndJoystickOneCountsF
   EXPECT_EQ(KeyHoldCounters[kHoldLeft], 2);
 }
 
-// Late frames as a test orders them.
-bool LateFrame = false;
-int32_t OrderedLateness() { return LateFrame ? 1 : 0; }
-
 class SkippedDrawTest : public GameFrameTest {
  protected:
   void SetUp() override {
     GameFrameTest::SetUp();
     AllocateEventTable(1);
     FrameSkipOn = 1;
-    FrameLateCheck = OrderedLateness;
-    LateFrame = false;
-  }
-  void TearDown() override {
-    FrameLateCheck = IsFrameLate;
-    FrameSkipOn = 0;
-    skipDraw = 0;
-    FreeEventTable();
-    GameFrameTest::TearDown();
   }
 };
 
@@ -357,13 +344,12 @@ TEST_F(SkippedDrawTest, AFrameWithoutDrawingNeitherWaitsNorPresentsAndTheNextPre
   EXPECT_EQ(FakeClock::TotalSlept(), 17u);
   EXPECT_EQ(DisplayPresentCount() - presents, 1);
 
-  LateFrame = true;
+  FakeClock::Advance(40);  // a late frame: over 32 ms (sRfMode 0) since the last late test
   Frame();
   EXPECT_EQ(skipDraw, 1);
   EXPECT_EQ(FakeClock::TotalSlept(), 17u) << "no wait";
   EXPECT_EQ(DisplayPresentCount() - presents, 1) << "no present";
 
-  LateFrame = false;
   Frame();  // no time has passed since the last present, yet no wait
   EXPECT_EQ(skipDraw, 0);
   EXPECT_EQ(FakeClock::TotalSlept(), 17u);
