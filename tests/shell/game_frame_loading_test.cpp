@@ -46,19 +46,10 @@ class SceneStartTest : public GameFrameTest {
  protected:
   void SetUp() override {
     GameFrameTest::SetUp();
-    UnloadGameData();
-    FreeSceneTable();
-    LoadInfoOn = 0;
-    SceneNumber = 1;
     ScenePending = 1;
   }
   void TearDown() override {
     UnloadGameData();
-    FreeSceneTable();
-    voDraw::SetDefaultColorKey(0);
-    WorkObject = 0;
-    SceneNumber = 1;
-    GlobalInts[3] = 0;
     GameFrameTest::TearDown();
   }
   void UseScene(const SceneFileWriter& scene) { SceneTable = scene.records; }
@@ -275,8 +266,6 @@ class JoystickFrameTest : public GameFrameTest {
   void TearDown() override {
     GameFrameTest::TearDown();
     InputSetFakeJoysticks(0);
-    std::memset(JoystickTable, 0, sizeof JoystickTable);
-    SetJoystickDefaults();
   }
 };
 

@@ -245,13 +245,6 @@ class StartupTest : public GameFrameTest {
   void SetUp() override {
     GameFrameTest::SetUp();
     FrameState = kFrameStartup;
-    ResetStartupFrames();
-  }
-  void TearDown() override {
-    ResetStartupFrames();
-    voSystem::SaveCommandLine("", "");
-    FreeSceneTable();
-    GameFrameTest::TearDown();
   }
   TempDir dir_;
   ScopedCurrentDirectory cwd_{dir_.path()};
