@@ -15,7 +15,6 @@ namespace voDraw {
 void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 }  // namespace voDraw
 
-
 inline bool InsideClipRect(int32_t x, int32_t y) {
   return x >= ClipRect.left && x < ClipRect.right && y >= ClipRect.top && y < ClipRect.bottom;
 }

@@ -10,8 +10,9 @@
 
 // RenderTarget, BackBuffer, the present rectangles and the internal surfaces:
 // draw/draw_state.h.
-extern const char* const InternalSurfaceNames[kInternalSurfaces];
 
+// The names the image-object table shows for the internal surfaces.
+extern const char* const InternalSurfaceNames[kInternalSurfaces];
 
 // The screen's failure messages.
 namespace ScreenMessage {

@@ -7,3 +7,4 @@
 
 enum : int32_t { kFrameStartup = 1, kFrameGame = 2 };
 
+// FrameState, SceneLoading, PassGuard and InitError: system/system_state.h.

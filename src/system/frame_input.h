@@ -5,7 +5,8 @@
 
 #include "system/system_state.h"
 
-// KeyFlags (sKArwU .. sKey_C) and the flag arrays below: system/system_state.h.
+// KeyFlags (sKArwU .. sKey_C), the replay and mouse flags and PreviousInputMask:
+// system/system_state.h.
 
 // The hold counters (sCt_U .. sCtB4_C) are KeyHoldCounters of shell/input_joystick.h.
 

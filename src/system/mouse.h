@@ -4,8 +4,7 @@
 
 #include "system/system_state.h"
 
-// The tracked mouse position (client pixels) of the tracking input mode, and
-// the synthetic move waiting to be queued by the next input poll.
+// The tracked mouse position and the pending synthetic move: system/system_state.h.
 
 // The cursor relative to the client origin; in full screen, where the mode is
 // shown letterboxed in a desktop-size window, in the mode's pixels.

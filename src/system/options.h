@@ -1,10 +1,11 @@
 // Command-line options and the program-wide settings they and scene 0 set.
 #pragma once
 #include <cstdint>
-
-#include "system/system_state.h"
 #include <string_view>
 
+#include "system/system_state.h"
+
+// StartMode .. ClosingState: system/system_state.h.
 
 constexpr int32_t kWindowKeepRunning = 2;
 

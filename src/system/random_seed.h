@@ -5,7 +5,7 @@
 
 #include "system/system_state.h"
 
-// The seed last applied by a scene change, SetRandomSeed or a loaded record file.
+// RandomSeed, the seed last applied: system/system_state.h.
 
 // Stores the seed (the clock's time when it is 0 or negative) and seeds the
 // shared generator with it.

@@ -6,6 +6,7 @@
 
 #include "system/system_state.h"
 
+// The request flags (ScenePending .. QuitRequest): system/system_state.h.
 
 // Clears every request.
 void ClearRequests();
