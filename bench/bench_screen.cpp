@@ -8,6 +8,7 @@
 #include "draw/screen.h"
 #include "platform/display.h"
 #include "platform/failure_sink.h"
+#include "shell/engine_state.h"
 #include "system/system_state.h"
 #include "support/fake_display.h"
 
@@ -62,6 +63,7 @@ void Close() {
 
 bool Open(int32_t bits) {
   Close();
+  ResetEngineState();
   // No window appears: the benchmarks draw into memory only.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);

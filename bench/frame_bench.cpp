@@ -70,7 +70,6 @@ void BuildScene(int32_t bits) {
   for (int32_t i = 0; i < kSprites; ++i) Ev(i) = events[static_cast<size_t>(i)];
   EventHeader.passCount = kSprites;
 
-  ResetEventPassState();
   SetDrawTypeTable(bits);
   SetAngleUnits(256);
   BuildAllAngleTables();

@@ -6,8 +6,6 @@
 #include "platform/library.h"
 #include "system/error_report.h"
 
-PxtoneApi Pxtone{};
-bool PxtoneBound = false;
 
 namespace {
 
@@ -65,6 +63,10 @@ void BindPxtoneLibrary(const std::string& folder) {
 }
 
 void* PxtoneLibrary() { return Library; }
+
+void UnloadPxtoneLibrary() {
+  if (Library) Unload();
+}
 
 std::string PxtoneReadyFailureText(const char* libraryError) {
   char text[512];

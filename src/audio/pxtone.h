@@ -4,31 +4,15 @@
 #include <cstdint>
 #include <string>
 
-// The twelve entry points, C calling convention.
-struct PxtoneApi {
-  int32_t (*pxtone_Ready)(void* window, int32_t channels, int32_t samplesPerSecond, int32_t bitsPerSample,
-                          float bufferSeconds, int32_t useOutput, void* callback);
-  int32_t (*pxtone_Reset)(void* window, int32_t channels, int32_t samplesPerSecond, int32_t bitsPerSample,
-                          float bufferSeconds, int32_t useOutput, void* callback);
-  int32_t (*pxtone_Release)();
-  int32_t (*pxtone_Tune_Load)(void* module, const char* type, const char* fileName);
-  int32_t (*pxtone_Tune_Release)();
-  int32_t (*pxtone_Tune_Start)(int32_t position, int32_t fadeIn);
-  int32_t (*pxtone_Tune_Fadeout)(int32_t milliseconds);
-  void (*pxtone_Tune_SetVolume)(double volume);
-  int32_t (*pxtone_Tune_Stop)();
-  int32_t (*pxtone_Tune_IsStreaming)();
-  void (*pxtone_Tune_SetLoop)(int32_t loop);
-  const char* (*pxtone_GetLastError)();
-};
+#include "audio/audio_state.h"
+
+// The twelve entry points (PxtoneApi): audio/audio_state.h.
 
 inline constexpr char kPxtoneLibraryName[] = "libpxtone.so";
 inline constexpr char kPxtoneBindMessage[] = "pxtone.dllを正常に読み込めませんでした。";
 inline constexpr char kPxtoneReadyMessage[] = "KVE: pxtoneの初期化に失敗しました。: pxtone: %s";
 
-// Tunes are on while every entry point is bound; calls are made only then.
-extern PxtoneApi Pxtone;
-extern bool PxtoneBound;
+// Pxtone and PxtoneBound, the bound entry points: audio/audio_state.h.
 
 // Loads the library from `folder` (with a trailing '/'), else by its bare name
 // from the library path. Missing library: tunes off, no message. An entry
@@ -38,6 +22,8 @@ void BindPxtoneLibrary(const std::string& folder);
 void BindPxtoneLibraryAt(const std::string& path);
 // The library handle, or nullptr.
 void* PxtoneLibrary();
+// Unbinds and unloads the library without calling it (the room's reset).
+void UnloadPxtoneLibrary();
 
 // Engine initialisation: readies the library for 2 channels, 22050 Hz, 16 bits
 // and a 0.1 s buffer; a failure shows the library's error text. Tunes stay on.

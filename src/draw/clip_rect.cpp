@@ -4,7 +4,6 @@
 
 #include "draw/screen.h"
 
-PixelRect ClipRect{0, 0, 0, 0};
 
 void voDraw::SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   ClipRect = {std::max(0, left), std::max(0, top), std::min(ScreenWidth, right), std::min(ScreenHeight, bottom)};

@@ -4,16 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "draw/draw_state.h"
 #include "platform/surface.h"
 
-extern PixelRect ClipRect;
+// ClipRect: draw/draw_state.h.
 
 namespace voDraw {
 // Clamps the rectangle to the screen and makes it the clip rectangle; an
 // inverted rectangle is kept and clips everything away.
 void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 }  // namespace voDraw
-
 
 inline bool InsideClipRect(int32_t x, int32_t y) {
   return x >= ClipRect.left && x < ClipRect.right && y >= ClipRect.top && y < ClipRect.bottom;

@@ -7,14 +7,6 @@
 #include "draw/screen.h"
 #include "system/error_report.h"
 
-DrawObject DrawObjectTable[kDrawObjectCount] = {};
-int32_t ImageWidthTable[kDrawObjectCount] = {};
-int32_t ImageHeightTable[kDrawObjectCount] = {};
-int32_t DefaultColorKey = 0;
-std::string PackFilePath;
-int32_t WorkObject = 0;
-int32_t SysFontObject = 0;
-TextureRules TextureSurfaceRules{0, 0, 1, kMaxSurfaceSide, 1, kMaxSurfaceSide, 0, SurfaceFormat::None};
 
 namespace {
 

@@ -6,50 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "draw/draw_state.h"
 #include "platform/surface.h"
 
 struct Picture;
 
-constexpr int32_t kDrawObjectCount = 1024;
-constexpr int32_t kFirstImageSlot = 4;
-constexpr int32_t kMaxObjectNameLength = 30;
+// The slot table, the loaded sizes, the default colour key, the pack file
+// and the engine's own slots: draw/draw_state.h.
 
-struct DrawObject {
-  Surface* surface;    // owned by the slot (slots 0..3: the screen's); nullptr when empty
-  char name[32];       // empty: free; "*": blank object; else the image or pack picture name
-  int32_t fromPack;    // 1 when the picture came from the pack file
-  int32_t reloadMode;  // memory mode of the reload after a loss: always 2
-  int32_t colorKey;    // source colour key as a COLORREF, -1 for the top-left pixel
-  uint16_t width;      // the surface's size (after the texture size rules)
-  uint16_t height;
-};
-
-extern DrawObject DrawObjectTable[kDrawObjectCount];
-// Per slot the picture's size as loaded, before the texture size rules;
-// written by picture loads only (not by blank objects or pack pictures).
-extern int32_t ImageWidthTable[kDrawObjectCount];
-extern int32_t ImageHeightTable[kDrawObjectCount];
-// The colour key every new object receives (COLORREF, -1 top-left pixel); initially 0.
-extern int32_t DefaultColorKey;
-// The image pack file; empty by default, so that no pack picture is read.
-extern std::string PackFilePath;
-
-// The blank scratch object of draw types, raster effects, particles and the
-// message window, and the system font image; slots live for the whole run.
-extern int32_t WorkObject;
-extern int32_t SysFontObject;
-
-// What the 3D device tells texture creation (memory mode 3). Without a
-// device the defaults leave sizes as asked and use the screen's format.
-struct TextureRules {
-  int32_t powerOfTwo;        // sizes rounded up to powers of two
-  int32_t squareOnly;        // both sides the larger one
-  int32_t minWidth, maxWidth;
-  int32_t minHeight, maxHeight;
-  int32_t useTextureFormat;  // 1: textures take textureFormat, else the screen's format
-  SurfaceFormat textureFormat;
-};
-extern TextureRules TextureSurfaceRules;
+// TextureSurfaceRules, what the 3D device tells texture creation: draw/draw_state.h.
 
 // The size a texture of width x height gets under the rules.
 void ApplyTextureSizeRules(const TextureRules& rules, int32_t* width, int32_t* height);

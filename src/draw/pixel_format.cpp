@@ -2,7 +2,6 @@
 
 #include <bit>
 
-PixelFormatInfo PixelFormat{};
 
 namespace {
 

@@ -5,25 +5,10 @@
 
 #include "common/color_channel.h"
 
+#include "draw/draw_state.h"
 #include "platform/surface.h"
 
-struct ChannelFormat {
-  uint32_t max;     // the channel's mask shifted down: 31, 63 or 255
-  uint16_t shift;   // trailing zero bits of the mask
-  uint16_t shift5;  // where a 5-bit value sits at the top of the channel
-};
-
-struct PixelFormatInfo {
-  ChannelFormat red;
-  ChannelFormat green;
-  ChannelFormat blue;
-  uint32_t halfMask;   // every channel's top bit cleared
-  uint32_t halfMask2;  // halfMask for two 16-bit pixels at once
-  uint32_t whitePixel;
-};
-
-// The format of the back buffer, read at screen set-up.
-extern PixelFormatInfo PixelFormat;
+// PixelFormat, the format of the back buffer read at screen set-up: draw/draw_state.h.
 
 // Fills `info` from channel masks; false when a mask is 0.
 bool FillPixelFormatInfo(const SurfaceMasks& masks, PixelFormatInfo* info);

@@ -8,10 +8,6 @@
 #include "draw/pixel_format.h"
 #include "draw/screen.h"
 
-int32_t LockedPitch = 0;
-uint16_t* LockedPixels16 = nullptr;
-uint32_t* LockedPixels32 = nullptr;
-Surface* LockedSurface = nullptr;
 
 namespace {
 
@@ -235,8 +231,6 @@ constexpr PixelPrimitiveSet kPrimitives32{voDraw::LockScreen32,       voDraw::Pu
                                           voDraw::AddPixel32,         voDraw::AddPixelFromLeft32, voDraw::DrawLine32,
                                           voDraw::DrawLineAdd32,      voDraw::DrawEllipse32};
 }  // namespace
-
-PixelPrimitiveSet PixelPrimitives = kPrimitives16;
 
 void voDraw::SelectPixelPrimitives(int32_t bitsPerPixel) {
   PixelPrimitives = bitsPerPixel == 16 ? kPrimitives16 : kPrimitives32;

@@ -5,14 +5,10 @@
 #pragma once
 #include <cstdint>
 
+#include "draw/draw_state.h"
 #include "platform/surface.h"
 
-// Lock state, valid between a successful lock and the unlock. Pixel (x, y)
-// is element x + y * LockedPitch of the pixel pointer of the depth.
-extern int32_t LockedPitch;
-extern uint16_t* LockedPixels16;
-extern uint32_t* LockedPixels32;
-extern Surface* LockedSurface;  // the surface the lock belongs to
+// The lock state (LockedPitch, LockedPixels16/32, LockedSurface): draw/draw_state.h.
 
 namespace voDraw {
 // 1 when RenderTarget (of that pixel width) is locked, else 0 and nothing changes.
@@ -48,19 +44,7 @@ int32_t DrawEllipse16(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t co
 int32_t DrawEllipse32(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode);
 }  // namespace voDraw
 
-// The primitives of the colour depth in use, chosen once at start-up.
-struct PixelPrimitiveSet {
-  int32_t (*lockScreen)();
-  int32_t (*putPixel)(int32_t x, int32_t y, int32_t colour);
-  int32_t (*addColor)(int32_t x, int32_t y, int32_t colour);
-  int32_t (*addPixel)(int32_t x, int32_t y, int32_t colour);
-  int32_t (*addPixelFromLeft)(int32_t x, int32_t y, int32_t colour);
-  int32_t (*drawLine)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode);
-  int32_t (*drawLineAdd)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode);
-  int32_t (*drawEllipse)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode);
-};
-// The 16-bit set until SelectPixelPrimitives picks by the depth.
-extern PixelPrimitiveSet PixelPrimitives;
+// PixelPrimitives, the set of the colour depth in use: draw/draw_state.h.
 
 namespace voDraw {
 // 16 picks the 16-bit set, anything else the 32-bit set (BackBufferBits()).

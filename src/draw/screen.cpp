@@ -10,21 +10,11 @@
 #include "platform/failure_sink.h"
 #include "system/system_state.h"
 
-Surface* RenderTarget = nullptr;
-Surface* BackBuffer = nullptr;
-int32_t Has3DDevice = 0;
-int32_t HardwareStretch = 0;
-PixelRect PresentSourceRect{0, 0, 0, 0};
-PixelRect PresentDestRect{0, 0, 0, 0};
-uint32_t ScanLineBottom = 0;
-Surface* InternalSurfaces[kInternalSurfaces] = {};
 const char* const InternalSurfaceNames[kInternalSurfaces] = {"内部用１", "内部用２", "内部用３", "内部用４"};
 
 namespace {
 bool SetUp = false;
 }  // namespace
-
-SurfaceLock voDraw::BackBufferDC{nullptr, 0};
 
 namespace {
 

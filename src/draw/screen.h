@@ -4,30 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "draw/draw_state.h"
 #include "platform/surface.h"
 #include "system/system_state.h"
 
-// The surface all 2D drawing writes to: normally BackBuffer; a caller may put
-// an image object's surface here for a while and must put BackBuffer back.
-extern Surface* RenderTarget;
-// The screen's own back buffer (ScreenWidth x ScreenHeight).
-extern Surface* BackBuffer;
+// RenderTarget, BackBuffer, the present rectangles and the internal surfaces:
+// draw/draw_state.h.
 
-// The picture's sizes, the full-screen flag and the colour depths are the
-// program's display settings: system/system_state.h.
-extern int32_t Has3DDevice;
-extern int32_t HardwareStretch;
-extern PixelRect PresentSourceRect;  // {0, 0, ScreenWidth, ScreenHeight}
-extern PixelRect PresentDestRect;    // {0, 0, OutputWidth, OutputHeight} in the display area
-extern uint32_t ScanLineBottom;      // the scan line scan-line presents wait for; 0 until calibrated
-
-// Image object slots 0..3: scratch surfaces of the screen's size and format
-// with colour key black, made and restored by the screen. The image-object
-// table adopts them with these names (memory mode 2, colour key 0).
-constexpr int32_t kInternalSurfaces = 4;
-extern Surface* InternalSurfaces[kInternalSurfaces];
+// The names the image-object table shows for the internal surfaces.
 extern const char* const InternalSurfaceNames[kInternalSurfaces];
-
 
 // The screen's failure messages.
 namespace ScreenMessage {
@@ -62,8 +47,8 @@ uint32_t GetScanLine();
 void RestoreSurfaces();
 // Tears the screen down.
 void Uninit();
-// Text drawing brackets its work on RenderTarget with these (a lock).
-extern SurfaceLock BackBufferDC;
+// Text drawing brackets its work on RenderTarget with these (a lock, voDraw::BackBufferDC
+// of draw/draw_state.h).
 bool GetBackBufferDC();
 void ReleaseBackBufferDC();
 }  // namespace voDraw

@@ -5,13 +5,6 @@
 
 #include "common/trunc.h"
 
-int32_t AngleUnits = 256;
-int32_t AngleMask = 255;
-int32_t AngleHalf = 128;
-double RadiansPerStep = std::numbers::pi / (256 * 0.5);
-float RadiansPerStepF = static_cast<float>(static_cast<float>(std::numbers::pi) / (0.5f * 256.0f));
-int32_t AngleShift = 0;
-
 double SineTable256[kSineTable256Size];
 double SineTable4096[kSineTable4096Size];
 uint8_t AngleGrids[kAngleGridCount][kAngleGridSide * kAngleGridSide];

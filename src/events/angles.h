@@ -4,12 +4,9 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t AngleUnits;       // 256 or 4096
-extern int32_t AngleMask;        // AngleUnits - 1
-extern int32_t AngleHalf;        // AngleUnits / 2
-extern double RadiansPerStep;    // pi / (AngleUnits x 0.5)
-extern float RadiansPerStepF;    // the same in single precision
-extern int32_t AngleShift;       // 4 for 4096 units, else 0
+#include "events/events_state.h"
+
+// AngleUnits and the values derived from it: events/events_state.h.
 
 constexpr int32_t kSineTable256Size = 320;
 constexpr int32_t kSineTable4096Size = 5120;

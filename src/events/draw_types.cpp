@@ -2,7 +2,6 @@
 
 #include "common/do_nothing.h"
 
-DrawTypeHandler DrawTypeTable[kDrawTypeCount];
 
 namespace {
 

@@ -6,11 +6,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t kDrawTypeCount = 49;
-using DrawTypeHandler = void (*)(int32_t e);
+#include "events/events_state.h"
 
-// The set in use, chosen once at start-up by the colour depth.
-extern DrawTypeHandler DrawTypeTable[kDrawTypeCount];
+// DrawTypeTable, the set in use chosen once at start-up: events/events_state.h.
 
 void SetDrawTypeTable16();
 void SetDrawTypeTable32();

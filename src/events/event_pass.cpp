@@ -12,14 +12,6 @@
 #include "system/frame_late.h"
 #include "system/system_state.h"
 
-EventHandler EventKindTable[kEventKindCount];
-EventHandler MoveTypeTable[kMoveTypeCount];
-int32_t skipDraw = 0;
-int32_t dHalfAB = 0;
-int32_t minFilterMode = 1;
-int32_t magFilterMode = 1;
-FrameLateTest FrameLateCheck = IsFrameLate;
-
 namespace {
 
 constexpr int32_t kScreenSpaceLayer = -1;
@@ -47,7 +39,7 @@ void RunLayerRange() {
 
 void DecideFrameSkip() {
   skipDraw = 0;
-  if (FrameSkipOn != 0 && FrameLateCheck() != 0) {
+  if (FrameSkipOn != 0 && IsFrameLate() != 0) {
     skipDraw = 1;
     return;
   }
@@ -184,11 +176,3 @@ void ResetSpareEvent() {
   r.dXdwpos = r.dYdwpos = 0.0f;
 }
 
-void ResetEventPassState() {
-  skipDraw = 0;
-  dHalfAB = 0;
-  minFilterMode = 1;
-  magFilterMode = 1;
-  FrameLateCheck = IsFrameLate;
-  FreePreservedEventVariables();
-}

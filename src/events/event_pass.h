@@ -3,23 +3,9 @@
 #include <cstdint>
 
 #include "events/event_record.h"
+#include "events/events_state.h"
 
-using EventHandler = void (*)(int32_t e);
-constexpr int32_t kMoveTypeCount = 12;
-
-extern EventHandler EventKindTable[kEventKindCount];
-extern EventHandler MoveTypeTable[kMoveTypeCount];
-// 1 while this frame's layer, map-layer and particle drawing is skipped.
-extern int32_t skipDraw;
-// Flipped once per frame whose drawing is not skipped (script variable dHalfAB).
-extern int32_t dHalfAB;
-// Texture filters last set for 3D draws: 1 point, 2 linear.
-extern int32_t minFilterMode;
-extern int32_t magFilterMode;
-
-// The late-frame test of the skip decision; IsFrameLate unless a test puts its own.
-using FrameLateTest = int32_t (*)();
-extern FrameLateTest FrameLateCheck;
+// The kind and move-type tables and the pass flags: events/events_state.h.
 
 // Fill the tables with the handlers of this room: DoNothing first, then the
 // sprite and layer kinds and the move types that need no script. The
@@ -40,5 +26,3 @@ void PreserveEventVariables();
 void RestoreEventVariables();
 // Drops what PreserveEventVariables kept when no restore comes (shut-down).
 void FreePreservedEventVariables();
-// Puts the pass state back to its start values.
-void ResetEventPassState();

@@ -4,10 +4,6 @@
 
 #include "common/event_index.h"
 
-std::vector<EventRecord> EventTable;
-EventTableHeader EventHeader{};
-EventFileTrailer EventTrailer{};
-int32_t CurrentEventIndex = 0;
 
 void AllocateEventTable(int32_t eventCount) {
   if (eventCount < 0) eventCount = 0;

@@ -6,33 +6,9 @@
 #include <vector>
 
 #include "events/event_record.h"
+#include "events/events_state.h"
 
-static_assert(std::endian::native == std::endian::little, "records are stored in host order");
-
-struct EventTableHeader {
-  int32_t eventCount;
-  int32_t passCount;   // events 0..passCount-1 form the main pass
-  int32_t keptWord1;   // kept and written back by saves
-  int32_t keptWord2;
-  int32_t layerFirst;  // layer range, handled before the main pass
-  int32_t layerCount;
-};
-static_assert(sizeof(EventTableHeader) == 24);
-
-struct EventFileTrailer {
-  int32_t viewClip[4];   // left, top, right, bottom (right and bottom exclusive)
-  int32_t colorKeyWord;  // low byte: colour-key mode; bytes 1-3: a colour
-};
-static_assert(sizeof(EventFileTrailer) == 20);
-
-// The table itself: EventTable.size() is eventCount + 1 while a scene is
-// loaded (the last record is the spare), empty otherwise.
-extern std::vector<EventRecord> EventTable;
-extern EventTableHeader EventHeader;
-extern EventFileTrailer EventTrailer;
-// The event whose handler or script runs now (script variable cEvtID); the
-// loop index of every phase of the event pass.
-extern int32_t CurrentEventIndex;
+// The table, its header and trailer and CurrentEventIndex: events/events_state.h.
 
 // Replaces the table by `eventCount` zeroed records plus the spare; header and
 // trailer are cleared, eventCount set.

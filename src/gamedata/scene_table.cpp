@@ -8,8 +8,6 @@
 #include "system/requests.h"
 #include "system/system_functions.h"
 
-std::vector<SceneRecord> SceneTable;
-int32_t SceneLastIndex = -1;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gamedata/gamedata_state.h"
+
 enum SceneRecordKind : int32_t {
   kSceneImage = 100,
   kSceneImage3D = 110,
@@ -27,20 +29,7 @@ enum SceneRecordKind : int32_t {
   kSettingReserved = 30000,
 };
 
-constexpr size_t kSceneValueSize = 128;
-constexpr size_t kSceneRecordSize = 136;
-
-// Stored byte for byte as in the file.
-struct SceneRecord {
-  int32_t scene;  // 0 = settings
-  int32_t kind;   // SceneRecordKind
-  char value[kSceneValueSize];  // zero-terminated, or ending at 128 bytes
-};
-static_assert(sizeof(SceneRecord) == kSceneRecordSize);
-
-extern std::vector<SceneRecord> SceneTable;
-// Index of the last record (SceneTable.size() - 1; -1 without a table).
-extern int32_t SceneLastIndex;
+// SceneRecord, SceneTable and SceneLastIndex: gamedata/gamedata_state.h.
 
 // Reads the scene file at `path` (a host path) and parses it. A missing file
 // fails as ParseSceneFile does.

@@ -4,7 +4,6 @@
 #include "system/error_report.h"
 #include "system/requests.h"
 
-std::vector<std::string> TextTable;
 
 namespace {
 

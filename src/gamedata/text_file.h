@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// The scene's texts in order, addressed by text number (CP932 bytes).
-extern std::vector<std::string> TextTable;
+#include "gamedata/gamedata_state.h"
+
+// TextTable, the scene's texts: gamedata/gamedata_state.h.
 
 // Reads the text file `name` (a name from game data) into TextTable, replacing
 // the texts there. A file that cannot be read shows the text-file message,

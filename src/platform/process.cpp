@@ -26,16 +26,18 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
   return args;
 }
 
-bool IsExecutableFile(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+namespace {
 
-std::string ProgramFilePath() {
+bool SystemIsExecutableFile(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+
+std::string SystemProgramFilePath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return {};
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-bool ExecProgramAgain(const std::vector<std::string>& arguments) {
+bool SystemExecProgramAgain(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return false;
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
@@ -44,3 +46,16 @@ bool ExecProgramAgain(const std::vector<std::string>& arguments) {
   execv("/proc/self/exe", argv.data());
   return false;
 }
+
+const ProcessBackend kSystemProcess{SystemProgramFilePath, SystemIsExecutableFile, SystemExecProgramAgain};
+const ProcessBackend* Backend = &kSystemProcess;
+
+}  // namespace
+
+void SetProcessBackend(const ProcessBackend* backend) { Backend = backend ? backend : &kSystemProcess; }
+
+std::string ProgramFilePath() { return Backend->programFilePath(); }
+
+bool IsExecutableFile(const std::string& path) { return Backend->isExecutableFile(path); }
+
+bool ExecProgramAgain(const std::vector<std::string>& arguments) { return Backend->execProgramAgain(arguments); }

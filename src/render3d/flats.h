@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// The flat of the screen tint; -1 while none exists.
-extern int32_t TintFlat;
+#include "render3d/render3d_state.h"
+
+// TintFlat, the flat of the screen tint: render3d/render3d_state.h.
 
 namespace vo4D {
 namespace Flat {

@@ -1,8 +1,6 @@
 // Placeholder until the flats are built: no flat exists.
 #include "render3d/flats.h"
 
-int32_t TintFlat = -1;
-
 int32_t vo4D::Flat::Load(int32_t textureObject) { return 0; }
 int32_t vo4D::Flat::Create() { return 0; }
 void vo4D::Flat::Release(int32_t flat) {}

@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// The texture the last flat drawn set; 0xFFFF: none, so the next draw sets its own.
-extern int32_t CurrentTextureMemo;
+#include "render3d/render3d_state.h"
+
+// CurrentTextureMemo, the texture the last flat drawn set: render3d/render3d_state.h.
 
 namespace vo4D {
 // Loads the named image as a texture; `*hasAlpha` := 1 when it has its own

@@ -19,7 +19,6 @@
 
 static_assert(kSaveGlobalsOffset + 4 * kGlobalIntCount == kSaveHeaderOffset);
 
-int32_t TempSaveWritten = 0;
 
 namespace {
 

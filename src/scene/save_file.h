@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/scene_state.h"
 #include "events/event_record.h"
 #include "scene/event_file.h"
 
@@ -23,8 +24,7 @@ constexpr int64_t SaveSectionsOffset(int64_t eventCount) {
 // Save names longer than this are cut.
 constexpr size_t kMaxSaveNameLength = 127;
 
-// 1 once the temporary save has been written; no further event pass runs.
-extern int32_t TempSaveWritten;
+// TempSaveWritten: scene/scene_state.h.
 
 // The file name of save slot `slot`: the scene's kind-800 name of that number
 // when there is one, else "save<slot>.dat".

@@ -26,14 +26,6 @@
 #include "system/random_seed.h"
 #include "system/system_state.h"
 
-
-int32_t LoaderState = 0;
-int32_t LoaderTotalSteps = 0;
-int32_t LoaderStepsDone = 0;
-int32_t LoaderScanPosition = 0;
-
-int32_t GameDataReleased = 0;
-
 namespace {
 
 bool ShutdownDone = false;

@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "gamedata/scene_resources.h"
+#include "scene/scene_state.h"
 
-// Loader state: 0 idle .. 6.
-extern int32_t LoaderState;
-extern int32_t LoaderTotalSteps;
-extern int32_t LoaderStepsDone;
-extern int32_t LoaderScanPosition;
-
-// 1 from the start of the shut-down on.
-extern int32_t GameDataReleased;
+// The loader state and GameDataReleased: scene/scene_state.h.
 inline int32_t IsGameDataReleased() { return GameDataReleased; }
 
 inline constexpr char kLoadingFormat[] = "NowLoading...[%d/%d]";
@@ -28,5 +22,5 @@ void UnloadGameData();
 void ShutdownGameData();
 // The 3D flats of the loaded events (only while 3D drawing is on).
 void CreateEventFlats();
-// Puts the loader and the shut-down flags back to their start (tests, start-up).
+// Puts the loader and the shut-down flags back to their start (start-up, the room's reset).
 void ResetSceneLoader();

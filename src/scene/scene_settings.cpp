@@ -4,7 +4,6 @@
 #include "gamedata/scene_table.h"
 #include "system/system_state.h"
 
-SceneSettings Scene0Settings;
 
 namespace {
 

@@ -4,17 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "system/error_report.h"
+#include "scene/scene_state.h"
 
-struct SceneSettings {
-  std::string windowTitle = kEngineCaption;  // CP932 bytes
-  int32_t gameWidth = 640;    // -1: a window mode uses the desktop's size
-  int32_t gameHeight = 480;
-  int32_t startMode = 1;      // 1 ask, 2 window, other full screen
-  int32_t color32 = 0;        // non-zero: 32-bit colour
-  int32_t reserved = 0;
-  int32_t angleUnits = 256;   // steps per circle: 256 or 4096
-};
+// SceneSettings and Scene0Settings: scene/scene_state.h.
 
 // The settings after the defaults and every record of scene 0 in file order
 // (a later record of a kind wins). Angle units other than 256 and 4096 are ignored.
@@ -23,7 +15,6 @@ SceneSettings ReadSceneSettings();
 // ReadSceneSettings(); GameWidth, GameHeight := its game size; the angle system
 // takes its units. The entry point calls it after LoadSceneFile and applies the
 // rest (start-up mode, colour) to its own settings.
-extern SceneSettings Scene0Settings;
 void ApplySceneSettings();
 
 // A settings value read as the C library's atoi reads it (leading blanks, a

@@ -27,13 +27,6 @@
 #include "system/system_state.h"
 #include "system/trace.h"
 
-uint32_t FrameStart = 0;
-int32_t FrameStartTaken = 0;
-int32_t FrameNoWait = 0;
-int32_t FrameCycle = 0;
-int32_t FrameCounter = 0;
-uint32_t RateWindowEnd = 0;
-int32_t RunningFrames = 0;
 
 namespace {
 
@@ -258,14 +251,3 @@ void InitFrameClocks(uint32_t now) {
   RateWindowEnd = now;
 }
 
-void ResetGameFrame() {
-  FrameStart = 0;
-  FrameStartTaken = 0;
-  FrameNoWait = 0;
-  FrameCycle = 0;
-  FrameCounter = 0;
-  RateWindowEnd = 0;
-  RunningFrames = 0;
-  SceneLoading = 0;
-  PassGuard = 0;
-}

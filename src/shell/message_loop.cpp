@@ -16,7 +16,6 @@
 #include "system/system_state.h"
 #include "shell/window_proc.h"
 
-uint32_t NextMusicPoll = 0;
 
 namespace {
 
@@ -52,6 +51,11 @@ void CheckTermination() {
   if (TerminationSignal == 0 || TerminationHandled) return;
   TerminationHandled = true;
   PostCloseMessage();
+}
+
+void ResetTermination() {
+  TerminationSignal = 0;
+  TerminationHandled = false;
 }
 
 void FramePass() {

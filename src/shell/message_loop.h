@@ -3,15 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/shell_state.h"
+
 // Runs until the quit message.
 void RunMessageLoop();
 // One frame pass: frame time, input, the start-up or game frame, the music
 // poll, the click latches and the cursor.
 void FramePass();
-// The clock ms of the next music poll.
-extern uint32_t NextMusicPoll;
+// NextMusicPoll, the clock ms of the next music poll: shell/shell_state.h.
 
 // A termination signal asks the window to close, as the close box does.
 void InstallTerminationHandler();
 // The loop turns a received termination signal into a close message.
 void CheckTermination();
+// Forgets a received termination signal (the room's reset).
+void ResetTermination();

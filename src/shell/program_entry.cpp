@@ -17,6 +17,7 @@
 #include "shell/message_loop.h"
 #include "system/mouse.h"
 #include "shell/command_line.h"
+#include "shell/engine_state.h"
 #include "system/options.h"
 #include "system/requests.h"
 #include "shell/screen_mode.h"
@@ -41,6 +42,9 @@ std::string ArgumentText(int argc, char** argv) {
 }  // namespace
 
 int32_t RunProgram(int argc, char** argv) {
+  // Every room at its start values.
+  ResetEngineState();
+
   // 1, 2. The start-up check and the command line.
   if (StartupCheck(kEngineCaption) == 0) return 0;
   voSystem::SaveCommandLine(ArgumentText(argc, argv), argc > 0 && argv[0] ? argv[0] : "");

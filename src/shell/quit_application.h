@@ -8,5 +8,5 @@
 int32_t QuitApplication();
 // The shut-down of the frames: the game data, then QuitApplication.
 void ShutDown();
-// Forgets that it ran (tests).
+// Forgets that it ran (the room's reset).
 void ResetQuitApplication();

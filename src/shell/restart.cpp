@@ -15,10 +15,6 @@
 
 namespace {
 
-bool ExecStarter(const std::vector<std::string>& arguments) { return ExecProgramAgain(arguments); }
-
-ProgramStarter Starter = ExecStarter;
-
 const char* ModeWord(int32_t mode) {
   switch (mode) {
     case kModeWindow: return "window";
@@ -40,14 +36,9 @@ std::string Percent(float volume) {
 }
 
 // The program file can be started again.
-bool CanStartAgain() {
-  if (Starter != ExecStarter) return true;
-  return IsExecutableFile(ProgramFilePath());
-}
+bool CanStartAgain() { return IsExecutableFile(ProgramFilePath()); }
 
 }  // namespace
-
-void SetProgramStarter(ProgramStarter starter) { Starter = starter ? starter : ExecStarter; }
 
 std::vector<std::string> BuildRestartArguments(int32_t screen, int32_t colour) {
   std::vector<std::string> args;
@@ -94,5 +85,5 @@ void RestartWithMode(int32_t screen, int32_t colour) {
   }
   ShutdownGameData();
   QuitApplication();
-  if (!Starter(args)) ReportError("RestartWithMode", kRestartFailedMessage);
+  if (!ExecProgramAgain(args)) ReportError("RestartWithMode", kRestartFailedMessage);
 }

@@ -16,8 +16,3 @@ std::vector<std::string> BuildRestartArguments(int32_t screen, int32_t colour);
 // again. Without a temporary save nothing happens; when the program cannot
 // be started again the failure is reported and the game goes on.
 void RestartWithMode(int32_t screen, int32_t colour);
-
-// How the new run is started; tests put a recorder here. True on success
-// (the real one returns only on failure).
-using ProgramStarter = bool (*)(const std::vector<std::string>& arguments);
-void SetProgramStarter(ProgramStarter starter);  // nullptr: exec the program file

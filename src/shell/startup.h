@@ -14,7 +14,7 @@ void InitEngine();
 // renderers of the colour depth (16 or 32), move types, commands, map-layer
 // drawing, variables and particle motions. InitEngine's second step.
 void FillDispatchTables(int32_t colourDepth);
-// Forgets that the first start-up frame has run (tests).
+// Forgets that the first start-up frame has run (the room's reset).
 void ResetStartupFrames();
 
 inline constexpr char kSysFontName[] = "SYSFONT";

@@ -19,10 +19,6 @@
 #include "shell/restart.h"
 #include "system/system_state.h"
 
-int32_t AppVisible = 1;
-int32_t CursorShown = 1;
-int32_t WindowOriginX = 0;
-int32_t WindowOriginY = 0;
 
 namespace {
 

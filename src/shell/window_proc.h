@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "shell/shell_state.h"
 
 // Notice codes the audio layers post to the window.
 enum : int32_t {
@@ -12,10 +13,7 @@ enum : int32_t {
   kNoticeMediaEvent = 0x8001,  // a media player has events waiting
 };
 
-extern int32_t AppVisible;     // 0 while minimised or hidden
-extern int32_t CursorShown;    // 1 while the system cursor is shown
-extern int32_t WindowOriginX;  // client origin on the desktop
-extern int32_t WindowOriginY;
+// AppVisible, CursorShown and the window origin: shell/shell_state.h.
 
 int32_t WndProc(const WindowMessage& message);
 // Esc and Alt+F4 quit, Alt+Enter switches between window and full screen;

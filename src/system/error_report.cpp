@@ -5,8 +5,6 @@
 #include "common/sjis.h"
 #include "platform/message_box.h"
 
-DisplayForMessageHook PrepareDisplayForMessage = nullptr;
-
 int32_t ReportError(const char* operation, const char* message, int32_t code) {
   if (PrepareDisplayForMessage) PrepareDisplayForMessage();
   ShowEngineWarning(message ? message : "");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "system/system_state.h"
+
 // Caption of every box the engine shows.
 inline constexpr char kEngineCaption[] = "Korvel-Engine v2.5.1";
 
@@ -18,8 +20,4 @@ void ShowEngineWarningCp932(std::string_view textCp932);
 // A Yes/No question with the engine caption; true for Yes.
 bool AskEngineQuestion(std::string_view textUtf8);
 
-// Run before every box (nullptr: nothing to do). A box over our desktop-size
-// full screen needs nothing here: the platform box frees a confined pointer
-// while it is shown.
-using DisplayForMessageHook = void (*)();
-extern DisplayForMessageHook PrepareDisplayForMessage;
+// PrepareDisplayForMessage, run before every box: system/system_state.h.

@@ -5,13 +5,6 @@
 
 #include "system/input_joystick.h"
 
-KeyFlagSet KeyFlags{};
-int32_t ReplayDirections[4];
-int32_t ReplayButtons[12];
-int32_t MouseLatches[6];
-int32_t MouseFlags[6];
-int32_t PreviousInputMask = 0;
-
 void ResetInputChangeMask() { PreviousInputMask = 0; }
 
 void ClearOneShotInputs() {

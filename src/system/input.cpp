@@ -9,10 +9,6 @@
 #include "system/system_functions.h"
 #include "system/system_state.h"
 
-InputEventQueue InputQueue{};
-HandledInputEvent CurrentInputEvent{};
-int32_t InputMode = 0;
-
 namespace {
 
 bool EmptyEventDelivered = false;

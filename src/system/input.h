@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "system/system_state.h"
+
 // Code space of the queue.
 enum : uint32_t {
   kCodeMouseButton0 = 268,   // mouse buttons 0..3: 268..271
@@ -18,36 +20,7 @@ enum : uint32_t {
 // Input mode bits.
 enum : int32_t { kInputKeyboard = 1, kInputMouseTracking = 2, kInputMouse = 4, kInputJoysticks = 8 };
 
-// One queue entry, laid out as the device's buffered record.
-struct InputEvent {
-  uint32_t code;
-  uint32_t data;
-  uint32_t timeStamp;
-  uint32_t sequence;
-};
-static_assert(sizeof(InputEvent) == 16);
-
-constexpr int32_t kInputQueueSize = 256;
-
-struct InputEventQueue {
-  InputEvent entries[kInputQueueSize];
-  uint8_t joystick[kInputQueueSize];  // joystick number (device index + 1) of joystick entries
-  int32_t count;                      // entries filled this frame
-  int32_t readPosition;               // -1 before the first pop
-};
-
-// The event the game frame handles now.
-struct HandledInputEvent {
-  uint8_t kind;      // 0 none, 1 keyboard, 2 mouse, 3 joystick
-  int8_t joystick;   // joystick number
-  uint16_t code;
-  int32_t value;     // 1 pressed / 0 released for keys and buttons, else the data
-  float age;         // seconds from the record's time stamp to the input time
-};
-
-extern InputEventQueue InputQueue;
-extern HandledInputEvent CurrentInputEvent;
-extern int32_t InputMode;
+// The queue, the handled event and the input mode: system/system_state.h.
 
 namespace voSystem {
 // Opens keyboard, mouse and joysticks (dead zone 5000 on X, Y, Z; range

@@ -2,9 +2,6 @@
 
 #include "platform/input_devices.h"
 
-JoystickRecord JoystickTable[kJoystickRecords]{};
-int32_t KeyHoldCounters[kHoldCounterCount]{};
-
 void SetJoystickButton(int32_t j, int32_t k, int32_t value) {
   if (j < 0 || j >= kJoystickRecords || k < 0 || k >= kJoystickRecordButtons) return;
   JoystickRecord& r = JoystickTable[j];

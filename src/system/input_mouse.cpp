@@ -6,10 +6,6 @@
 #include "system/mouse.h"
 #include "system/system_state.h"
 
-int32_t TrackedMouseX = 0;
-int32_t TrackedMouseY = 0;
-int32_t MouseMovePending = 0;
-
 namespace {
 
 // The smallest client pixel c with trunc(c x game / output) >= v, so that a

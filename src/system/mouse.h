@@ -2,11 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// The tracked mouse position (client pixels) of the tracking input mode, and
-// the synthetic move waiting to be queued by the next input poll.
-extern int32_t TrackedMouseX;
-extern int32_t TrackedMouseY;
-extern int32_t MouseMovePending;
+#include "system/system_state.h"
+
+// The tracked mouse position and the pending synthetic move: system/system_state.h.
 
 // The cursor relative to the client origin; in full screen, where the mode is
 // shown letterboxed in a desktop-size window, in the mode's pixels.

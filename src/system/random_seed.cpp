@@ -4,8 +4,6 @@
 
 #include "common/random.h"
 
-int32_t RandomSeed = 1;
-
 void SetProgramRandomSeed(int32_t seed) {
   if (seed <= 0) seed = static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr)));
   RandomSeed = seed;

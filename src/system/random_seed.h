@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// The seed last applied by a scene change, SetRandomSeed or a loaded record file.
-extern int32_t RandomSeed;
+#include "system/system_state.h"
+
+// RandomSeed, the seed last applied: system/system_state.h.
 
 // Stores the seed (the clock's time when it is 0 or negative) and seeds the
 // shared generator with it.

@@ -1,13 +1,5 @@
 #include "system/requests.h"
 
-int32_t ScenePending = 0;
-int32_t LoadRequest = 0;
-int32_t SaveRequest = 0;
-int32_t SaveSlot = 0;
-int32_t ScreenRequest = 0;
-int32_t ColourRequest = 0;
-int32_t QuitRequest = 0;
-
 void ClearRequests() {
   ScenePending = 0;
   LoadRequest = 0;

@@ -4,13 +4,9 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t ScenePending;   // a scene change to sScene is pending
-extern int32_t LoadRequest;    // load a save slot or the temporary save
-extern int32_t SaveRequest;    // write save slot SaveSlot
-extern int32_t SaveSlot;
-extern int32_t ScreenRequest;  // restart in another screen mode
-extern int32_t ColourRequest;  // restart in another colour depth
-extern int32_t QuitRequest;    // shut down at the end of the frame
+#include "system/system_state.h"
+
+// The request flags (ScenePending .. QuitRequest): system/system_state.h.
 
 // Clears every request.
 void ClearRequests();

@@ -1,5 +1,5 @@
 #include "system/script_work.h"
 
-int64_t ScriptWorkLeft = kScriptWorkPerFrame;
+int64_t ScriptWorkLeft;
 
 void BeginScriptFrame() { ScriptWorkLeft = kScriptWorkPerFrame; }

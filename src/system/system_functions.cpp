@@ -91,6 +91,13 @@ void voSystem::EnableIME(int32_t on) {
 
 int32_t voSystem::IsIMEEnabled() { return ImeOn; }
 
+void ResetSystemFunctions() {
+  SavedArgs[0] = '\0';
+  SavedProgramPath[0] = '\0';
+  MainWindow = false;
+  ImeOn = 1;
+}
+
 void voSystem::SetSysKeyMode(int32_t mode) { SysKeyMode = mode; }
 
 void voSystem::SetDisplayMode(int32_t bitsPerPixel, int32_t alternative1, int32_t alternative2) {

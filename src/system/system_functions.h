@@ -52,3 +52,7 @@ void SetSysKeyMode(int32_t mode);
 void SetDisplayMode(int32_t bitsPerPixel, int32_t alternative1, int32_t alternative2);
 
 }  // namespace voSystem
+
+// The saved command line and program path to empty, the main-window and
+// input-method flags to their start values (the room's reset).
+void ResetSystemFunctions();

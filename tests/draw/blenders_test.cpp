@@ -8,6 +8,7 @@
 #include "draw/blend_surfaces.h"
 #include "draw/clip_rect.h"
 #include "draw/screen.h"
+#include "shell/engine_state.h"
 
 namespace {
 
@@ -93,16 +94,8 @@ TEST(Blenders, PixelRules) {
 
 class BlendersClip : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedClip_ = ClipRect;
-    savedTarget_ = RenderTarget;
-  }
-  void TearDown() override {
-    ClipRect = savedClip_;
-    RenderTarget = savedTarget_;
-  }
-  PixelRect savedClip_{};
-  Surface* savedTarget_ = nullptr;
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
 };
 
 // The source is a 4 x 4 ramp 1..16, so that every copied pixel tells where it came from.

@@ -6,31 +6,24 @@
 #include "events/view_clip.h"
 #include "draw/screen.h"
 #include "events/event_table.h"
+#include "shell/engine_state.h"
 
 namespace {
 
 class ClipRectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedW_ = ScreenWidth;
-    savedH_ = ScreenHeight;
-    savedTrailer_ = EventTrailer;
+    ResetEngineState();
     ScreenWidth = 320;
     ScreenHeight = 240;
   }
-  void TearDown() override {
-    ScreenWidth = savedW_;
-    ScreenHeight = savedH_;
-    EventTrailer = savedTrailer_;
-  }
+  void TearDown() override { ResetEngineState(); }
   static void ExpectClip(int32_t l, int32_t t, int32_t r, int32_t b) {
     EXPECT_EQ(ClipRect.left, l);
     EXPECT_EQ(ClipRect.top, t);
     EXPECT_EQ(ClipRect.right, r);
     EXPECT_EQ(ClipRect.bottom, b);
   }
-  int32_t savedW_ = 0, savedH_ = 0;
-  EventFileTrailer savedTrailer_{};
 };
 
 }  // namespace

@@ -13,11 +13,6 @@ class FillBlitTest : public ImageTest, public ::testing::WithParamInterface<int3
     ImageTest::SetUp();
     OpenScreen(GetParam(), 64, 48);
   }
-  void TearDown() override {
-    RenderTarget = BackBuffer;
-    HardwareStretch = 1;
-    ImageTest::TearDown();
-  }
   // A blank object whose pixel (x, y) holds 1 + x + 64 * y, black at the key columns.
   int32_t Numbered(int32_t w, int32_t h) {
     const int32_t slot = voDraw::CreateObject(w, h, 2);

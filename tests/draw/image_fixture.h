@@ -1,7 +1,5 @@
 // A headless screen with a game folder of its own for image-object tests:
-// the current directory is a temporary folder, message boxes are captured,
-// and the table, the default colour key, the texture rules and the pack path
-// start clean.
+// the current directory is a temporary folder and message boxes are captured.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -22,15 +20,8 @@ class ImageTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     cwd_ = std::make_unique<ScopedCurrentDirectory>(dir_.path());
-    DefaultColorKey = 0;
-    PackFilePath.clear();
-    TextureSurfaceRules = kNoTextureRules;
   }
   void TearDown() override {
-    voDraw::ReleaseAllObjects();
-    DefaultColorKey = 0;
-    PackFilePath.clear();
-    TextureSurfaceRules = kNoTextureRules;
     cwd_.reset();
     ScreenTest::TearDown();
   }

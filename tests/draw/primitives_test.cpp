@@ -31,8 +31,6 @@ class PrimitivesTest : public ImageTest, public ::testing::WithParamInterface<in
   }
   void TearDown() override {
     voDraw::UnlockScreen();
-    RenderTarget = BackBuffer;
-    voDraw::SelectPixelPrimitives(16);
     ImageTest::TearDown();
   }
   // Clears the target, draws with the lock held and returns what was drawn.

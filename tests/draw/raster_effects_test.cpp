@@ -11,6 +11,7 @@
 #include "draw/blend_surfaces.h"
 #include "draw/clip_rect.h"
 #include "draw/screen.h"
+#include "shell/engine_state.h"
 #include "system/system_state.h"
 
 namespace {
@@ -44,25 +45,10 @@ std::vector<uint32_t> RowAt(int32_t dstWidth, int64_t x, int32_t row, int32_t w)
 class RasterEffects : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedClip_ = ClipRect;
-    savedTarget_ = RenderTarget;
-    savedW_ = ScreenWidth;
-    savedH_ = ScreenHeight;
-    savedDelta_ = FrameDeltaSeconds;
-    savedRandom_ = RandomState();
-    SeedRandom(1);
-    FrameDeltaSeconds = 0.0f;
+    ResetEngineState();
     phases_ = RasterPhases{};
   }
-  void TearDown() override {
-    ClipRect = savedClip_;
-    RenderTarget = savedTarget_;
-    ScreenWidth = savedW_;
-    ScreenHeight = savedH_;
-    FrameDeltaSeconds = savedDelta_;
-    SeedRandom(savedRandom_);
-    ReleaseRasterTileScratch();
-  }
+  void TearDown() override { ResetEngineState(); }
   // A destination surface that is also the whole clip.
   TestSurfacePtr Target(int32_t w, int32_t h, SurfaceFormat f = k32, uint32_t fill = 0) {
     TestSurfacePtr s = MakeSurface(w, h, f, fill);

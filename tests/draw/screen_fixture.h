@@ -1,5 +1,5 @@
 // Sets up and tears down a headless screen for one test: the dummy-driver
-// window, the failure sink recording reports, and the screen's globals.
+// window, the failure sink recording reports, and the engine at its start.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "draw/screen.h"
 #include "platform/display.h"
 #include "platform/failure_sink.h"
+#include "shell/engine_state.h"
 #include "system/system_state.h"
 #include "support/fake_display.h"
 
@@ -25,23 +26,16 @@ inline int32_t RecordScreenReport(const char* operation, const char* message) {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngineState();
     ScreenReports().clear();
     SetFailureSink(RecordScreenReport);
-    OutputWidth = OutputHeight = 0;
     FullScreen = 0;
-    ColorDepth = 16;
-    AltColorDepth1 = AltColorDepth2 = 0;
-    ScanLineBottom = 0;
     RefreshMode = 0;
-    AppActive = 0;
   }
   void TearDown() override {
     FakeDisplay::Close();
     SetFailureSink(nullptr);
-    RefreshMode = 1;
-    FullScreen = 1;
-    OutputWidth = OutputHeight = 0;
-    ColorDepth = 16;
+    ResetEngineState();
   }
   // A window of the client size, then the screen for the game size.
   int32_t Open(int32_t clientW, int32_t clientH, int32_t gameW, int32_t gameH) {

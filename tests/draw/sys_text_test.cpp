@@ -21,11 +21,6 @@ class BitmapText : public ImageTest, public ::testing::WithParamInterface<int32_
     ASSERT_NE(SysFontObject, 0);
     FillSurface(BackBuffer, nullptr, kBackground);
   }
-  void TearDown() override {
-    SysFontObject = 0;
-    RenderTarget = BackBuffer;
-    ImageTest::TearDown();
-  }
   static constexpr uint32_t kBackground = 0x1234;
 
   // True when the w x h block at (x, y) of the target equals the block at (sx, sy) of the object.

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "gamedata/scene_table.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
+#include "shell/engine_state.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -122,7 +122,7 @@ TEST(RestartRoad, AReloadStartResumesTheSceneAndStateOfTheTemporarySave) {
   {
     // Scene 2 as the game had it when the save was written: 1000 frames in.
     ScopedCurrentDirectory cwd(dir.path());
-    ResetSceneLoader();
+    ResetEngineState();
     SceneTable = scene.records;
     SceneNumber = 2;
     int32_t r = 0;
@@ -132,10 +132,7 @@ TEST(RestartRoad, AReloadStartResumesTheSceneAndStateOfTheTemporarySave) {
     GlobalInts[0] = 1000;
     EXPECT_EQ(SaveGame(kTempSaveName), 1);
     UnloadGameData();
-    FreeSceneTable();
-    ResetSceneLoader();
-    std::memset(GlobalInts, 0, sizeof GlobalInts);
-    SceneNumber = 1;
+    ResetEngineState();
   }
 
   int status = -1;

@@ -4,14 +4,15 @@
 
 #include "events/angles.h"
 #include "events/vec2.h"
+#include "shell/engine_state.h"
 
 class AngleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetAngleUnits(256);
+    ResetEngineState();
     BuildAllAngleTables();
   }
-  void TearDown() override { SetAngleUnits(256); }
+  void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(AngleTest, AngleOfPointsUpAndGrowsClockwise) {

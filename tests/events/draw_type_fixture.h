@@ -51,15 +51,9 @@ class DrawTypeTest : public ImageTest, public ::testing::WithParamInterface<int3
   void SetUp() override {
     ImageTest::SetUp();
     OpenScreen(GetParam(), kW, kH);
-    savedGameW_ = GameWidth;
-    savedGameH_ = GameHeight;
-    savedRandom_ = RandomState();
     GameWidth = kW;
     GameHeight = kH;
-    FrameDeltaSeconds = 0.0f;
-    SeedRandom(1);
     SetDrawTypeTable(GetParam());
-    SetAngleUnits(256);
     BuildAllAngleTables();
     WorkObject = voDraw::CreateObject(kW, kW, 1);
     SysFontObject = voDraw::LoadObject("SYSFONT", 2, nullptr);
@@ -68,20 +62,7 @@ class DrawTypeTest : public ImageTest, public ::testing::WithParamInterface<int3
     dHalfAB = 1;
     voDraw::SetClipRect(0, 0, kW, kH);
   }
-  void TearDown() override {
-    ImageSlotTable.clear();
-    FreeEventTable();
-    WorkObject = SysFontObject = 0;
-    RenderTarget = BackBuffer;
-    GameWidth = savedGameW_;
-    GameHeight = savedGameH_;
-    SeedRandom(savedRandom_);
-    dHalfAB = 0;
-    SetDrawTypeTable(16);
-    SetAngleUnits(256);
-    BuildAllAngleTables();
-    ImageTest::TearDown();
-  }
+  void TearDown() override { ImageTest::TearDown(); }
 
   // The pixel of a COLORREF in the screen's format.
   static uint32_t Pixel(uint32_t colorref) { return ColorToPixel(PixelFormat, colorref); }
@@ -150,9 +131,6 @@ class DrawTypeTest : public ImageTest, public ::testing::WithParamInterface<int3
     return ChangedBox(before.get(), BackBuffer);
   }
   static uint32_t At(int32_t x, int32_t y) { return GetSurfacePixel(BackBuffer, x, y); }
-
-  int32_t savedGameW_ = 0, savedGameH_ = 0;
-  uint32_t savedRandom_ = 1;
 };
 
 inline bool SameRect(const PixelRect& a, const PixelRect& b) {

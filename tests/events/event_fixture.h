@@ -7,7 +7,7 @@
 
 #include "events/angles.h"
 #include "events/draw_types.h"
-#include "shell/startup.h"
+#include "shell/engine_state.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
 #include "system/system_state.h"
@@ -15,20 +15,11 @@
 class EventRuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetAll(); }
-  void TearDown() override {
-    FreeEventTable();
-    ResetAll();
-  }
+  void TearDown() override { ResetEngineState(); }
 
   static void ResetAll() {
-    ResetEventPassState();
-    FillDispatchTables(16);
-    SetAngleUnits(256);
+    ResetEngineState();
     BuildAllAngleTables();
-    FrameSkipOn = 0;
-    Draw3DOn = false;
-    MouseX = MouseY = 0;
-    CurrentEventIndex = 0;
   }
 
   // A table of n events; the pass covers all of them and the layer range none.

@@ -8,6 +8,8 @@
 #include "event_fixture.h"
 #include "particles/particle_handlers.h"
 #include "script/vm/script_runner.h"
+#include "support/fake_clock.h"
+#include "system/frame_late.h"
 
 namespace {
 
@@ -18,15 +20,9 @@ struct Seen {
 };
 std::vector<Seen> drawn;
 std::vector<int32_t> handled;
-int32_t lateChecks = 0;
-int32_t lateAnswer = 0;
 
 void RecordDraw(int32_t e) { drawn.push_back({e, Ev(e).dXdwpos, Ev(e).dYdwpos}); }
 void RecordHandled(int32_t e) { handled.push_back(e); }
-int32_t FakeFrameLate() {
-  ++lateChecks;
-  return lateAnswer;
-}
 
 constexpr int32_t kRecordingDrawType = 5;
 // An inert kind whose handler the tests replace.
@@ -42,11 +38,16 @@ class EventPassTest : public EventRuntimeTest {
     EventRuntimeTest::SetUp();
     drawn.clear();
     handled.clear();
-    lateChecks = 0;
-    lateAnswer = 0;
     DrawTypeTable[kRecordingDrawType] = RecordDraw;
-    FrameLateCheck = FakeFrameLate;
+    IsFrameLate();  // the late test measures from here
+    clockReads_ = FakeClock::Reads();
   }
+
+  // The late tests asked since SetUp: each reads the clock once, and nothing
+  // else of the pass reads it.
+  uint32_t LateChecks() const { return FakeClock::Reads() - clockReads_; }
+  // The next late test sees a late frame: more than 18 ms (sRfMode 1) since the last.
+  static void MakeLate() { FakeClock::Advance(19); }
 
   static EventRecord& DrawnSprite(int32_t e, int32_t moveType = 11) {
     EventRecord& r = Sprite(e, moveType);
@@ -59,6 +60,9 @@ class EventPassTest : public EventRuntimeTest {
     for (const Seen& s : drawn) v.push_back(s.e);
     return v;
   }
+
+  ScopedFakeClock clock_{1000};
+  uint32_t clockReads_ = 0;
 };
 
 TEST_F(EventPassTest, TablesHoldTheHandlersOfEveryKindAndMoveType) {
@@ -146,23 +150,22 @@ TEST_F(EventPassTest, HalfFrameFlagAlternatesUnlessTheFrameIsSkipped) {
   EXPECT_EQ(flags[1], 0);
   EXPECT_EQ(flags[2], 1);
   EXPECT_EQ(flags[3], 0);
-  EXPECT_EQ(lateChecks, 0);  // frame skip off: the late test is not even asked
+  EXPECT_EQ(LateChecks(), 0u);  // frame skip off: the late test is not even asked
   EXPECT_EQ(skipDraw, 0);
   dHalfAB = 5;  // any non-zero value becomes 0
   UpdateEvents();
   EXPECT_EQ(dHalfAB, 0);
 
   FrameSkipOn = 1;
-  lateAnswer = 1;
+  MakeLate();
   drawn.clear();
   UpdateEvents();
   EXPECT_EQ(skipDraw, 1);
   EXPECT_EQ(dHalfAB, 0);
-  EXPECT_EQ(lateChecks, 1);
+  EXPECT_EQ(LateChecks(), 1u);
   EXPECT_EQ(drawn.size(), 1u);  // screen-space sprites are drawn all the same
 
-  lateAnswer = 0;
-  UpdateEvents();
+  UpdateEvents();  // no time has passed: on time
   EXPECT_EQ(skipDraw, 0);
   EXPECT_EQ(dHalfAB, 1);
 }

@@ -4,6 +4,7 @@
 
 #include "common/byte_io.h"
 #include "gamedata/map_file.h"
+#include "shell/engine_state.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -16,8 +17,8 @@ const char kMapMessage[] = "マップファイルが開けませんでした。\
 
 class MapFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearRequests(); }
-  void TearDown() override { ClearRequests(); }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   MapRecord Load(const std::vector<uint8_t>& bytes) {
     dir.Write("stage.map", bytes);
     return LoadMapFile("stage.map");

@@ -13,6 +13,7 @@
 #include "gamedata/scene_table.h"
 #include "gamedata/text_file.h"
 #include "script/commands/input_record.h"
+#include "shell/engine_state.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -70,15 +71,8 @@ Bytes RecordFile(int32_t seed, int32_t count, int32_t entries) {
 
 class ReadersTest : public ::testing::Test {
  protected:
-  void SetUp() override { Clean(); }
-  void TearDown() override { Clean(); }
-  static void Clean() {
-    FreeSceneTable();
-    FreeEventTable();
-    FreeTexts();
-    InitInputRecord();
-    ClearRequests();
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   CapturedMessages boxes;
 };
 
@@ -160,7 +154,7 @@ TEST_F(ReadersTest, ParsersTakeBytesAndRefuseBrokenOnes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Clean();
+    ResetEngineState();
     boxes.Clear();
     EXPECT_EQ(c.parse(c.bytes), c.ok);
     EXPECT_EQ(boxes.texts(), c.messages);
@@ -182,14 +176,14 @@ TEST_F(ReadersTest, NamesOutsideTheGameFolderFailWithTheFilesOwnMessage) {
 
   for (const std::string& name : {std::string("../outside.evt"), std::string("sub\\..\\..\\outside.evt"), absolute + ".evt"}) {
     SCOPED_TRACE(name);
-    Clean();
+    ResetEngineState();
     boxes.Clear();
     LoadEventFile(name);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{kEventMessage});
     EXPECT_FALSE(EventTableExists());
   }
 
-  Clean();
+  ResetEngineState();
   boxes.Clear();
   EventFileWriter main;
   main.Add(IncludeRecord("..\\outside.evt", 0, 1));
@@ -199,19 +193,19 @@ TEST_F(ReadersTest, NamesOutsideTheGameFolderFailWithTheFilesOwnMessage) {
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{kIncludeMessage});
   EXPECT_EQ(Ev(0).kind, kKindInclude);
 
-  Clean();
+  ResetEngineState();
   boxes.Clear();
   EXPECT_EQ(LoadMapFile("../outside.map").width, 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{kMapMessage});
 
-  Clean();
+  ResetEngineState();
   boxes.Clear();
   LoadTextFile(absolute + ".txt");
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{kTextMessage});
   EXPECT_EQ(TextCount(), 0);
 
   // Saves: a load reads nothing from outside, a save replaces nothing there.
-  Clean();
+  ResetEngineState();
   boxes.Clear();
   const Bytes two = TwoEvents().Bytes();
   ASSERT_TRUE(ParseEventFile(two.data(), two.size()));

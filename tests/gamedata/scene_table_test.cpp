@@ -5,6 +5,7 @@
 #include "events/angles.h"
 #include "scene/scene_settings.h"
 #include "gamedata/scene_table.h"
+#include "shell/engine_state.h"
 #include "system/requests.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
@@ -18,11 +19,8 @@ const char kSceneMessage[] = "シーンファイルが開けませんでした�
 
 class SceneFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearRequests(); }
-  void TearDown() override {
-    FreeSceneTable();
-    ClearRequests();
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   void Load(const std::vector<uint8_t>& bytes) {
     dir.Write("scene.scn", bytes);
     LoadSceneFile((dir / "scene.scn").string());
@@ -135,14 +133,7 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithTheSameMessage) {
   }
 }
 
-class SceneSettingsTest : public SceneFileTest {
- protected:
-  void TearDown() override {
-    SceneFileTest::TearDown();
-    GameWidth = 640;
-    GameHeight = 480;
-  }
-};
+using SceneSettingsTest = SceneFileTest;
 
 TEST_F(SceneSettingsTest, DefaultsWithoutSettings) {
   SceneFileWriter scene;

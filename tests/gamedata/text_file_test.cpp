@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gamedata/text_file.h"
+#include "shell/engine_state.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -47,11 +48,8 @@ TEST(SplitTexts, InvertedFiles) {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearRequests(); }
-  void TearDown() override {
-    FreeTexts();
-    ClearRequests();
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   TempDir dir;
   ScopedCurrentDirectory cwd{dir.path()};
   CapturedMessages boxes;

@@ -8,6 +8,7 @@
 #include "scene/event_file.h"
 #include "gamedata/zero_run.h"
 #include "script/vm/opcodes.h"
+#include "shell/engine_state.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -57,11 +58,8 @@ TEST(ZeroRuns, WriterEncodingDecodesBack) {
 
 class EventFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearRequests(); }
-  void TearDown() override {
-    FreeEventTable();
-    ClearRequests();
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   // Writes and loads the main file.
   void Load(const Bytes& bytes) {
     dir.Write("main.evt", bytes);

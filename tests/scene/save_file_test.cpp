@@ -23,6 +23,7 @@
 #include "system/input_joystick.h"
 #include "system/requests.h"
 #include "system/system_state.h"
+#include "shell/engine_state.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
 #include "support/temp_dir.h"
@@ -184,19 +185,10 @@ class SaveFileTest : public ::testing::Test {
   void TearDown() override { Clean(); }
 
   void Clean() {
-    SetEmitterRingLookup(nullptr);
-    FakeRings.clear();
     UnloadGameData();
-    FreeSceneTable();
-    ResetSceneLoader();
-    ClearRequests();
-    TempSaveWritten = 0;
-    SceneLoading = 0;
-    SceneNumber = 1;
-    LoadInfoOn = 0;
-    Draw3DOn = false;
+    ResetEngineState();
+    FakeRings.clear();
     SetJoystickDefaults();
-    std::memset(GlobalInts, 0, sizeof GlobalInts);
   }
 
   static void LoadScene(int32_t scene) {

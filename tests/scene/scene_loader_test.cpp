@@ -12,6 +12,7 @@
 #include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
 #include "gamedata/text_file.h"
+#include "shell/engine_state.h"
 #include "system/frame_driver.h"
 #include "system/frame_input.h"
 #include "system/requests.h"
@@ -26,22 +27,11 @@ namespace {
 
 class SceneLoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetSceneLoader();
-    UnloadGameData();
-    FreeSceneTable();
-    ClearRequests();
-    SceneNumber = 1;
-    LoadInfoOn = 0;
-    Draw3DOn = false;
-  }
+  void SetUp() override { ResetEngineState(); }
   void TearDown() override {
     UnloadGameData();
-    FreeSceneTable();
-    ResetSceneLoader();
-    ClearRequests();
-    LoadInfoOn = 0;
     FakeDisplay::Close();
+    ResetEngineState();
   }
   void UseScene(const SceneFileWriter& scene) { SceneTable = scene.records; }
   void WriteEvents(const std::string& name, const EventFileWriter& events) { dir_.Write(name, events.Bytes()); }

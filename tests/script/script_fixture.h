@@ -17,6 +17,7 @@
 #include "script/vm/script_runner.h"
 #include "system/script_work.h"
 #include "script/vm/variable_table.h"
+#include "shell/engine_state.h"
 
 // Slots used by the tests.
 enum : int32_t {
@@ -43,13 +44,7 @@ class ScriptTest : public ::testing::Test {
   static void SetUpTestSuite() { BuildAllAngleTables(); }
 
   void SetUp() override {
-    BeginScriptFrame();
-    InitCommandTable();
-    InitVariableTable();
-    SetAngleUnits(256);
-    std::fill(std::begin(GlobalInts), std::end(GlobalInts), 0);
-    SeedRandom(1);
-    dHalfAB = 0;
+    ResetEngineState();
     AllocateEventTable(kEvents);
     CurrentEventIndex = kSelf;
     MakeScriptedSprite(kSelf, 1);
@@ -58,10 +53,7 @@ class ScriptTest : public ::testing::Test {
       Ev(s).cNowSt = kStateRunning;
     }
   }
-  void TearDown() override {
-    FreeEventTable();
-    CurrentEventIndex = 0;
-  }
+  void TearDown() override { ResetEngineState(); }
 
   // Event i as a running sprite of move type `moveType` with script A, started.
   static void MakeScriptedSprite(int32_t i, int32_t moveType) {

@@ -3,15 +3,12 @@
 #include <vector>
 
 #include "events/draw_types.h"
-#include "shell/startup.h"
 #include "script/script_fixture.h"
 
 class ScriptsInEventPass : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    ResetEventPassState();
-    FillDispatchTables(16);
     EventHeader.passCount = kEvents;
     EventRecord& self = Ev(kSelf);
     self.cScrCnt = 0;  // not started: the first run resets it

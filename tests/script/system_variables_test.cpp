@@ -26,53 +26,19 @@ enum : int32_t {
   kJ1PX = 640, kJ2PX = 650, kTrU = 660, kTrB4C = 668, kCtU = 670, kCtSp = 674, kCtB4C = 678,
 };
 
-// Keeps the program-wide settings the tests change and puts them back.
+// The input fixture with the cursor held at the client origin.
 class SystemVariablesTest : public InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    saved_ = Saved{FullScreen, ScreenModeOption, ColorMode, ScreenWidth, ScreenHeight, OutputWidth, OutputHeight,
-                   SoundMasterVolume, MusicMasterVolume, RefreshMode, NoVsyncLock, WsOptionGiven, SleepWait,
-                   HitTolerance, ReloadFlag, MouseX, MouseY, RefreshModeSetter};
-    ClearRequests();
     InputSetCursorOverride(true, 0, 0);
   }
   void TearDown() override {
-    const Saved& s = saved_;
-    FullScreen = s.fullScreen;
-    ScreenModeOption = s.screenMode;
-    ColorMode = s.colorMode;
-    ScreenWidth = s.screenWidth;
-    ScreenHeight = s.screenHeight;
-    OutputWidth = s.outputWidth;
-    OutputHeight = s.outputHeight;
-    SoundMasterVolume = s.sound;
-    MusicMasterVolume = s.music;
-    RefreshMode = s.refresh;
-    NoVsyncLock = s.noVsync;
-    WsOptionGiven = s.ws;
-    SleepWait = s.sleepWait;
-    HitTolerance = s.hit;
-    ReloadFlag = s.reload;
-    MouseX = s.mouseX;
-    MouseY = s.mouseY;
-    RefreshModeSetter = s.setter;
-    ClearRequests();
     InputSetCursorOverride(false, 0, 0);
     InputFixture::TearDown();
   }
   static double Get(int32_t slot) { return GetVariable(Self(), slot); }
   static void Set(int32_t slot, float v) { SetVariable(Self(), slot, v); }
-
- private:
-  struct Saved {
-    int32_t fullScreen, screenMode, colorMode, screenWidth, screenHeight, outputWidth, outputHeight;
-    float sound, music;
-    int32_t refresh, noVsync, ws, sleepWait;
-    float hit;
-    int32_t reload, mouseX, mouseY;
-    RefreshModeSetterFn setter;
-  } saved_{};
 };
 
 // One game frame's hold counters, as the game frame counts them.
@@ -279,7 +245,7 @@ TEST_F(SystemVariablesTest, SettingsStoreByTheirType) {
   EXPECT_EQ(Get(k3DFlg), 0.0);
 }
 
-TEST_F(SystemVariablesTest, RefreshModeGoesThroughTheHookAndMarksTheOption) {
+TEST_F(SystemVariablesTest, RefreshModeGoesThroughSetRefreshModeAndMarksTheOption) {
   NoVsyncLock = 0;
   WsOptionGiven = 0;
   Set(kRfMode, 2.9f);
@@ -290,10 +256,9 @@ TEST_F(SystemVariablesTest, RefreshModeGoesThroughTheHookAndMarksTheOption) {
   Set(kRfMode, 3.0f);
   EXPECT_EQ(Get(kRfMode), 2.0);
 
-  static int32_t seen = -1;
-  RefreshModeSetter = [](int32_t mode) { seen = mode; };
+  NoVsyncLock = 0;
   Set(kRfMode, 1.0f);
-  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(RefreshMode, 1);
 }
 
 TEST_F(SystemVariablesTest, ScreenReadsTheMode) {

@@ -1,6 +1,5 @@
-// The game frame on a headless screen with the manual clock: the request,
-// pacing and input state a frame reads, set to a running game and put back
-// afterwards.
+// The game frame on a headless screen with the manual clock: the engine at
+// its start, then set to a running game in a window.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "scene/scene_loader.h"
 #include "system/frame_driver.h"
 #include "system/frame_input.h"
+#include "shell/engine_state.h"
 #include "shell/game_frame.h"
 #include "system/input.h"
 #include "system/input_joystick.h"
@@ -23,23 +23,15 @@
 class GameFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetFrameState();
+    ResetEngineState();
     SetJoystickDefaults();
-    TempSaveWritten = 0;
     FullScreen = 0;
     RefreshMode = 0;
-    RefreshOn = 1;
-    SleepWait = 1;
     FrameState = kFrameGame;
   }
   void TearDown() override {
     FakeDisplay::Close();
-    ResetFrameState();
-    FramesPerSecond = 0.0f;
-    FullScreen = 1;
-    RefreshMode = 1;
-    SleepTime = 13;
-    OutputWidth = OutputHeight = 0;
+    ResetEngineState();
   }
   void OpenScreen() {
     ASSERT_TRUE(FakeDisplay::OpenWindow(320, 240));
@@ -52,14 +44,4 @@ class GameFrameTest : public ::testing::Test {
     GameFrame();
   }
   ScopedFakeClock clock_{1000};
-
- private:
-  static void ResetFrameState() {
-    ResetOptions();
-    ResetGameFrame();
-    ResetSceneLoader();
-    ResetQuitApplication();
-    ClearRequests();
-    ClearFrameInput();
-  }
 };

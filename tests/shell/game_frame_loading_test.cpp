@@ -46,19 +46,10 @@ class SceneStartTest : public GameFrameTest {
  protected:
   void SetUp() override {
     GameFrameTest::SetUp();
-    UnloadGameData();
-    FreeSceneTable();
-    LoadInfoOn = 0;
-    SceneNumber = 1;
     ScenePending = 1;
   }
   void TearDown() override {
     UnloadGameData();
-    FreeSceneTable();
-    voDraw::SetDefaultColorKey(0);
-    WorkObject = 0;
-    SceneNumber = 1;
-    GlobalInts[3] = 0;
     GameFrameTest::TearDown();
   }
   void UseScene(const SceneFileWriter& scene) { SceneTable = scene.records; }
@@ -275,8 +266,6 @@ class JoystickFrameTest : public GameFrameTest {
   void TearDown() override {
     GameFrameTest::TearDown();
     InputSetFakeJoysticks(0);
-    std::memset(JoystickTable, 0, sizeof JoystickTable);
-    SetJoystickDefaults();
   }
 };
 
@@ -328,25 +317,12 @@ TEST_F(JoystickFrameTest, JoystickEventsFillRecordsOneToSixAndJoystickOneCountsF
   EXPECT_EQ(KeyHoldCounters[kHoldLeft], 2);
 }
 
-// Late frames as a test orders them.
-bool LateFrame = false;
-int32_t OrderedLateness() { return LateFrame ? 1 : 0; }
-
 class SkippedDrawTest : public GameFrameTest {
  protected:
   void SetUp() override {
     GameFrameTest::SetUp();
     AllocateEventTable(1);
     FrameSkipOn = 1;
-    FrameLateCheck = OrderedLateness;
-    LateFrame = false;
-  }
-  void TearDown() override {
-    FrameLateCheck = IsFrameLate;
-    FrameSkipOn = 0;
-    skipDraw = 0;
-    FreeEventTable();
-    GameFrameTest::TearDown();
   }
 };
 
@@ -357,13 +333,12 @@ TEST_F(SkippedDrawTest, AFrameWithoutDrawingNeitherWaitsNorPresentsAndTheNextPre
   EXPECT_EQ(FakeClock::TotalSlept(), 17u);
   EXPECT_EQ(DisplayPresentCount() - presents, 1);
 
-  LateFrame = true;
+  FakeClock::Advance(40);  // a late frame: over 32 ms (sRfMode 0) since the last late test
   Frame();
   EXPECT_EQ(skipDraw, 1);
   EXPECT_EQ(FakeClock::TotalSlept(), 17u) << "no wait";
   EXPECT_EQ(DisplayPresentCount() - presents, 1) << "no present";
 
-  LateFrame = false;
   Frame();  // no time has passed since the last present, yet no wait
   EXPECT_EQ(skipDraw, 0);
   EXPECT_EQ(FakeClock::TotalSlept(), 17u);

@@ -44,6 +44,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_display.h"
 #include "support/fake_input_devices.h"
+#include "support/fake_process.h"
 #include "support/game_data_writer.h"
 #include "support/message_capture.h"
 #include "support/temp_dir.h"
@@ -175,12 +176,7 @@ TEST_F(GameFrameTest, EscAndAltEnterDoNothingWhileASceneLoads) {
 }
 
 TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) {
-  static std::vector<std::vector<std::string>> started;
-  started.clear();
-  SetProgramStarter([](const std::vector<std::string>& args) {
-    started.push_back(args);
-    return true;
-  });
+  ScopedFakeProcess process;
   TempDir dir;
   ScopedCurrentDirectory cwd(dir.path());
   OpenScreen();
@@ -192,7 +188,7 @@ TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) 
   InputSetKeyDown(kVkMenu, true);
   OnKeyDown(kVkReturn);
   InputSetKeyDown(kVkMenu, false);
-  SetProgramStarter(nullptr);
+  const std::vector<std::vector<std::string>>& started = FakeProcess::Started();
   EXPECT_EQ(TempSaveWritten, 1);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0][1], "-reload");
@@ -294,13 +290,6 @@ class StartupTest : public GameFrameTest {
   void SetUp() override {
     GameFrameTest::SetUp();
     FrameState = kFrameStartup;
-    ResetStartupFrames();
-  }
-  void TearDown() override {
-    ResetStartupFrames();
-    voSystem::SaveCommandLine("", "");
-    FreeSceneTable();
-    GameFrameTest::TearDown();
   }
   TempDir dir_;
   ScopedCurrentDirectory cwd_{dir_.path()};

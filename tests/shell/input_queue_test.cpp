@@ -5,6 +5,7 @@
 #include "draw/screen.h"
 #include "platform/input_devices.h"
 #include "platform/key_codes.h"
+#include "shell/engine_state.h"
 #include "system/input.h"
 #include "system/mouse.h"
 #include "system/system_state.h"
@@ -15,15 +16,15 @@ namespace {
 
 class InputQueueTest : public ::testing::Test {
  protected:
-  void SetUp() override { Start(1); }
+  void SetUp() override {
+    ResetEngineState();
+    Start(1);
+  }
   void TearDown() override {
     voSystem::Release();
     InputSetFakeJoysticks(0);
     InputSetCursorOverride(false, 0, 0);
-    AppActive = 0;
-    FullScreen = 1;
-    CursorClipped = 0;
-    MouseMovePending = 0;
+    ResetEngineState();
   }
   void Start(int32_t joysticks) {
     InputSetFakeJoysticks(joysticks);

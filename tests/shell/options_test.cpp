@@ -6,6 +6,7 @@
 
 #include "draw/screen.h"
 #include "shell/command_line.h"
+#include "shell/engine_state.h"
 #include "system/options.h"
 #include "shell/screen_mode.h"
 #include "system/system_functions.h"
@@ -16,21 +17,8 @@ namespace {
 
 class OptionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetOptions();
-    GameWidth = 640;
-    GameHeight = 480;
-    OutputWidth = OutputHeight = 0;
-    FullScreen = 1;
-  }
-  void TearDown() override {
-    voSystem::SaveCommandLine("", "");
-    ResetOptions();
-    GameWidth = 640;
-    GameHeight = 480;
-    OutputWidth = OutputHeight = 0;
-    FullScreen = 1;
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   static void Read(const std::string& args) {
     voSystem::SaveCommandLine(args, "/games/korvel");
     ReadCommandLineOptions();
@@ -60,7 +48,7 @@ TEST_F(OptionsTest, NoSleepWinsOverSleep0AndDefaultsStay) {
   EXPECT_EQ(ColourOption, 0);
   EXPECT_EQ(WsOptionGiven, 0);
   EXPECT_FLOAT_EQ(SoundMasterVolume, 0.9f);
-  ResetOptions();
+  ResetEngineState();
   Read("-sleep0");
   EXPECT_EQ(SleepWait, 0);
 }

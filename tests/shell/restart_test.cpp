@@ -12,46 +12,29 @@
 #include "system/options.h"
 #include "shell/quit_application.h"
 #include "system/requests.h"
+#include "shell/engine_state.h"
 #include "shell/restart.h"
 #include "system/system_functions.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
+#include "support/fake_process.h"
 #include "support/message_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::vector<std::vector<std::string>> Started;
-bool StartResult = true;
-
-bool RecordStart(const std::vector<std::string>& args) {
-  Started.push_back(args);
-  return StartResult;
-}
+const std::vector<std::vector<std::string>>& Started() { return FakeProcess::Started(); }
 
 using Args = std::vector<std::string>;
 
 class RestartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetOptions();
+    ResetEngineState();
     voSystem::SaveCommandLine("", "/games/my game/korvel");
-    FullScreen = 1;
-    Started.clear();
-    StartResult = true;
-    SetProgramStarter(RecordStart);
   }
-  void TearDown() override {
-    SetProgramStarter(nullptr);
-    ResetOptions();
-    FullScreen = 1;
-    TempSaveWritten = 0;
-    SceneLoading = 0;
-    ClearRequests();
-    ResetQuitApplication();
-    ResetSceneLoader();
-    voSystem::SaveCommandLine("", "");
-  }
+  void TearDown() override { ResetEngineState(); }
+  ScopedFakeProcess process_;
 };
 
 TEST_F(RestartTest, FromFullScreenWithTheDefaultVolumes) {
@@ -90,14 +73,14 @@ TEST_F(RestartTest, NoRestartWithoutATemporarySave) {
   TempSaveWritten = 0;
   SceneLoading = 1;  // the save writer cannot write it now
   RestartWithMode(2, 0);
-  EXPECT_TRUE(Started.empty());
+  EXPECT_TRUE(Started().empty());
   EXPECT_FALSE(std::filesystem::exists(dir / kTempSaveName));
 
   // Nor when the file cannot be written.
   SceneLoading = 0;
   std::filesystem::create_directory(dir / "kvetemp.bin.tmp");
   RestartWithMode(2, 0);
-  EXPECT_TRUE(Started.empty());
+  EXPECT_TRUE(Started().empty());
   EXPECT_EQ(TempSaveWritten, 0);
   EXPECT_EQ(GameDataReleased, 0) << "the game goes on";
 }
@@ -109,8 +92,8 @@ TEST_F(RestartTest, TheRestartWritesTheTemporarySaveFirst) {
   RestartWithMode(2, 0);
   EXPECT_EQ(TempSaveWritten, 1);
   EXPECT_TRUE(std::filesystem::exists(dir / kTempSaveName));
-  ASSERT_EQ(Started.size(), 1u);
-  EXPECT_EQ(Started[0][1], "-reload");
+  ASSERT_EQ(Started().size(), 1u);
+  EXPECT_EQ(Started()[0][1], "-reload");
   FreeEventTable();
 }
 
@@ -118,8 +101,8 @@ TEST_F(RestartTest, RestartShutsDownThenStartsTheNewRun) {
   CapturedMessages boxes;
   TempSaveWritten = 1;
   RestartWithMode(2, 1);
-  ASSERT_EQ(Started.size(), 1u);
-  EXPECT_EQ(Started[0][1], "-reload");
+  ASSERT_EQ(Started().size(), 1u);
+  EXPECT_EQ(Started()[0][1], "-reload");
   EXPECT_EQ(GameDataReleased, 1);
   EXPECT_EQ(ClosingState, 2);
   EXPECT_TRUE(boxes.shown().empty());
@@ -128,7 +111,7 @@ TEST_F(RestartTest, RestartShutsDownThenStartsTheNewRun) {
 TEST_F(RestartTest, AFailedStartIsReported) {
   CapturedMessages boxes;
   TempSaveWritten = 1;
-  StartResult = false;
+  FakeProcess::SetExecResult(false);
   RestartWithMode(1, 0);
   ASSERT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(boxes.texts()[0], kRestartFailedMessage);

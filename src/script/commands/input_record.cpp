@@ -12,10 +12,6 @@
 #include "system/frame_input.h"
 #include "system/input_joystick.h"
 
-InputRecordEntry InputRecordBuffer[kInputRecordEntries];
-int32_t InputRecordPosition = 0;
-int32_t ReplayHoldCounters[kReplayHoldCounters];
-
 namespace {
 
 constexpr size_t kHeaderBytes = 8;
@@ -39,15 +35,6 @@ constexpr int32_t kReplayedHoldCounters[kReplayHoldCounters] = {
     kHoldUp, kHoldRight, kHoldDown, kHoldLeft, kHoldButton1, kHoldButton2, kHoldButton3, kHoldButton4};
 
 }  // namespace
-
-void InitInputRecord() {
-  std::fill(std::begin(InputRecordBuffer), std::end(InputRecordBuffer), InputRecordEntry{0, 0});
-  InputRecordPosition = 0;
-  PreviousInputMask = 0;
-  std::fill(std::begin(ReplayHoldCounters), std::end(ReplayHoldCounters), 0);
-  RandomSeed = 1;
-  SeedRandom(1);
-}
 
 void ClearInputRecord() {
   InputRecordPosition = 0;

@@ -6,29 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "script/commands/commands_state.h"
 #include "system/frame_input.h"
 #include "system/random_seed.h"
 
-constexpr int32_t kInputRecordEntries = 65536;
-// The position of an ended or full recording.
-constexpr int32_t kInputRecordEnd = 65535;
-// The mask that marks the end of a recording.
-constexpr int32_t kInputMaskEnd = 255;
+// The buffer, its position and the playback hold counters: script/commands/commands_state.h.
 
-struct InputRecordEntry {
-  int32_t mask;
-  int32_t count;  // frames the mask was held
-};
-
-extern InputRecordEntry InputRecordBuffer[kInputRecordEntries];
-extern int32_t InputRecordPosition;
-// Playback hold counters: up, right, down, left, buttons 1-4.
-constexpr int32_t kReplayHoldCounters = 8;
-extern int32_t ReplayHoldCounters[kReplayHoldCounters];
-
-// Program start: every entry {0, 0}, position 0, seed 1 applied, the change
-// mask and the playback counters 0.
-void InitInputRecord();
 // Position 0, entry 0 {0, 0}, entries 1..65534 the end marker {255, 0}.
 void ClearInputRecord();
 // Appends this frame's mask; false when the recording is full.

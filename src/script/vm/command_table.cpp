@@ -1,7 +1,6 @@
 #include "script/vm/command_table.h"
 
 
-CommandHandler CommandTable[kCommandCount];
 
 void RunCommand(int32_t opcode, int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (opcode < 0 || opcode >= kCommandCount) return;

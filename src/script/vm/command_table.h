@@ -2,11 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// A command takes the running event's index and the four arguments of its line.
-using CommandHandler = void (*)(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
-constexpr int32_t kCommandCount = 267;
+#include "script/vm/vm_state.h"
 
-extern CommandHandler CommandTable[kCommandCount];
+// CommandTable, through which script lines run: script/vm/vm_state.h.
 
 // InitCommandTable (script/commands/command_families.h) fills every slot once
 // at start-up.

@@ -12,8 +12,6 @@
 #include "system/system_functions.h"
 #include "system/system_state.h"
 
-RefreshModeSetterFn RefreshModeSetter = SetRefreshMode;
-
 namespace {
 
 double Flag(int32_t v) { return v != 0 ? 1.0 : 0.0; }
@@ -60,7 +58,7 @@ void SetFloat(EventRecord&, float v) {
 }
 
 void SetRefresh(EventRecord&, float v) {
-  (RefreshModeSetter ? RefreshModeSetter : SetRefreshMode)(TruncToInt32(v));
+  SetRefreshMode(TruncToInt32(v));
   // A restart passes the mode on with "-ws".
   WsOptionGiven = 1;
 }

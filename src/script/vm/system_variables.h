@@ -12,8 +12,3 @@ void BindSystemVariables();
 // counters (system_variables_input.cpp).
 void BindInputVariables();
 
-// What writing sRfMode calls with the truncated value: the shell's
-// SetRefreshMode (tests put their own in).
-using RefreshModeSetterFn = void (*)(int32_t mode);
-extern RefreshModeSetterFn RefreshModeSetter;
-

@@ -11,10 +11,6 @@
 #include "events/paths.h"
 #include "script/vm/system_variables.h"
 
-VariableGetter VariableGetters[kVariableCount];
-VariableSetter VariableSetters[kVariableCount];
-char VariableNames[kVariableCount][kVariableNameSize];
-int32_t GlobalInts[kGlobalIntCount];
 
 double GetVarDefault(EventRecord& r) { return 0.0; }
 void SetVarIgnored(EventRecord& r, float v) {}

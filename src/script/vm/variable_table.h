@@ -3,22 +3,9 @@
 #include <cstdint>
 
 #include "events/event_record.h"
+#include "script/vm/vm_state.h"
 
-constexpr int32_t kVariableCount = 680;
-constexpr int32_t kGlobalIntCount = 100;
-constexpr int32_t kVariableNameSize = 8;
-
-// Given the record whose variable is read; the result is exact in double.
-using VariableGetter = double (*)(EventRecord& r);
-// Given the record and a single-precision value to store.
-using VariableSetter = void (*)(EventRecord& r, float v);
-
-extern VariableGetter VariableGetters[kVariableCount];
-extern VariableSetter VariableSetters[kVariableCount];
-extern char VariableNames[kVariableCount][kVariableNameSize];
-
-// g0..g99: live for the whole run, cleared at start-up, stored in saves.
-extern int32_t GlobalInts[kGlobalIntCount];
+// The getters, setters and names per slot and GlobalInts (g0..g99): script/vm/vm_state.h.
 
 // Slot numbers of the variables that commands address by name.
 constexpr int32_t kVarRetVal = 1;

@@ -1,5 +1,5 @@
-// Fixture of the command-family tests: a zeroed event table, the command
-// table and the 256-step angle system.
+// Fixture of the command-family tests: the engine at its start with a zeroed
+// event table and the angle tables built.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,22 +11,18 @@
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
+#include "shell/engine_state.h"
 
 class CommandFixture : public ::testing::Test {
  protected:
   static constexpr int32_t kEvents = 64;
 
   void SetUp() override {
-    AllocateEventTable(kEvents);
-    InitVariableTable();
-    InitCommandTable();
-    SetAngleUnits(256);
+    ResetEngineState();
     BuildAllAngleTables();
+    AllocateEventTable(kEvents);
   }
-  void TearDown() override {
-    FreeEventTable();
-    SetAngleUnits(256);
-  }
+  void TearDown() override { ResetEngineState(); }
 
   static void Run(int32_t slot, int32_t e, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0) {
     CommandTable[slot](e, a1, a2, a3, a4);

@@ -1,9 +1,7 @@
-// Fixture of the input tests: the command fixture with the frame's input, the
-// joystick records, the key-state table and the input recording cleared, and
-// the keys it pressed released again.
+// Fixture of the input tests: the command fixture with the joystick defaults
+// and every key of the key-state table up, and the keys it pressed released
+// again.
 #pragma once
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "platform/input_devices.h"
@@ -20,17 +18,10 @@ class InputFixture : public CommandFixture {
     CommandFixture::SetUp();
     // Keys other tests of the process left down.
     for (int32_t vk = 0; vk < 256; ++vk) InputSetKeyDown(vk, false);
-    ClearFrameInput();
-    std::fill(std::begin(JoystickTable), std::end(JoystickTable), JoystickRecord{});
     SetJoystickDefaults();
-    InitInputRecord();
   }
   void TearDown() override {
     for (int32_t vk : pressed_) InputSetKeyDown(vk, false);
-    ClearFrameInput();
-    std::fill(std::begin(JoystickTable), std::end(JoystickTable), JoystickRecord{});
-    SetJoystickDefaults();
-    InitInputRecord();
     CommandFixture::TearDown();
   }
 

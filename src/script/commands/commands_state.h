@@ -1,0 +1,26 @@
+// The script/commands room's state: the input recording's buffer, its
+// position and the playback hold counters. Defined in commands_state.cpp;
+// ResetCommandsState puts each value back to its start value.
+#pragma once
+#include <cstdint>
+
+// The input recording (script/commands/input_record.h).
+constexpr int32_t kInputRecordEntries = 65536;
+// The position of an ended or full recording.
+constexpr int32_t kInputRecordEnd = 65535;
+// The mask that marks the end of a recording.
+constexpr int32_t kInputMaskEnd = 255;
+
+struct InputRecordEntry {
+  int32_t mask;
+  int32_t count;  // frames the mask was held
+};
+
+extern InputRecordEntry InputRecordBuffer[kInputRecordEntries];
+extern int32_t InputRecordPosition;
+// Playback hold counters: up, right, down, left, buttons 1-4.
+constexpr int32_t kReplayHoldCounters = 8;
+extern int32_t ReplayHoldCounters[kReplayHoldCounters];
+
+// Every entry {0, 0}, position 0, the playback counters 0.
+void ResetCommandsState();
