@@ -206,8 +206,6 @@ TEST_F(GameFrameTest, AGameWhoseScriptLoopsForeverStillQuitsOnEsc) {
   OpenScreen();
   SceneLoading = 0;
   ScenePending = 0;
-  FillDispatchTables(16);
-  ResetEventPassState();
   // A sprite whose script counts in b0 and jumps back to line 0, without end.
   AllocateEventTable(2);
   EventHeader.passCount = 2;
@@ -239,7 +237,6 @@ TEST_F(GameFrameTest, AGameWhoseScriptLoopsForeverStillQuitsOnEsc) {
   EXPECT_EQ(ClosingState, 2);
   EXPECT_FALSE(voDraw::ScreenIsSetUp());
   FreeEventTable();
-  ResetEventPassState();
 }
 
 TEST(WindowProcedure, MousePositionInGamePixels) {
