@@ -16,14 +16,6 @@
 
 namespace {
 
-EventRecord* StartResponse(int32_t e) {
-  EventRecord* self = FindEventOrSpare(e);
-  if (!self) return nullptr;
-  self->cRetVal = 0;
-  self->cHitEvt = 0;
-  return self;
-}
-
 // Moves e along `angle` by `distance` pixels, truncated to hundredths.
 void MoveByHundredths(int32_t e, int32_t angle, double distance) {
   MoveAlongAngle(e, angle, 0, TruncToInt32(distance * 100.0), 0);
@@ -35,45 +27,33 @@ void Reflect(EventRecord& self, int32_t u, int32_t theta, float factor) {
   self.cMSpeed = self.cMSpeed * factor;
 }
 
-// Slot 75: pushed out of each circle it enters, positions as earlier pushes left them.
-void BounceCircles(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EventRecord* self = StartResponse(e);
+// Slot 75 pushes the running event out of each circle it enters, slot 117
+// back inside each circle whose edge its own circle crosses; positions as
+// earlier pushes left them.
+void Bounce(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool inside) {
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   const float factor = ArgValue(e, a3, a4);
-  const EventRange range = ClipEventRange(a1, a2);
-  for (int32_t t = range.first; t <= range.last; ++t) {
-    EventRecord& r = Ev(t);
-    if (t == e || !IsHitCandidate(r)) continue;
-    const float d2 = CentreDistanceSquared(*self, r);
-    if (!CirclesOverlap(d2, self->cHitRan, r.cHitRan)) continue;
-    const int32_t theta = AngleFromEventTo(*self, r);
-    MarkHit(r, e, theta);
-    const int32_t u = (theta + AngleHalf) & AngleMask;
-    MoveByHundredths(e, u, static_cast<double>(int64_t{self->cHitRan} + r.cHitRan) - std::sqrt(double{d2}));
-    Reflect(*self, u, theta, factor);
-    CountHit(*self, t);
-  }
-}
-
-// Slot 117: kept inside each circle whose edge its own circle crosses.
-void BounceInsideCircle(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EventRecord* self = StartResponse(e);
-  if (!self) return;
-  const float factor = ArgValue(e, a3, a4);
-  const EventRange range = ClipEventRange(a1, a2);
-  for (int32_t t = range.first; t <= range.last; ++t) {
-    EventRecord& r = Ev(t);
-    if (t == e || !IsHitCandidate(r)) continue;
+  ForEachCandidate(e, a1, a2, [&](int32_t t, EventRecord& r) {
     const float d2 = CentreDistanceSquared(*self, r);
     const double room = static_cast<double>(int64_t{r.cHitRan} - self->cHitRan);
-    if (!(d2 > room * room)) continue;
+    if (inside ? !(d2 > room * room) : !CirclesOverlap(d2, self->cHitRan, r.cHitRan)) return;
+    const double d = std::sqrt(double{d2});
     const int32_t theta = AngleFromEventTo(*self, r);
     const int32_t back = (theta + AngleHalf) & AngleMask;
-    MarkHit(r, e, back);
-    MoveByHundredths(e, theta, std::sqrt(double{d2}) - room);
+    MarkHit(r, e, inside ? back : theta);
+    if (inside)
+      MoveByHundredths(e, theta, d - room);
+    else
+      MoveByHundredths(e, back, static_cast<double>(int64_t{self->cHitRan} + r.cHitRan) - d);
     Reflect(*self, back, theta, factor);
     CountHit(*self, t);
-  }
+  });
+}
+
+void BounceCircles(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { Bounce(e, a1, a2, a3, a4, false); }
+void BounceInsideCircle(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  Bounce(e, a1, a2, a3, a4, true);
 }
 
 // Mass or elasticity: variable `slot` of event e, 1.0 when slot is 0.
@@ -96,14 +76,11 @@ void PlaceAfterCollision(EventRecord& r, Vec2 centre, Vec2 velocity) {
 // approach or separate, then one time step. Coincident centres give no line
 // and a mass sum of 0 no impulse: the velocities then stay as they are.
 void CollideCirclesElastic(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EventRecord* self = StartResponse(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   const float massE = BodyValue(e, a3), elasticE = BodyValue(e, a4);
-  const EventRange range = ClipEventRange(a1, a2);
-  for (int32_t t = range.first; t <= range.last; ++t) {
-    EventRecord& r = Ev(t);
-    if (t == e || !IsHitCandidate(r)) continue;
-    if (!CirclesOverlap(CentreDistanceSquared(*self, r), self->cHitRan, r.cHitRan)) continue;
+  ForEachCandidate(e, a1, a2, [&](int32_t t, EventRecord& r) {
+    if (!CirclesOverlap(CentreDistanceSquared(*self, r), self->cHitRan, r.cHitRan)) return;
     const float massT = BodyValue(t, a3), elasticT = BodyValue(t, a4);
     MarkHit(r, e, AngleOf(self->cXadd, self->cYadd));
     const Vec2 pE = CentreOf(*self), pT = CentreOf(r);
@@ -117,7 +94,7 @@ void CollideCirclesElastic(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_
     PlaceAfterCollision(*self, Vec2::Add(pE, vE), vE);
     PlaceAfterCollision(r, Vec2::Add(pT, vT), vT);
     CountHit(*self, t);
-  }
+  });
 }
 
 enum class BlockMode { Collide, Push };
@@ -185,18 +162,16 @@ bool PointsAway(const BlockMove& m, int32_t s) {
 // Slots 91 and 93: the contacts are chained through their cHitEvt from the
 // last (highest index) down to the first; index 0 ends the chain.
 void MeetBlocks(BlockMode mode, int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t mask) {
-  EventRecord* self = StartResponse(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   const HitBox box = CurrentHitBox(*self);
-  const EventRange range = ClipEventRange(a1, a2);
   int32_t head = 0, contacts = 0;
-  for (int32_t t = range.first; t <= range.last; ++t) {
-    EventRecord& r = Ev(t);
-    if (t == e || !IsHitCandidate(r) || !BoxesOverlap(box, CurrentHitBox(r), HitTolerance)) continue;
+  ForEachCandidate(e, a1, a2, [&](int32_t t, EventRecord& r) {
+    if (!BoxesOverlap(box, CurrentHitBox(r), HitTolerance)) return;
     r.cHitEvt = contacts == 0 ? 0 : head;
     head = t;
     ++contacts;
-  }
+  });
   if (contacts == 0) {
     self->cRetVal = 0;
     SetVar(e, a3, 0.0f);

@@ -37,6 +37,14 @@ bool CirclesOverlap(float distanceSquared, int32_t ra, int32_t rb) {
   return distanceSquared < sum * sum;
 }
 
+EventRecord* StartHitCommand(int32_t e) {
+  EventRecord* self = FindEventOrSpare(e);
+  if (!self) return nullptr;
+  self->cRetVal = 0;
+  self->cHitEvt = 0;
+  return self;
+}
+
 EventRange ClipEventRange(int64_t first, int64_t last) {
   const int64_t from = std::max<int64_t>(first, 0);
   const int64_t to = std::min<int64_t>(last, int64_t{EventCount()} - 1);

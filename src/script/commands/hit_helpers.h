@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "events/event_record.h"
+#include "events/event_table.h"
 
 // A running sprite: the only kind these commands test against.
 inline bool IsHitCandidate(const EventRecord& r) { return r.kind == kKindSprite && r.cNowSt == kStateRunning; }
@@ -35,6 +36,21 @@ struct EventRange {
   int32_t first, last;
 };
 EventRange ClipEventRange(int64_t first, int64_t last);
+
+// The running event with its hit results (cRetVal, cHitEvt) cleared;
+// nullptr when e names no event.
+EventRecord* StartHitCommand(int32_t e);
+
+// Calls test(t, record) for each candidate t != e of first..last (clipped to
+// the table) in index order.
+template <typename F>
+void ForEachCandidate(int32_t e, int64_t first, int64_t last, F test) {
+  const EventRange range = ClipEventRange(first, last);
+  for (int32_t t = range.first; t <= range.last; ++t) {
+    EventRecord& r = Ev(t);
+    if (t != e && IsHitCandidate(r)) test(t, r);
+  }
+}
 
 // Marks a hit on t by event e: t's cHitEvt and cHitDir.
 inline void MarkHit(EventRecord& t, int32_t e, int32_t direction) {

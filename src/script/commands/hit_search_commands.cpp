@@ -17,25 +17,6 @@
 
 namespace {
 
-// The running event with its hit results cleared; nullptr when e names none.
-EventRecord* StartHitTest(int32_t e) {
-  EventRecord* self = FindEventOrSpare(e);
-  if (!self) return nullptr;
-  self->cRetVal = 0;
-  self->cHitEvt = 0;
-  return self;
-}
-
-// Calls test(t, record) for each candidate t != e of first..last in index order.
-template <typename F>
-void ForEachCandidate(int32_t e, int64_t first, int64_t last, F test) {
-  const EventRange range = ClipEventRange(first, last);
-  for (int32_t t = range.first; t <= range.last; ++t) {
-    EventRecord& r = Ev(t);
-    if (t != e && IsHitCandidate(r)) test(t, r);
-  }
-}
-
 bool WithinDepthBand(const EventRecord& self, const EventRecord& t, int32_t band) {
   const float half = ArgConstant(band);
   return self.cZnpos - half <= t.cZnpos && t.cZnpos <= self.cZnpos + half;
@@ -43,7 +24,7 @@ bool WithinDepthBand(const EventRecord& self, const EventRecord& t, int32_t band
 
 // Box against box: slot 19 with the tolerance, slot 105 within a depth band.
 void HitTestBoxes(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EventRecord* self = StartHitTest(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   const HitBox box = CurrentHitBox(*self);
   ForEachCandidate(e, ArgInt(e, a1, a3), ArgInt(e, a2, a4), [&](int32_t t, EventRecord& r) {
@@ -54,7 +35,7 @@ void HitTestBoxes(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 }
 
 void HitTestBoxesDepth(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  EventRecord* self = StartHitTest(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   const HitBox box = CurrentHitBox(*self);
   ForEachCandidate(e, a1, a2, [&](int32_t t, EventRecord& r) {
@@ -65,7 +46,7 @@ void HitTestBoxesDepth(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 }
 
 void HitTestCircles(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  EventRecord* self = StartHitTest(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   ForEachCandidate(e, ArgInt(e, a1, a3), ArgInt(e, a2, a4), [&](int32_t t, EventRecord& r) {
     if (!CirclesOverlap(CentreDistanceSquared(*self, r), self->cHitRan, r.cHitRan)) return;
@@ -99,7 +80,7 @@ bool ScaledHitBox(const EventRecord& r, HitBox* out) {
 
 // Scaled boxes (slot 210), within a depth band (slot 212) when `band` is given.
 void HitScaledBoxes(int32_t e, int32_t a1, int32_t a2, const int32_t* band) {
-  EventRecord* self = StartHitTest(e);
+  EventRecord* self = StartHitCommand(e);
   HitBox box;
   if (!self || !ScaledHitBox(*self, &box)) return;
   ForEachCandidate(e, a1, a2, [&](int32_t t, EventRecord& r) {
@@ -130,7 +111,7 @@ ScaledCircle ScaledCircleOf(const EventRecord& r) {
 }
 
 void HitTestScaledCircles(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
-  EventRecord* self = StartHitTest(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   const ScaledCircle c = ScaledCircleOf(*self);
   ForEachCandidate(e, a1, a2, [&](int32_t t, EventRecord& r) {
@@ -166,7 +147,7 @@ bool IsGroupTarget(int32_t t, const EventRecord& r, int32_t e) { return t != e &
 // however many members hit it, and keeps the mark of the last one.
 template <typename MemberHit>
 void GroupHitTest(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, EventRange group, const MemberHit& hit) {
-  EventRecord* self = StartHitTest(e);
+  EventRecord* self = StartHitCommand(e);
   if (!self) return;
   ForEachCandidate(e, ArgInt(e, a1, a3), ArgInt(e, a2, a4), [&](int32_t t, EventRecord& r) {
     if (!IsGroupTarget(t, r, e) || !hit.Near(r)) return;
