@@ -46,9 +46,6 @@ void DecideFrameSkip() {
   dHalfAB = dHalfAB == 0 ? 1 : 0;
 }
 
-// A negative screen position is reduced by 0.999 so that drawing truncates downward.
-float DrawPosition(float v) { return v < 0.0f ? static_cast<float>(static_cast<double>(v) - 0.999) : v; }
-
 void DrawScreenSpaceSprite(int32_t i) {
   EventRecord& r = Ev(i);
   if (r.kind != kKindSprite || r.cNowSt != kStateRunning || r.dLayer != kScreenSpaceLayer) return;
@@ -105,6 +102,8 @@ void RecordMovement() {
 }
 
 }  // namespace
+
+float DrawPosition(float v) { return v < 0.0f ? static_cast<float>(static_cast<double>(v) - 0.999) : v; }
 
 void SetEventKindTable() {
   std::fill(std::begin(EventKindTable), std::end(EventKindTable), static_cast<EventHandler>(DoNothing));

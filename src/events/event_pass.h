@@ -18,6 +18,9 @@ void SetMoveTypeTable();
 void UpdateEvents();
 // Kind-1 handler and first step of every layer handler.
 void RunEventMoveType(int32_t e);
+// A screen position for drawing: a negative one is reduced by 0.999, so that
+// the blit's truncation rounds it downward.
+float DrawPosition(float v);
 // Clears the draw fields of the spare record after an event data file is read.
 void ResetSpareEvent();
 // Keeps the user variables of events with cDataCp and the kept data arrays

@@ -14,3 +14,9 @@ void SetViewClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   voDraw::SetClipRect(l, t, r, b);
   if (Draw3DOn) vo4D::SetViewport(l, t, r, b);
 }
+
+void RestoreViewClipRect() {
+  const int32_t* view = EventTrailer.viewClip;
+  voDraw::SetClipRect(view[0], view[1], view[2], view[3]);
+  if (Draw3DOn) vo4D::SetViewport(view[0], view[1], view[2], view[3]);
+}

@@ -7,6 +7,7 @@
 #include "draw/screen.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
+#include "events/view_clip.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
 #include "platform/clock.h"
@@ -87,9 +88,7 @@ void LoadingPhase() {
   CreateEventFlats();
   RestoreEventVariables();
   ApplyColourKeys();
-  const int32_t* v = EventTrailer.viewClip;
-  voDraw::SetClipRect(v[0], v[1], v[2], v[3]);
-  if (Draw3DOn) vo4D::SetViewport(v[0], v[1], v[2], v[3]);
+  RestoreViewClipRect();
   if (ReloadOption != 0) {
     if (LoadGame(kTempSaveName) == 0) {
       ShowEngineWarning(kTempSaveReadMessage);
