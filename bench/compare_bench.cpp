@@ -62,15 +62,19 @@ SurfaceFormat FormatOf(int64_t bits) { return bits == 16 ? SurfaceFormat::Rgb565
 template <typename Ours, typename Theirs>
 void SideBySide(benchmark::State& state, const Ours& ours, const Theirs& theirs) {
   double oursNs = 0, theirsNs = 0;
+  bool oursFirst = true;  // the order alternates, so neither always finds the other's data in the cache
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    ours();
+    oursFirst ? ours() : theirs();
     const auto t1 = Clock::now();
-    theirs();
+    oursFirst ? theirs() : ours();
     const auto t2 = Clock::now();
     benchmark::ClobberMemory();
-    oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    theirsNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    const double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    const double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
+    oursNs += oursFirst ? first : second;
+    theirsNs += oursFirst ? second : first;
+    oursFirst = !oursFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_us"] = oursNs / n / 1000.0;
@@ -78,22 +82,19 @@ void SideBySide(benchmark::State& state, const Ours& ours, const Theirs& theirs)
   state.counters["ratio"] = theirsNs > 0 ? oursNs / theirsNs : 0.0;
 }
 
-// The surfaces of one comparison: source, our destination, and a second
-// destination of the same size for the other library.
+// The surfaces of one comparison: the source and the destination, which both
+// sides draw into.
 struct Scene {
   Surface* src;
   Surface* dst;
   Surface* dst2;
   Scene(int32_t w, int32_t h, SurfaceFormat f, bool disc)
-      : src(Painted(w, h, f, disc)), dst(CreateSurface(640, 480, f)), dst2(CreateSurface(640, 480, f)) {
-    const uint32_t grey = f == SurfaceFormat::Rgb565 ? 0x8410 : 0x808080;
-    FillSurface(dst, nullptr, grey);
-    FillSurface(dst2, nullptr, grey);
+      : src(Painted(w, h, f, disc)), dst(CreateSurface(640, 480, f)), dst2(dst) {
+    FillSurface(dst, nullptr, f == SurfaceFormat::Rgb565 ? 0x8410 : 0x808080);
   }
   ~Scene() {
     ReleaseSurface(src);
     ReleaseSurface(dst);
-    ReleaseSurface(dst2);
   }
   PixelRect Whole() const { return {0, 0, src->width, src->height}; }
   PixelRect Clip() const { return {0, 0, dst->width, dst->height}; }

@@ -64,13 +64,6 @@ void FillSineTables() {
   for (int32_t k = 0; k < kSineTable4096Size; ++k) SineTable4096[k] = std::sin(k * std::numbers::pi * 0.00048828125);
 }
 
-// The step of a vector whose angle is `a` radians on a circle of steps
-// `step` radians apart, wrapped to 0..steps-1.
-inline uint8_t GridStep(double a, double step, int32_t steps) {
-  int64_t v = RoundHalfAway(a / step);
-  if (v < 0) v += steps;
-  return static_cast<uint8_t>(v);
-}
 
 }  // namespace
 
@@ -79,23 +72,30 @@ void BuildAngleTables(uint8_t* grid, int32_t steps, int32_t r) {
   size_t n = 0;
   // Row i is the vector with dy = -i, column k the one with dx = k.
   for (int32_t i = r - 1; i >= -(r - 1); --i)
-    for (int32_t k = -(r - 1); k <= r - 1; ++k)
-      grid[n++] = GridStep(std::atan2(static_cast<double>(k), static_cast<double>(i)), step, steps);
+    for (int32_t k = -(r - 1); k <= r - 1; ++k) {
+      int64_t v = RoundHalfAway(std::atan2(static_cast<double>(k), static_cast<double>(i)) / step);
+      if (v < 0) v += steps;
+      grid[n++] = static_cast<uint8_t>(v);
+    }
   FillSineTables();
 }
 
-// The five grids share their vectors: each angle is computed once and
-// divided by the step of every grid.
+// The five grids share their vectors: each angle is computed and divided
+// once. The steps of 128, 64, ... 8 per circle are pi times 2^-6 ... 2^-2, so
+// the quotient for each coarser grid is the finer one halved, exactly.
 void BuildAllAngleTables() {
   constexpr int32_t kSteps[kAngleGridCount] = {128, 64, 32, 16, 8};
-  double step[kAngleGridCount];
-  for (int32_t g = 0; g < kAngleGridCount; ++g) step[g] = std::numbers::pi / (kSteps[g] * 0.5);
+  const double step = std::numbers::pi / (kSteps[0] * 0.5);
   constexpr int32_t r = (kAngleGridSide + 1) / 2;
   size_t n = 0;
   for (int32_t i = r - 1; i >= -(r - 1); --i)
     for (int32_t k = -(r - 1); k <= r - 1; ++k, ++n) {
-      const double a = std::atan2(static_cast<double>(k), static_cast<double>(i));
-      for (int32_t g = 0; g < kAngleGridCount; ++g) AngleGrids[g][n] = GridStep(a, step[g], kSteps[g]);
+      double q = std::atan2(static_cast<double>(k), static_cast<double>(i)) / step;
+      for (int32_t g = 0; g < kAngleGridCount; ++g, q *= 0.5) {
+        int64_t v = RoundHalfAway(q);
+        if (v < 0) v += kSteps[g];
+        AngleGrids[g][n] = static_cast<uint8_t>(v);
+      }
     }
   FillSineTables();
 }
