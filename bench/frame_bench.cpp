@@ -1,6 +1,7 @@
-// One event pass of a busy 640 x 480 scene: 200 keyed 32 x 32 sprites, 40
-// blended 64 x 64 ones (half and additive) and 10 rotated and zoomed 64 x 64
-// ones, all running screen-space sprites, in 16 and 32 bits (the argument).
+// One event pass of a crowded 640 x 480 scene: 10,000 running screen-space
+// sprites, per 25 of them 19 keyed 32 x 32, 2 half and 2 additive blended
+// 64 x 64, 1 alpha blended 64 x 64 and 1 rotated and zoomed 64 x 64, in 16
+// and 32 bits (the argument). To read against the 16.7 ms of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -17,12 +18,12 @@
 
 namespace {
 
-constexpr int32_t kKeyed = 200;
-constexpr int32_t kBlended = 40;
-constexpr int32_t kRotated = 10;
-constexpr int32_t kSprites = kKeyed + kBlended + kRotated;
+// Draw types of one group of 25 sprites: keyed, half, additive, alpha, rotozoom.
+constexpr int32_t kKeyedType = 0, kHalfType = 5, kAddType = 21, kAlphaType = 4, kRotateType = 7;
+constexpr int32_t kGroup = 25;
+constexpr int32_t kSprites = 10000;
 // The pixels the draw types visit in one pass: every cel's box.
-constexpr int64_t kPassPixels = kKeyed * 32 * 32 + (kBlended + kRotated) * 64 * 64;
+constexpr int64_t kPassPixels = static_cast<int64_t>(kSprites / kGroup) * (19 * 32 * 32 + 6 * 64 * 64);
 
 // Scene images: 0 the 32 x 32 cel, 1 the 64 x 64 cel.
 constexpr int32_t kSmallImage = 0;
@@ -54,16 +55,26 @@ void BuildScene(int32_t bits) {
   ImageSlotTable = {img.disc32, img.disc64, img.disc32b, img.disc64b};
 
   std::vector<EventRecord> events;
-  for (int32_t i = 0; i < kKeyed; ++i)  // 20 x 10, 32 pixels apart across, 48 down
-    events.push_back(Sprite(0, kSmallImage, 32, static_cast<float>(i % 20 * 32), static_cast<float>(i / 20 * 48)));
-  for (int32_t i = 0; i < kBlended; ++i)  // 10 x 4, alternately half and additive
-    events.push_back(Sprite(i % 2 == 0 ? 5 : 21, kLargeImage, 64, static_cast<float>(i % 10 * 64),
-                            static_cast<float>(20 + i / 10 * 120)));
-  for (int32_t i = 0; i < kRotated; ++i) {  // a row across the middle, each turned further
-    EventRecord r = Sprite(7, kLargeImage, 64, static_cast<float>(i * 64), 200.0f);
-    r.dAngle = i * 25;
-    r.dZoom = 80.0f;
-    events.push_back(r);
+  for (int32_t i = 0; i < kSprites; ++i) {
+    // Spread over the screen on a grid that wraps, so the cels overlap.
+    const float x = static_cast<float>(i * 37 % 576), y = static_cast<float>(i * 53 % 416);
+    const int32_t k = i % kGroup;
+    if (k < 19) {
+      events.push_back(Sprite(kKeyedType, kSmallImage, 32, x, y));
+    } else if (k < 21) {
+      events.push_back(Sprite(kHalfType, kLargeImage, 64, x, y));
+    } else if (k < 23) {
+      events.push_back(Sprite(kAddType, kLargeImage, 64, x, y));
+    } else if (k < 24) {
+      EventRecord r = Sprite(kAlphaType, kLargeImage, 64, x, y);
+      r.dBlend = 60;
+      events.push_back(r);
+    } else {
+      EventRecord r = Sprite(kRotateType, kLargeImage, 64, x, y);
+      r.dAngle = i % 256;
+      r.dZoom = 80.0f;
+      events.push_back(r);
+    }
   }
 
   AllocateEventTable(kSprites);

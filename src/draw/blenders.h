@@ -2,7 +2,10 @@
 // of an image's source rectangle onto a surface, in a 16-bit and a 32-bit set
 // with the same arguments. A source pixel of value 0 is transparent (the
 // colour key plays no part). Each call locks the source and the destination
-// itself, so the caller must not hold a lock on either.
+// itself, so the caller must not hold a lock on either. Levels are not
+// limited: an alpha outside 0..1 or a negative factor gives what the formula
+// gives, each channel saturated (a negative intermediate becomes max); a level
+// of NaN counts as 0.
 //
 // Every operation returns 1 when done or when nothing was left to draw (also
 // for a source rectangle that is not inside the image, which is refused), and

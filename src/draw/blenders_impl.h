@@ -1,18 +1,42 @@
 // The pixel arithmetic shared by the software blenders and the rotating
-// blitters, written once over the pixel type (uint16_t for the 16-bit set,
-// uint32_t for the 32-bit set). Each channel is split out by the format's
-// shift and max, combined, saturated and put back.
+// blitters, specialised per pixel format: the channel shifts and maxima are
+// constants of the format type, so the loops compile to fixed shifts and
+// masks. Each operation has a one-pixel form (used by the rotations and the
+// row tails) and, with SSE2, a vector form over 16 bytes of pixels that gives
+// exactly the same values: the float steps are the same single-precision
+// products and sums, and the truncation gives INT32_MIN for NaN and values out
+// of range as TruncToInt32 does.
 #pragma once
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/trunc.h"
-#include "draw/pixel_format.h"
 #include "platform/surface.h"
 
 namespace blend {
 
-// The channel layout of a surface format, read from its masks once.
-const PixelFormatInfo& FormatInfo(SurfaceFormat format);
+// 5-6-5 in 16 bits.
+struct Rgb565 {
+  using Pixel = uint16_t;
+  static constexpr int kRedShift = 11, kGreenShift = 5, kBlueShift = 0;
+  static constexpr uint32_t kRedMax = 31, kGreenMax = 63, kBlueMax = 31;
+  static constexpr uint32_t kHalfMask = 0x7BEF;  // HalfMask: every channel's top bit cleared
+};
+
+// X8R8G8B8 in 32 bits.
+struct Xrgb8888 {
+  using Pixel = uint32_t;
+  static constexpr int kRedShift = 16, kGreenShift = 8, kBlueShift = 0;
+  static constexpr uint32_t kRedMax = 255, kGreenMax = 255, kBlueMax = 255;
+  static constexpr uint32_t kHalfMask = 0x7F7F7F7F;  // HalfMask2 of the format
+};
+
+template <typename Pixel>
+using FormatOf = std::conditional_t<sizeof(Pixel) == 2, Rgb565, Xrgb8888>;
 
 // True when `rect` lies inside the surface (an inverted rectangle is refused
 // too). Source rectangles come from script-writable fields and are checked
@@ -23,11 +47,10 @@ bool SourceRectInside(const Surface* surface, const PixelRect& rect);
 bool LockPair(Surface* src, Surface* dst, SurfaceLock* srcLock, SurfaceLock* dstLock);
 void UnlockPair(Surface* src, Surface* dst);
 
-// Alpha limited to 0..1 and factors to 0..256 (any larger factor already
-// saturates every channel); NaN counts as 0. This keeps every intermediate
-// inside the channel range before it is converted to an integer.
-float ClampAlpha(float alpha);
-float ClampFactor(float factor);
+// A blend level as the formulas take it; NaN counts as 0. Levels outside
+// 0..1 (alpha) or below 0 (factors) are not limited: the saturation of the
+// result handles them.
+inline float LevelOrZero(float level) { return level == level ? level : 0.0f; }
 
 // Saturation by an unsigned comparison: a negative value also becomes max.
 inline uint32_t Saturate(int32_t value, uint32_t max) {
@@ -35,77 +58,201 @@ inline uint32_t Saturate(int32_t value, uint32_t max) {
   return u > max ? max : u;
 }
 
-inline uint32_t Channel(uint32_t pixel, const ChannelFormat& c) { return (pixel >> c.shift) & c.max; }
+template <int Shift, uint32_t Max>
+inline uint32_t Channel(uint32_t pixel) {
+  return (pixel >> Shift) & Max;
+}
 
 template <typename Pixel>
 inline Pixel* PixelAt(const SurfaceLock& lock, int64_t x, int64_t y) {
   return reinterpret_cast<Pixel*>(lock.pixels + y * lock.pitch) + x;
 }
 
-// 50 percent: each half loses its lowest bit before the sum, no rounding.
-template <typename Pixel>
-struct HalfOp {
-  uint32_t mask;
-  Pixel operator()(Pixel d, Pixel s) const {
-    return static_cast<Pixel>(((static_cast<uint32_t>(s) >> 1) & mask) + ((static_cast<uint32_t>(d) >> 1) & mask));
+#if defined(__SSE2__)
+// Lanes of 32 bits: a value that is negative or above max becomes max.
+inline __m128i SaturateLanes(__m128i v, __m128i max) {
+  const __m128i over = _mm_or_si128(_mm_cmpgt_epi32(v, max), _mm_cmplt_epi32(v, _mm_setzero_si128()));
+  return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, max));
+}
+
+template <int Shift, uint32_t Max>
+inline __m128i ChannelLanes(__m128i p) {
+  return _mm_and_si128(_mm_srli_epi32(p, Shift), _mm_set1_epi32(static_cast<int32_t>(Max)));
+}
+
+// Eight 16-bit pixels as two vectors of four 32-bit lanes, and back.
+inline __m128i Low32(__m128i p) { return _mm_unpacklo_epi16(p, _mm_setzero_si128()); }
+inline __m128i High32(__m128i p) { return _mm_unpackhi_epi16(p, _mm_setzero_si128()); }
+inline __m128i Pack32(__m128i lo, __m128i hi) {
+  // Sign-extended from bit 15 so that the signed pack keeps all 16 bits.
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16), _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
+}
+
+// A per-channel operation on four 32-bit lanes, applied to a vector of pixels
+// of format F (four 32-bit or eight 16-bit pixels).
+template <typename F, typename Op>
+inline __m128i ByLanes(const Op& op, __m128i d, __m128i s) {
+  if constexpr (sizeof(typename F::Pixel) == 4) {
+    return op.Lanes(d, s);
+  } else {
+    return Pack32(op.Lanes(Low32(d), Low32(s)), op.Lanes(High32(d), High32(s)));
   }
+}
+#endif
+
+// 50 percent: each half loses its lowest bit before the sum, no rounding.
+template <typename F>
+struct HalfOp {
+  using Pixel = typename F::Pixel;
+  Pixel operator()(Pixel d, Pixel s) const {
+    return static_cast<Pixel>(((static_cast<uint32_t>(s) >> 1) & F::kHalfMask) +
+                              ((static_cast<uint32_t>(d) >> 1) & F::kHalfMask));
+  }
+#if defined(__SSE2__)
+  __m128i Vector(__m128i d, __m128i s) const {
+    if constexpr (sizeof(Pixel) == 4) {
+      const __m128i m = _mm_set1_epi32(static_cast<int32_t>(F::kHalfMask));
+      return _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(s, 1), m), _mm_and_si128(_mm_srli_epi32(d, 1), m));
+    } else {
+      const __m128i m = _mm_set1_epi16(static_cast<int16_t>(F::kHalfMask));
+      return _mm_add_epi16(_mm_and_si128(_mm_srli_epi16(s, 1), m), _mm_and_si128(_mm_srli_epi16(d, 1), m));
+    }
+  }
+#endif
 };
 
 // d (1 - a) + s a per channel in single precision, truncated, saturated.
-template <typename Pixel>
+template <typename F>
 struct AlphaOp {
-  const PixelFormatInfo* f;
+  using Pixel = typename F::Pixel;
   float a;
   float inv;  // 1 - a, formed once
-  uint32_t Mix(uint32_t d, uint32_t s, const ChannelFormat& c) const {
-    float v = static_cast<float>(Channel(d, c)) * inv + static_cast<float>(Channel(s, c)) * a;
-    return Saturate(TruncToInt32(v), c.max) << c.shift;
+  template <int Shift, uint32_t Max>
+  uint32_t Mix(uint32_t d, uint32_t s) const {
+    const float v = static_cast<float>(Channel<Shift, Max>(d)) * inv + static_cast<float>(Channel<Shift, Max>(s)) * a;
+    return Saturate(TruncToInt32(v), Max) << Shift;
   }
   Pixel operator()(Pixel d, Pixel s) const {
-    return static_cast<Pixel>(Mix(d, s, f->red) | Mix(d, s, f->green) | Mix(d, s, f->blue));
+    return static_cast<Pixel>(Mix<F::kRedShift, F::kRedMax>(d, s) | Mix<F::kGreenShift, F::kGreenMax>(d, s) |
+                              Mix<F::kBlueShift, F::kBlueMax>(d, s));
   }
+#if defined(__SSE2__)
+  template <int Shift, uint32_t Max>
+  __m128i MixLanes(__m128i d, __m128i s, __m128 va, __m128 vinv) const {
+    const __m128 df = _mm_cvtepi32_ps(ChannelLanes<Shift, Max>(d));
+    const __m128 sf = _mm_cvtepi32_ps(ChannelLanes<Shift, Max>(s));
+    const __m128i t = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(df, vinv), _mm_mul_ps(sf, va)));
+    return _mm_slli_epi32(SaturateLanes(t, _mm_set1_epi32(static_cast<int32_t>(Max))), Shift);
+  }
+  __m128i Lanes(__m128i d, __m128i s) const {
+    const __m128 va = _mm_set1_ps(a), vinv = _mm_set1_ps(inv);
+    return _mm_or_si128(_mm_or_si128(MixLanes<F::kRedShift, F::kRedMax>(d, s, va, vinv),
+                                     MixLanes<F::kGreenShift, F::kGreenMax>(d, s, va, vinv)),
+                        MixLanes<F::kBlueShift, F::kBlueMax>(d, s, va, vinv));
+  }
+  __m128i Vector(__m128i d, __m128i s) const { return ByLanes<F>(*this, d, s); }
+#endif
 };
 
 // d + s per channel, limited to max.
-template <typename Pixel>
+template <typename F>
 struct AddOp {
-  const PixelFormatInfo* f;
-  static uint32_t Mix(uint32_t d, uint32_t s, const ChannelFormat& c) {
-    uint32_t v = Channel(d, c) + Channel(s, c);
-    return (v > c.max ? c.max : v) << c.shift;
+  using Pixel = typename F::Pixel;
+  template <int Shift, uint32_t Max>
+  static uint32_t Mix(uint32_t d, uint32_t s) {
+    const uint32_t v = Channel<Shift, Max>(d) + Channel<Shift, Max>(s);
+    return (v > Max ? Max : v) << Shift;
   }
   Pixel operator()(Pixel d, Pixel s) const {
-    return static_cast<Pixel>(Mix(d, s, f->red) | Mix(d, s, f->green) | Mix(d, s, f->blue));
+    return static_cast<Pixel>(Mix<F::kRedShift, F::kRedMax>(d, s) | Mix<F::kGreenShift, F::kGreenMax>(d, s) |
+                              Mix<F::kBlueShift, F::kBlueMax>(d, s));
   }
+#if defined(__SSE2__)
+  __m128i Vector(__m128i d, __m128i s) const {
+    if constexpr (sizeof(Pixel) == 4) {
+      // Bytes add with saturation; the unused top byte is 0 in the result.
+      return _mm_and_si128(_mm_adds_epu8(d, s), _mm_set1_epi32(0x00FFFFFF));
+    } else {
+      const __m128i g = _mm_set1_epi16(63), b = _mm_set1_epi16(31);
+      const __m128i red = _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(d, 11), _mm_srli_epi16(s, 11)), b);
+      const __m128i green = _mm_min_epi16(
+          _mm_add_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), g), _mm_and_si128(_mm_srli_epi16(s, 5), g)), g);
+      const __m128i blue = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(d, b), _mm_and_si128(s, b)), b);
+      return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 11), _mm_slli_epi16(green, 5)), blue);
+    }
+  }
+#endif
 };
 
 // d + trunc(s f) per channel (the product alone is truncated), saturated.
-template <typename Pixel>
+template <typename F>
 struct AddScaledOp {
-  const PixelFormatInfo* f;
+  using Pixel = typename F::Pixel;
   float factor;
-  uint32_t Mix(uint32_t d, uint32_t s, const ChannelFormat& c) const {
-    float product = static_cast<float>(Channel(s, c)) * factor;
-    int32_t v = static_cast<int32_t>(Channel(d, c)) + TruncToInt32(product);
-    return Saturate(v, c.max) << c.shift;
+  template <int Shift, uint32_t Max>
+  uint32_t Mix(uint32_t d, uint32_t s) const {
+    const float product = static_cast<float>(Channel<Shift, Max>(s)) * factor;
+    const int32_t v = static_cast<int32_t>(Channel<Shift, Max>(d)) + TruncToInt32(product);
+    return Saturate(v, Max) << Shift;
   }
   Pixel operator()(Pixel d, Pixel s) const {
-    return static_cast<Pixel>(Mix(d, s, f->red) | Mix(d, s, f->green) | Mix(d, s, f->blue));
+    return static_cast<Pixel>(Mix<F::kRedShift, F::kRedMax>(d, s) | Mix<F::kGreenShift, F::kGreenMax>(d, s) |
+                              Mix<F::kBlueShift, F::kBlueMax>(d, s));
   }
+#if defined(__SSE2__)
+  template <int Shift, uint32_t Max>
+  __m128i MixLanes(__m128i d, __m128i s, __m128 vf) const {
+    const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(ChannelLanes<Shift, Max>(s)), vf));
+    const __m128i v = _mm_add_epi32(ChannelLanes<Shift, Max>(d), t);
+    return _mm_slli_epi32(SaturateLanes(v, _mm_set1_epi32(static_cast<int32_t>(Max))), Shift);
+  }
+  __m128i Lanes(__m128i d, __m128i s) const {
+    const __m128 vf = _mm_set1_ps(factor);
+    return _mm_or_si128(_mm_or_si128(MixLanes<F::kRedShift, F::kRedMax>(d, s, vf),
+                                     MixLanes<F::kGreenShift, F::kGreenMax>(d, s, vf)),
+                        MixLanes<F::kBlueShift, F::kBlueMax>(d, s, vf));
+  }
+  __m128i Vector(__m128i d, __m128i s) const { return ByLanes<F>(*this, d, s); }
+#endif
 };
 
-template <typename Pixel>
+template <typename F>
 struct CopyOp {
+  using Pixel = typename F::Pixel;
   Pixel operator()(Pixel, Pixel s) const { return s; }
 };
+
+// One row: d[i] := op(d[i], s[i]) where s[i] is not 0. The vector body picks
+// the kept pixels with a mask, so there is no branch per pixel.
+template <typename F, typename Op>
+inline void BlendRow(typename F::Pixel* d, const typename F::Pixel* s, int64_t n, const Op& op) {
+  using Pixel = typename F::Pixel;
+  int64_t i = 0;
+#if defined(__SSE2__)
+  constexpr int64_t kLanes = 16 / sizeof(Pixel);
+  for (; i + kLanes <= n; i += kLanes) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i skip = sizeof(Pixel) == 4 ? _mm_cmpeq_epi32(sv, _mm_setzero_si128())
+                                             : _mm_cmpeq_epi16(sv, _mm_setzero_si128());
+    const __m128i r = op.Vector(dv, sv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, r)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const Pixel sp = s[i], dp = d[i];
+    d[i] = sp != 0 ? op(dp, sp) : dp;
+  }
+}
 
 // Blends the source rectangle of `src` at (x, y) of `dst`, clipped to `clip`
 // and to `dst`. Source pixels of value 0 leave the destination unchanged.
 // 1 when done or nothing is left to draw, 0 when a lock failed (or a surface
 // is missing or of the other pixel width).
-template <typename Pixel, typename Op>
+template <typename F, typename Op>
 int32_t StraightBlend(Surface* dst, const PixelRect& clip, int32_t x, int32_t y, Surface* src,
                       const PixelRect& srcRect, const Op& op) {
+  using Pixel = typename F::Pixel;
   if (!dst || !src) return 0;
   if (dst->bytesPerPixel != static_cast<int32_t>(sizeof(Pixel)) ||
       src->bytesPerPixel != static_cast<int32_t>(sizeof(Pixel)))
@@ -132,50 +279,37 @@ int32_t StraightBlend(Surface* dst, const PixelRect& clip, int32_t x, int32_t y,
   // An empty rectangle still takes the locks, so a lost surface reports 0.
   SurfaceLock sl, dl;
   if (!LockPair(src, dst, &sl, &dl)) return 0;
-  for (int64_t row = 0; row < h; ++row) {
-    const Pixel* s = PixelAt<Pixel>(sl, sx, sy + row);
-    Pixel* d = PixelAt<Pixel>(dl, dx, dy + row);
-    for (int64_t col = 0; col < w; ++col)
-      if (s[col] != 0) d[col] = op(d[col], s[col]);
-  }
+  for (int64_t row = 0; row < h; ++row)
+    BlendRow<F>(PixelAt<Pixel>(dl, dx, dy + row), PixelAt<Pixel>(sl, sx, sy + row), w, op);
   UnlockPair(src, dst);
   return 1;
 }
 
-// The channel layout of a pixel width: 5-6-5 for 16-bit, X8R8G8B8 for 32-bit.
-template <typename Pixel>
-inline const PixelFormatInfo& FormatFor() {
-  return FormatInfo(sizeof(Pixel) == 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888);
-}
-
-// The 50 percent mask: HalfMask for 16-bit pixels, HalfMask2 for 32-bit ones.
-template <typename Pixel>
-inline uint32_t HalfMaskFor() {
-  return sizeof(Pixel) == 2 ? FormatFor<Pixel>().halfMask : FormatFor<Pixel>().halfMask2;
-}
-
 template <typename Pixel>
 int32_t HalfBlendT(Surface* dst, const PixelRect& clip, int32_t x, int32_t y, Surface* src, const PixelRect& r) {
-  return StraightBlend<Pixel>(dst, clip, x, y, src, r, HalfOp<Pixel>{HalfMaskFor<Pixel>()});
+  using F = FormatOf<Pixel>;
+  return StraightBlend<F>(dst, clip, x, y, src, r, HalfOp<F>{});
 }
 
 template <typename Pixel>
 int32_t AlphaBlendT(Surface* dst, const PixelRect& clip, int32_t x, int32_t y, float alpha, Surface* src,
                     const PixelRect& r) {
-  const float a = ClampAlpha(alpha);
-  const float inv = 1.0f - a;
-  return StraightBlend<Pixel>(dst, clip, x, y, src, r, AlphaOp<Pixel>{&FormatFor<Pixel>(), a, inv});
+  using F = FormatOf<Pixel>;
+  const float a = LevelOrZero(alpha);
+  return StraightBlend<F>(dst, clip, x, y, src, r, AlphaOp<F>{a, 1.0f - a});
 }
 
 template <typename Pixel>
 int32_t AddBlendT(Surface* dst, const PixelRect& clip, int32_t x, int32_t y, Surface* src, const PixelRect& r) {
-  return StraightBlend<Pixel>(dst, clip, x, y, src, r, AddOp<Pixel>{&FormatFor<Pixel>()});
+  using F = FormatOf<Pixel>;
+  return StraightBlend<F>(dst, clip, x, y, src, r, AddOp<F>{});
 }
 
 template <typename Pixel>
 int32_t AddBlendScaledT(Surface* dst, const PixelRect& clip, int32_t x, int32_t y, float factor, Surface* src,
                         const PixelRect& r) {
-  return StraightBlend<Pixel>(dst, clip, x, y, src, r, AddScaledOp<Pixel>{&FormatFor<Pixel>(), ClampFactor(factor)});
+  using F = FormatOf<Pixel>;
+  return StraightBlend<F>(dst, clip, x, y, src, r, AddScaledOp<F>{LevelOrZero(factor)});
 }
 
 }  // namespace blend

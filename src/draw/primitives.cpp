@@ -2,6 +2,7 @@
 #include "draw/primitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "draw/clip_rect.h"
@@ -148,6 +149,40 @@ int32_t DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
   return 1;
 }
 
+// The midpoint circle of radius R keeps d = R^2 - m^2 - r^2 + 2m + r after
+// every step, and r at step m is the largest r <= R with r^2 - r <= R^2 - m^2
+// + 2m (one decrement per step suffices while m <= r). So the walk can start
+// at any step.
+int64_t RadiusAtStep(int64_t big, int64_t m) {
+  const __int128 t = static_cast<__int128>(big) * big - static_cast<__int128>(m) * m + 2 * static_cast<__int128>(m);
+  if (t < 0) return 0;
+  int64_t r = static_cast<int64_t>((1.0L + sqrtl(1.0L + 4.0L * static_cast<long double>(t))) / 2.0L);
+  auto fits = [&](int64_t v) { return static_cast<__int128>(v) * v - v <= t; };
+  while (r > 0 && !fits(r)) --r;
+  while (fits(r + 1)) ++r;
+  return std::min(r, big);
+}
+
+// The first m in [lo, hi] at which a predicate that is false and then true
+// holds; hi + 1 when none.
+template <typename Pred>
+int64_t FirstStep(int64_t lo, int64_t hi, const Pred& holds) {
+  int64_t a = lo, b = hi + 1;
+  while (a < b) {
+    const int64_t mid = a + (b - a) / 2;
+    if (holds(mid)) b = mid;
+    else a = mid + 1;
+  }
+  return a;
+}
+
+// One coordinate of a plotted point, centre + sign * value, inside [lo, hi]:
+// the range of `value`.
+void ValueRange(int64_t centre, int sign, int64_t lo, int64_t hi, int64_t* vlo, int64_t* vhi) {
+  if (sign > 0) *vlo = lo - centre, *vhi = hi - centre;
+  else *vlo = centre - hi, *vhi = centre - lo;
+}
+
 template <typename P>
 int32_t DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t clipMode) {
   const PixelRect clip = DrawClip<P>();
@@ -159,26 +194,77 @@ int32_t DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colo
   if (rx <= 0) return 0;
   if (cy + ry >= clip.bottom) --ry;
   if (ry <= 0) return 0;
+  if (RectIsEmpty(clip)) return 1;
   const P value = static_cast<P>(ColorToPixel(PixelFormat, static_cast<uint32_t>(colour)));
   auto plot = [&](int64_t x, int64_t y) {
     if (Inside(clip, x, y)) PixelAt<P>(x, y) = value;
   };
   const bool wide = ry < rx;
   const int64_t big = wide ? rx : ry, small = wide ? ry : rx;
-  int64_t m = 0, r = big, d = big;
-  while (true) {
-    const int64_t ms = m * small / big, rs = r * small / big;
-    if (wide) {
-      plot(cx + r, cy + ms), plot(cx - r, cy + ms), plot(cx + r, cy - ms), plot(cx - r, cy - ms);
-      plot(cx + m, cy + rs), plot(cx - m, cy + rs), plot(cx + m, cy - rs), plot(cx - m, cy - rs);
+  // The steps 0..last are plotted (the walk stops once m > r).
+  const int64_t last = FirstStep(0, big, [&](int64_t m) { return m > RadiusAtStep(big, m); }) - 1;
+
+  // Each of the eight points has one coordinate driven by m (m or m small /
+  // big, growing with m) and one by r (r or r small / big, shrinking). The
+  // steps at which a point can lie inside the clip form one range: the steps
+  // whose m-coordinate is in the clip's span on its axis, and whose
+  // r-coordinate is in the span of the other.
+  auto scaled = [&](int64_t v, bool scale) { return scale ? v * small / big : v; };
+  struct Range {
+    int64_t first, last;
+  };
+  Range ranges[8];
+  int32_t count = 0;
+  // A short outline costs less to walk whole than to solve.
+  constexpr int64_t kShortWalk = 1024;
+  if (last < kShortWalk) ranges[count++] = {0, last};
+  const int64_t xlo = clip.left, xhi = int64_t(clip.right) - 1, ylo = clip.top, yhi = int64_t(clip.bottom) - 1;
+  for (int32_t point = 0; point < 8 && last >= kShortWalk; ++point) {
+    // Points 0-3 have r on x, points 4-7 r on y.
+    const bool rOnX = point < 4;
+    const int sx = point & 1 ? -1 : 1, sy = point & 2 ? -1 : 1;
+    // The r-coordinate is scaled for a tall ellipse's points 0-3 and a wide one's 4-7.
+    const bool rScaled = (point < 4) != wide, mScaled = !rScaled;
+    int64_t mlo, mhi, rlo, rhi;
+    if (rOnX) {
+      ValueRange(cx, sx, xlo, xhi, &rlo, &rhi);
+      ValueRange(cy, sy, ylo, yhi, &mlo, &mhi);
     } else {
-      plot(cx + rs, cy + m), plot(cx - rs, cy + m), plot(cx + rs, cy - m), plot(cx - rs, cy - m);
-      plot(cx + ms, cy + r), plot(cx - ms, cy + r), plot(cx + ms, cy - r), plot(cx - ms, cy - r);
+      ValueRange(cy, sy, ylo, yhi, &rlo, &rhi);
+      ValueRange(cx, sx, xlo, xhi, &mlo, &mhi);
     }
-    d += 1 - 2 * m;
-    ++m;
-    if (d < 0) d += 2 * r - 2, --r;
-    if (m > r) break;
+    auto mc = [&](int64_t m) { return scaled(m, mScaled); };
+    auto rc = [&](int64_t m) { return scaled(RadiusAtStep(big, m), rScaled); };
+    Range g{std::max(FirstStep(0, last, [&](int64_t m) { return mc(m) >= mlo; }),
+                     FirstStep(0, last, [&](int64_t m) { return rc(m) <= rhi; })),
+            std::min(FirstStep(0, last, [&](int64_t m) { return mc(m) > mhi; }),
+                     FirstStep(0, last, [&](int64_t m) { return rc(m) < rlo; })) - 1};
+    if (g.first <= g.last) ranges[count++] = g;
+  }
+  std::sort(ranges, ranges + count, [](const Range& a, const Range& b) { return a.first < b.first; });
+
+  int64_t done = -1;  // the last step walked
+  for (int32_t i = 0; i < count; ++i) {
+    int64_t m = std::max(ranges[i].first, done + 1);
+    if (m > ranges[i].last) continue;
+    int64_t r = RadiusAtStep(big, m);
+    int64_t d = big * big - m * m - r * r + 2 * m + r;
+    while (true) {
+      const int64_t ms = m * small / big, rs = r * small / big;
+      if (wide) {
+        plot(cx + r, cy + ms), plot(cx - r, cy + ms), plot(cx + r, cy - ms), plot(cx - r, cy - ms);
+        plot(cx + m, cy + rs), plot(cx - m, cy + rs), plot(cx + m, cy - rs), plot(cx - m, cy - rs);
+      } else {
+        plot(cx + rs, cy + m), plot(cx - rs, cy + m), plot(cx + rs, cy - m), plot(cx - rs, cy - m);
+        plot(cx + ms, cy + r), plot(cx - ms, cy + r), plot(cx + ms, cy - r), plot(cx - ms, cy - r);
+      }
+      done = m;
+      if (m >= ranges[i].last) break;
+      d += 1 - 2 * m;
+      ++m;
+      if (d < 0) d += 2 * r - 2, --r;
+      if (m > r) break;
+    }
   }
   return 1;
 }

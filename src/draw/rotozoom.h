@@ -5,10 +5,11 @@
 // of value 0 is transparent. 16-bit and 32-bit sets with the same arguments.
 //
 // Degrees are taken modulo 360 (a negative angle turns the other way). A zoom
-// that is not greater than 0 (or NaN) draws nothing; alpha is limited to 0..1
-// and the additive factor to 0..256. Returns 1 when done or nothing was left to
-// draw (also for a source rectangle not inside the image, which is refused),
-// 0 when a lock failed or a surface is missing.
+// that is not greater than 0 (or NaN) draws nothing. An alpha or additive
+// factor of NaN counts as 0; any other level is used as it is and each channel
+// saturates (a negative intermediate becomes max). Returns 1 when done or
+// nothing was left to draw (also for a source rectangle not inside the image,
+// which is refused), 0 when a lock failed or a surface is missing.
 //
 // The slot forms draw image object `slot` onto RenderTarget clipped by
 // ClipRect; the surface forms take the surfaces and the clip themselves.

@@ -50,24 +50,47 @@ int32_t AngleGridLookup(int32_t steps, int32_t dx, int32_t dy) {
   return AngleGrids[g][(dy + 127) * kAngleGridSide + (dx + 127)];
 }
 
+namespace {
+
+void FillSineTables() {
+  for (int32_t k = 0; k < kSineTable256Size; ++k) SineTable256[k] = std::sin(k * std::numbers::pi * 0.0078125);
+  for (int32_t k = 0; k < kSineTable4096Size; ++k) SineTable4096[k] = std::sin(k * std::numbers::pi * 0.00048828125);
+}
+
+
+}  // namespace
+
 void BuildAngleTables(uint8_t* grid, int32_t steps, int32_t r) {
   const double step = std::numbers::pi / (steps * 0.5);
   size_t n = 0;
   // Row i is the vector with dy = -i, column k the one with dx = k.
-  for (int32_t i = r - 1; i >= -(r - 1); --i) {
+  for (int32_t i = r - 1; i >= -(r - 1); --i)
     for (int32_t k = -(r - 1); k <= r - 1; ++k) {
       int64_t v = RoundHalfAway(std::atan2(static_cast<double>(k), static_cast<double>(i)) / step);
       if (v < 0) v += steps;
       grid[n++] = static_cast<uint8_t>(v);
     }
-  }
-  for (int32_t k = 0; k < kSineTable256Size; ++k) SineTable256[k] = std::sin(k * std::numbers::pi * 0.0078125);
-  for (int32_t k = 0; k < kSineTable4096Size; ++k) SineTable4096[k] = std::sin(k * std::numbers::pi * 0.00048828125);
+  FillSineTables();
 }
 
+// The five grids share their vectors: each angle is computed and divided
+// once. The steps of 128, 64, ... 8 per circle are pi times 2^-6 ... 2^-2, so
+// the quotient for each coarser grid is the finer one halved, exactly.
 void BuildAllAngleTables() {
-  const int32_t steps[kAngleGridCount] = {128, 64, 32, 16, 8};
-  for (int32_t g = 0; g < kAngleGridCount; ++g) BuildAngleTables(AngleGrids[g], steps[g], 128);
+  constexpr int32_t kSteps[kAngleGridCount] = {128, 64, 32, 16, 8};
+  const double step = std::numbers::pi / (kSteps[0] * 0.5);
+  constexpr int32_t r = (kAngleGridSide + 1) / 2;
+  size_t n = 0;
+  for (int32_t i = r - 1; i >= -(r - 1); --i)
+    for (int32_t k = -(r - 1); k <= r - 1; ++k, ++n) {
+      double q = std::atan2(static_cast<double>(k), static_cast<double>(i)) / step;
+      for (int32_t g = 0; g < kAngleGridCount; ++g, q *= 0.5) {
+        int64_t v = RoundHalfAway(q);
+        if (v < 0) v += kSteps[g];
+        AngleGrids[g][n] = static_cast<uint8_t>(v);
+      }
+    }
+  FillSineTables();
 }
 
 int32_t AngleOfInSteps(double dx, double dy, int32_t steps) {

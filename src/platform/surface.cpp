@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/color_channel.h"
 
 namespace {
@@ -205,6 +209,58 @@ uint32_t ConvertSurfacePixel(uint32_t pixel, SurfaceFormat from, SurfaceFormat t
          ChannelFrom8(ChannelTo8(pixel, f.blue, 0), t.blue) | ChannelFrom8(ChannelTo8(pixel, f.alpha, 255), t.alpha);
 }
 
+namespace {
+
+// One keyed row of one pixel width: pixels whose colour bits equal the key
+// keep the destination. The vector body selects with a mask, no branch per
+// pixel. `in` and `out` may overlap only with out <= in (see CopyKeyed).
+template <typename P>
+void KeyedRow(P* out, const P* in, int32_t w, P bits, P key) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  constexpr int32_t kLanes = 16 / sizeof(P);
+  const __m128i vbits = sizeof(P) == 2 ? _mm_set1_epi16(static_cast<int16_t>(bits))
+                                       : _mm_set1_epi32(static_cast<int32_t>(bits));
+  const __m128i vkey = sizeof(P) == 2 ? _mm_set1_epi16(static_cast<int16_t>(key))
+                                      : _mm_set1_epi32(static_cast<int32_t>(key));
+  for (; i + kLanes <= w; i += kLanes) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i masked = _mm_and_si128(s, vbits);
+    const __m128i skip = sizeof(P) == 2 ? _mm_cmpeq_epi16(masked, vkey) : _mm_cmpeq_epi32(masked, vkey);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(skip, d), _mm_andnot_si128(skip, s)));
+  }
+#endif
+  for (; i < w; ++i) {
+    const P p = in[i], o = out[i];
+    out[i] = (p & bits) == key ? o : p;
+  }
+}
+
+// The same from right to left, for a copy within one row to its right.
+template <typename P>
+void KeyedRowBackward(P* out, const P* in, int32_t w, P bits, P key) {
+  for (int32_t i = w - 1; i >= 0; --i)
+    if ((in[i] & bits) != key) out[i] = in[i];
+}
+
+template <typename P>
+void CopyKeyed(Surface* dst, int32_t x, int32_t y, const Surface* src, const PixelRect& r, bool upward, bool backward,
+               uint32_t bits, uint32_t key) {
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  for (int32_t i = 0; i < h; ++i) {
+    const int32_t row = upward ? h - 1 - i : i;
+    const P* in = reinterpret_cast<const P*>(src->pixels.data() + PixelOffset(src, r.left, r.top + row));
+    P* out = reinterpret_cast<P*>(PixelAddress(dst, x, y + row));
+    if (backward)
+      KeyedRowBackward<P>(out, in, w, static_cast<P>(bits), static_cast<P>(key));
+    else
+      KeyedRow<P>(out, in, w, static_cast<P>(bits), static_cast<P>(key));
+  }
+}
+
+}  // namespace
+
 SurfaceResult BlitSurface(Surface* dst, int32_t x, int32_t y, Surface* src, const PixelRect& srcRect, bool keyed) {
   if (SurfaceResult r = CheckUsable(dst, src); r != kSurfaceOk) return r;
   if (!RectInside(srcRect, src)) return kSurfaceInvalid;
@@ -213,29 +269,41 @@ SurfaceResult BlitSurface(Surface* dst, int32_t x, int32_t y, Surface* src, cons
   const PixelRect dstRect{x, y, x + w, y + h};
   if (x < 0 || y < 0 || !RectInside(dstRect, dst)) return kSurfaceInvalid;
   const int32_t sb = src->bytesPerPixel, db = dst->bytesPerPixel;
-  const bool convert = src->format != dst->format;
   const bool useKey = keyed && src->hasColorKey;
   const uint32_t colorBits = FormatColorBits(src->format);
   const uint32_t key = src->colorKey & colorBits;
-  // Rows of the source are copied out first, so an overlapping copy within
-  // one surface reads every pixel before it is overwritten.
-  std::vector<uint8_t> row(static_cast<size_t>(w) * static_cast<size_t>(sb));
-  const bool upward = src == dst && y > srcRect.top;
-  for (int32_t i = 0; i < h; ++i) {
-    const int32_t r = upward ? h - 1 - i : i;
-    std::memcpy(row.data(), PixelAddress(src, srcRect.left, srcRect.top + r), row.size());
-    uint8_t* out = PixelAddress(dst, x, y + r);
-    if (!convert && !useKey) {
-      std::memcpy(out, row.data(), row.size());
-      continue;
+  if (src->format != dst->format) {
+    // Two surfaces of different formats never share pixels.
+    for (int32_t r = 0; r < h; ++r) {
+      const uint8_t* in = src->pixels.data() + PixelOffset(src, srcRect.left, srcRect.top + r);
+      uint8_t* out = PixelAddress(dst, x, y + r);
+      for (int32_t c = 0; c < w; ++c) {
+        const uint32_t p = ReadPixelAt(in + static_cast<size_t>(c) * static_cast<size_t>(sb), sb);
+        if (useKey && (p & colorBits) == key) continue;
+        WritePixelAt(out + static_cast<size_t>(c) * static_cast<size_t>(db), db,
+                     ConvertSurfacePixel(p, src->format, dst->format));
+      }
     }
-    for (int32_t c = 0; c < w; ++c) {
-      const uint32_t p = ReadPixelAt(row.data() + static_cast<size_t>(c) * static_cast<size_t>(sb), sb);
-      if (useKey && (p & colorBits) == key) continue;
-      WritePixelAt(out + static_cast<size_t>(c) * static_cast<size_t>(db), db,
-                   convert ? ConvertSurfacePixel(p, src->format, dst->format) : p);
-    }
+    return kSurfaceOk;
   }
+  // Within one surface the rows are taken in the order that reads every row
+  // before it is overwritten; within one row memmove, or for a keyed copy to
+  // the right a walk from the right, does the same for the pixels.
+  const bool upward = src == dst && y > srcRect.top;
+  if (!useKey) {
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(sb);
+    for (int32_t i = 0; i < h; ++i) {
+      const int32_t r = upward ? h - 1 - i : i;
+      std::memmove(PixelAddress(dst, x, y + r), src->pixels.data() + PixelOffset(src, srcRect.left, srcRect.top + r),
+                   bytes);
+    }
+    return kSurfaceOk;
+  }
+  const bool backward = src == dst && y == srcRect.top && x > srcRect.left;
+  if (sb == 2)
+    CopyKeyed<uint16_t>(dst, x, y, src, srcRect, upward, backward, colorBits, key);
+  else
+    CopyKeyed<uint32_t>(dst, x, y, src, srcRect, upward, backward, colorBits, key);
   return kSurfaceOk;
 }
 

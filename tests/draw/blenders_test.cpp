@@ -72,8 +72,13 @@ const PixelCase kPixelCases[] = {
     {"alpha 1 copies the source 32", k32, Op::Alpha, 1.0f, 0x123456, 0xFFFFFF, 0x123456},
     // 255 * 0.75 + 0 = 191.25 -> 191; 0 * 0.75 + 255 * 0.25 = 63.75 -> 63 (truncated, not rounded)
     {"alpha quarter truncates", k32, Op::Alpha, 0.25f, 0x0000FF, 0xFF0000, 0xBF003F},
-    {"alpha above 1 acts as 1", k16, Op::Alpha, 3.0f, 0x0841, 0xFFFF, 0x0841},
-    {"alpha below 0 acts as 0", k16, Op::Alpha, -2.0f, 0xFFFF, 0x0841, 0x0841},
+    // Levels are not limited: 31 (1 - 3) + 1 x 3 = -59 is negative and saturates to max.
+    {"alpha above 1 extrapolates and saturates", k16, Op::Alpha, 3.0f, 0x0841, 0xFFFF, 0xFFFF},
+    // 255 (-0.5) + 0 x 1.5 = -127.5 -> max; 0 (-0.5) + 255 x 1.5 = 382.5 -> max; 0x40: 64 x 1.5 - 0 = 96
+    {"alpha 1.5 extrapolates per channel", k32, Op::Alpha, 1.5f, 0x00FF40, 0xFF0000, 0xFFFF60},
+    {"alpha below 0 saturates what goes negative", k16, Op::Alpha, -2.0f, 0xFFFF, 0x0841, 0xFFFF},
+    // 0x80 x 1.25 - 0x40 x 0.25 = 144 = 0x90
+    {"alpha below 0 extrapolates away from the source", k32, Op::Alpha, -0.25f, 0x404040, 0x808080, 0x909090},
     {"alpha NaN acts as 0", k32, Op::Alpha, kNaN, 0xFFFFFF, 0x010203, 0x010203},
     {"alpha of source 0 is transparent", k32, Op::Alpha, 1.0f, 0, 0x010203, 0x010203},
     {"add white gives white", k16, Op::Add, 0, 0xFFFF, 0x1234, 0xFFFF},
@@ -82,7 +87,10 @@ const PixelCase kPixelCases[] = {
     {"add of source 0 is transparent", k32, Op::Add, 0, 0, 0x808080, 0x808080},
     {"scaled add of 31 by 0.5 adds 15", k16, Op::AddScaled, 0.5f, 0x001F, 0x0001, 0x0010},
     {"scaled add saturates", k32, Op::AddScaled, 2.0f, 0x808080, 0x010101, 0xFFFFFF},
-    {"scaled add by a negative factor adds nothing", k32, Op::AddScaled, -1.0f, 0xFFFFFF, 0x102030, 0x102030},
+    // 0x80 + trunc(0x40 x -0.25) = 0x80 - 16 = 0x70
+    {"scaled add by a negative factor darkens", k32, Op::AddScaled, -0.25f, 0x404040, 0x808080, 0x707070},
+    // 0x10 - 255 is negative: saturated to max like any overflow
+    {"scaled add by a negative factor saturates below 0", k32, Op::AddScaled, -1.0f, 0xFFFFFF, 0x102030, 0xFFFFFF},
     {"scaled add by a huge factor saturates", k16, Op::AddScaled, 1e30f, 0x0821, 0, 0xFFFF},
     {"scaled add by NaN adds nothing", k16, Op::AddScaled, kNaN, 0xFFFF, 0x0821, 0x0821},
 };

@@ -103,3 +103,15 @@ TEST_F(AngleTest, NaNVectorHasStepZero) {
   EXPECT_EQ(AngleOfInSteps(std::nan(""), 1.0, 64), 0);
   EXPECT_EQ(SinOfAngle(AngleOf(std::nan(""), 0.0)), SineTable256[0]);
 }
+
+TEST_F(AngleTest, SharedGridPassGivesEachGridOfItsOwn) {
+  // BuildAllAngleTables computes each vector's angle once for all five grids;
+  // every grid must equal the one built alone for its step count.
+  static uint8_t alone[kAngleGridSide * kAngleGridSide];
+  for (int32_t steps : {128, 64, 32, 16, 8}) {
+    BuildAngleTables(alone, steps, 128);
+    const uint8_t* shared = AngleGrids[AngleGridIndex(steps)];
+    for (int32_t n = 0; n < kAngleGridSide * kAngleGridSide; ++n)
+      ASSERT_EQ(shared[n], alone[n]) << steps << " steps, entry " << n;
+  }
+}

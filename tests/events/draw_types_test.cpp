@@ -207,17 +207,22 @@ TEST_P(DrawTypes, BlendedTypesUseTheLevelAndStayInsideTheCelBox) {
     voDraw::AlphaBlend32(20, 16, level, second, 0, 0, 8, 8);
   EXPECT_TRUE(SameSurfacePixels(drawn.get(), BackBuffer));
 
-  // Levels beyond 0..100 percent are limited.
-  Sprite(4, 20.0f, 16.0f).dBlend = 100;
-  DrawnBox(Background());
-  TestSurfacePtr full = Snapshot();
-  Sprite(4, 20.0f, 16.0f).dBlend = 250;
-  DrawnBox(Background());
-  EXPECT_TRUE(SameSurfacePixels(full.get(), BackBuffer));
-  Sprite(4, 20.0f, 16.0f).dBlend = -50;
-  EXPECT_PRED2(SameRect, DrawnBox(Background()), PixelRect{});
+  // Levels beyond 0..100 percent are not limited: the blender extrapolates
+  // and each channel saturates (a negative one to max), so the cel shows.
+  for (int32_t blend : {250, -50}) {
+    Sprite(4, 20.0f, 16.0f).dBlend = blend;
+    EXPECT_PRED2(SameRect, DrawnBox(Background()), kCel) << blend;
+    TestSurfacePtr beyond = Snapshot();
+    FillSurface(BackBuffer, nullptr, Background());
+    const float beyondLevel = static_cast<float>(blend) * 0.01f;
+    if (GetParam() == 16)
+      voDraw::AlphaBlend16(20, 16, beyondLevel, second, 0, 0, 8, 8);
+    else
+      voDraw::AlphaBlend32(20, 16, beyondLevel, second, 0, 0, 8, 8);
+    EXPECT_TRUE(SameSurfacePixels(beyond.get(), BackBuffer)) << blend;
+  }
   Sprite(20, 20.0f, 16.0f).dBlend = INT32_MIN;
-  EXPECT_PRED2(SameRect, DrawnBox(Background()), PixelRect{});
+  EXPECT_PRED2(SameRect, DrawnBox(Background()), kCel);
 }
 
 TEST_P(DrawTypes, ZoomTypesStretchAboutTheCelBox) {
