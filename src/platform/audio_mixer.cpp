@@ -386,41 +386,58 @@ AudioResult AudioUnlock(int32_t buffer, void* region1, uint32_t bytes1, void* re
   return kAudioOk;
 }
 
-AudioResult AudioPlay(int32_t buffer, bool loop) {
+namespace {
+
+// Runs `op` on the buffer under the mixer's lock; a bad handle or a closed
+// mixer gives its result without running it.
+template <class Op>
+AudioResult OnVoice(int32_t buffer, Op op) {
   std::lock_guard<std::mutex> guard(MixerLock);
   Voice* v = Find(buffer);
   if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  v->loop = loop;
-  v->playing = true;
-  return kAudioOk;
+  return op(*v);
+}
+
+// Reads one field of the buffer into `out` (0 or a default on failure).
+template <class T, class Read>
+AudioResult ReadField(int32_t buffer, T* out, Read read) {
+  if (!out) return kAudioBadParameter;
+  *out = T{};
+  return OnVoice(buffer, [&](Voice& v) {
+    *out = read(v);
+    return kAudioOk;
+  });
+}
+
+}  // namespace
+
+AudioResult AudioPlay(int32_t buffer, bool loop) {
+  return OnVoice(buffer, [&](Voice& v) {
+    v.loop = loop;
+    v.playing = true;
+    return kAudioOk;
+  });
 }
 
 AudioResult AudioStop(int32_t buffer) {
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  v->playing = false;
-  return kAudioOk;
+  return OnVoice(buffer, [](Voice& v) {
+    v.playing = false;
+    return kAudioOk;
+  });
 }
 
 AudioResult AudioSetCurrentPosition(int32_t buffer, uint32_t position) {
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  const uint32_t frame = position / v->format.blockAlign;
-  if (frame >= v->frames) return kAudioBadParameter;
-  v->position = static_cast<uint64_t>(frame) << 32;
-  return kAudioOk;
+  return OnVoice(buffer, [&](Voice& v) {
+    const uint32_t frame = position / v.format.blockAlign;
+    if (frame >= v.frames) return kAudioBadParameter;
+    v.position = static_cast<uint64_t>(frame) << 32;
+    return kAudioOk;
+  });
 }
 
 AudioResult AudioGetCurrentPosition(int32_t buffer, uint32_t* playCursor) {
-  if (!playCursor) return kAudioBadParameter;
-  *playCursor = 0;
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  *playCursor = static_cast<uint32_t>(v->position >> 32) * v->format.blockAlign;
-  return kAudioOk;
+  return ReadField(buffer, playCursor,
+                   [](const Voice& v) { return static_cast<uint32_t>(v.position >> 32) * v.format.blockAlign; });
 }
 
 bool AudioIsPlaying(int32_t buffer) {
@@ -430,72 +447,46 @@ bool AudioIsPlaying(int32_t buffer) {
 }
 
 AudioResult AudioSetFrequency(int32_t buffer, uint32_t frequency) {
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  if (frequency < kAudioMinFrequency || frequency > kAudioMaxFrequency) return kAudioBadParameter;
-  v->frequency = frequency;
-  UpdateStep(*v);
-  return kAudioOk;
+  return OnVoice(buffer, [&](Voice& v) {
+    if (frequency < kAudioMinFrequency || frequency > kAudioMaxFrequency) return kAudioBadParameter;
+    v.frequency = frequency;
+    UpdateStep(v);
+    return kAudioOk;
+  });
 }
 
 AudioResult AudioGetFrequency(int32_t buffer, uint32_t* frequency) {
-  if (!frequency) return kAudioBadParameter;
-  *frequency = 0;
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  *frequency = v->frequency;
-  return kAudioOk;
+  return ReadField(buffer, frequency, [](const Voice& v) { return v.frequency; });
 }
 
 AudioResult AudioSetVolume(int32_t buffer, int32_t volume) {
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  if (volume < kAudioVolumeMin || volume > kAudioVolumeMax) return kAudioBadParameter;
-  v->volume = volume;
-  UpdateGains(*v);
-  return kAudioOk;
+  return OnVoice(buffer, [&](Voice& v) {
+    if (volume < kAudioVolumeMin || volume > kAudioVolumeMax) return kAudioBadParameter;
+    v.volume = volume;
+    UpdateGains(v);
+    return kAudioOk;
+  });
 }
 
 AudioResult AudioGetVolume(int32_t buffer, int32_t* volume) {
-  if (!volume) return kAudioBadParameter;
-  *volume = 0;
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  *volume = v->volume;
-  return kAudioOk;
+  return ReadField(buffer, volume, [](const Voice& v) { return v.volume; });
 }
 
 AudioResult AudioSetPan(int32_t buffer, int32_t pan) {
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  if (pan < kAudioPanLeft || pan > kAudioPanRight) return kAudioBadParameter;
-  v->pan = pan;
-  UpdateGains(*v);
-  return kAudioOk;
+  return OnVoice(buffer, [&](Voice& v) {
+    if (pan < kAudioPanLeft || pan > kAudioPanRight) return kAudioBadParameter;
+    v.pan = pan;
+    UpdateGains(v);
+    return kAudioOk;
+  });
 }
 
 AudioResult AudioGetPan(int32_t buffer, int32_t* pan) {
-  if (!pan) return kAudioBadParameter;
-  *pan = 0;
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  *pan = v->pan;
-  return kAudioOk;
+  return ReadField(buffer, pan, [](const Voice& v) { return v.pan; });
 }
 
 AudioResult AudioGetFormat(int32_t buffer, AudioFormat* format) {
-  if (!format) return kAudioBadParameter;
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  *format = v->format;
-  return kAudioOk;
+  return ReadField(buffer, format, [](const Voice& v) { return v.format; });
 }
 
 uint32_t AudioGetSize(int32_t buffer) {

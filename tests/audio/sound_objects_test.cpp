@@ -117,9 +117,9 @@ TEST_F(SoundObjectsTest, AnOggFileIsDecodedWholeWithItsLastPartialBlock) {
 }
 
 TEST_F(SoundObjectsTest, AResourceLoadsWhenNoFileHasTheName) {
-  std::vector<uint8_t> res(44);
+  std::vector<uint8_t> res(52);
   voSound::BuildWaveHeader(res.data(), 1, 8000, 8);
-  for (int i = 0; i < 8; ++i) res.push_back(static_cast<uint8_t>(i));
+  for (int i = 0; i < 8; ++i) res[44 + static_cast<size_t>(i)] = static_cast<uint8_t>(i);
   const SoundResource table[] = {{"BEEP", res.data(), static_cast<uint32_t>(res.size())}};
   SetSoundResources(table, 1);
   const int32_t s = voSound::LoadObject("beep", 1);
