@@ -10,6 +10,7 @@
 #include "events/view_clip.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "render3d/device3d.h"
@@ -241,6 +242,7 @@ void RunningPhase() {
 }  // namespace
 
 void GameFrame() {
+  AudioMixerPump();
   if (ScenePending != 0) LoadingPhase();
   else RunningPhase();
 }

@@ -1,5 +1,6 @@
 #include "shell/screen_setup.h"
 
+#include "audio/sound_objects.h"
 #include "draw/fonts.h"
 #include "draw/screen.h"
 #include "system/input.h"
@@ -10,7 +11,10 @@
 int32_t SetUpScreen(int32_t width, int32_t height) {
   if (voDraw::Screen(width, height, 1) == 0) return 0;
   // The 3D device, sound, MIDI and CD audio come before the input devices
-  // once their subsystems start here.
+  // once their subsystems start here. Sound runs on the null sink when no
+  // audio device opens, so a headless game keeps its sounds.
+  voSound::Init();
+  voSound::ClearSlots();
   voSystem::Init();
   voDraw::InitFontList();
   ResetJoysticks();

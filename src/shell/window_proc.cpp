@@ -6,6 +6,7 @@
 #include "draw/screen.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
+#include "platform/audio_mixer.h"
 #include "platform/display.h"
 #include "platform/input_devices.h"
 #include "platform/key_codes.h"
@@ -77,6 +78,7 @@ void Button(int32_t button, int32_t kind) {
 // devices follow.
 void SetApplicationActive(int32_t active) {
   if (active != AppActive) ToggleAudioItemsPause();
+  AudioMixerSetActive(active != 0);
   voSystem::SetInputActive(active);
 }
 

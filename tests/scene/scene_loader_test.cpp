@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_objects.h"
 #include "draw/screen.h"
 #include "platform/display.h"
 #include "events/event_pass.h"
@@ -21,6 +22,7 @@
 #include "support/fake_display.h"
 #include "support/game_data_writer.h"
 #include "support/message_capture.h"
+#include "support/sound_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -120,6 +122,28 @@ TEST_F(SceneLoaderTest, AudioItemKindsByName) {
   EXPECT_EQ(std::string(AudioItemTable[4].name), std::string(127, 'x'));
   EXPECT_EQ(SaveNameList, (std::vector<int32_t>{5}));
   EXPECT_EQ(FontNameList, (std::vector<int32_t>{6}));
+}
+
+// Kind-200 records load with one mix each; a sound that cannot be loaded
+// shows its message, loading goes on to the end, and the quit is raised.
+TEST_F(SceneLoaderTest, SoundsLoadAndAMissingOneEndsTheStart) {
+  ASSERT_EQ(AudioMixerOpen(kAudioOutputNullSink, kAudioDefaultOutputRate), kAudioOk);
+  voSound::SoundReady = 1;
+  CapturedMessages boxes;
+  WaveSpec spec;
+  dir_.Write("a.wav", WaveFileBytes(spec, Pcm16Bytes(RampSamples(10, 1))));
+  dir_.Write("b.wav", WaveFileBytes(spec, Pcm16Bytes(RampSamples(10, 1))));
+  EventFileWriter events;
+  WriteEvents("stage.evt", events);
+  UseScene(SceneFileWriter().Sound(1, "a.wav").Sound(1, "gone.wav").Sound(1, "b.wav").EventFile(1, "stage.evt"));
+  EXPECT_EQ(LoadAll().back(), 1);
+  EXPECT_EQ(SceneSoundTable, (std::vector<int32_t>{0, -1, 1}));
+  EXPECT_EQ(voSound::SoundSlotTable[1].mixCount, 1);
+  EXPECT_EQ(QuitRequest, 1);
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{"WAVEリソースが見つかりません"});
+  UnloadGameData();
+  EXPECT_EQ(voSound::SoundSlotTable[0].used, 0) << "the scene's release frees its sounds";
+  ResetAudioState();
 }
 
 TEST_F(SceneLoaderTest, TheLoadingDisplayPresentsOnlyWhenAsked) {

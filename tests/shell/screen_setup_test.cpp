@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/sound_objects.h"
 #include "draw/screen_fixture.h"
 #include "system/input.h"
 #include "system/system_functions.h"
@@ -18,6 +19,22 @@ TEST_F(ScreenTest, InputComesUpWithTheScreen) {
   EXPECT_EQ(clip[3], 240);
   voSystem::UnclipCursor();
   voSystem::Release();
+  ResetAudioState();
+}
+
+// Sound starts with the screen, on the null sink when no device opens, so a
+// headless game keeps its sounds; every slot starts free.
+TEST_F(ScreenTest, SoundComesUpWithTheScreen) {
+  ResetAudioState();
+  EXPECT_TRUE(FakeDisplay::OpenWindow(640, 480));
+  ASSERT_EQ(SetUpScreen(320, 240), 1);
+  EXPECT_EQ(voSound::SoundReady, 1);
+  EXPECT_TRUE(AudioMixerIsOpen());
+  EXPECT_EQ(voSound::SoundSlotTable[69].playMode, -1);
+  voSystem::Release();
+  voSound::Release();
+  EXPECT_EQ(voSound::SoundReady, 0);
+  EXPECT_FALSE(AudioMixerIsOpen());
 }
 
 // A screen that cannot be set up starts nothing else.
