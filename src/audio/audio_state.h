@@ -1,5 +1,7 @@
-// The audio room's state: the pxtone library's bound entry points. Defined in
-// audio_state.cpp; ResetAudioState unloads the library and unbinds them.
+// The audio room's state: the pxtone library's bound entry points, and the
+// sound slots (declared in sound_objects.h). Defined in audio_state.cpp;
+// ResetAudioState closes the mixer, forgets every slot, unloads the library
+// and unbinds it.
 #pragma once
 #include <cstdint>
 

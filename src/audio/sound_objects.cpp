@@ -18,9 +18,6 @@
 #include "system/system_functions.h"
 #include "system/system_state.h"
 
-int32_t voSound::SoundReady = 0;
-voSound::SoundSlot voSound::SoundSlotTable[voSound::kSoundSlots];
-
 namespace {
 
 using voSound::SoundSlot;
@@ -119,10 +116,10 @@ void voSound::Release() {
   SoundReady = 0;
 }
 
-void ResetAudioState() {
+void voSound::ResetSoundObjects() {
   AudioMixerClose();
-  voSound::SoundReady = 0;
-  voSound::ClearSlots();
+  SoundReady = 0;
+  ClearSlots();
 }
 
 int32_t voSound::ChooseSlot(const char* name, int32_t mixes, const char* operation) {

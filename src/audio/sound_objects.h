@@ -91,7 +91,7 @@ int32_t ReadWaveFile(const char* path, AudioFormat* format, std::vector<uint8_t>
 // The canonical 44-byte RIFF header of 16-bit PCM.
 void BuildWaveHeader(uint8_t header[44], int32_t channels, int32_t sampleRate, uint32_t dataBytes);
 
-}  // namespace voSound
+// Closes the mixer and forgets every slot (the audio room's reset).
+void ResetSoundObjects();
 
-// Closes the mixer and forgets every slot (tests start from here).
-void ResetAudioState();
+}  // namespace voSound

@@ -8,6 +8,7 @@
 
 #include "audio/sound_objects.h"
 #include "platform/audio_mixer.h"
+#include "shell/engine_state.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
 #include "support/message_capture.h"
@@ -17,15 +18,11 @@
 class SoundFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAudioState();
+    ResetEngineState();
     ASSERT_EQ(AudioMixerOpen(kAudioOutputNullSink, kAudioDefaultOutputRate), kAudioOk);
     voSound::SoundReady = 1;
-    SoundMasterVolume = 0.9f;
   }
-  void TearDown() override {
-    ResetAudioState();
-    SoundMasterVolume = 0.9f;
-  }
+  void TearDown() override { ResetEngineState(); }
 
   // A 16-bit mono WAV file of `frames` ramp frames in the game folder.
   void WriteWave(const std::string& name, uint32_t rate = 22050, int32_t frames = 64) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_state.h"
 #include "audio/sound_objects.h"
 #include "draw/screen.h"
 #include "platform/display.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/audio_state.h"
 #include "audio/sound_objects.h"
 #include "draw/screen_fixture.h"
 #include "system/input.h"
