@@ -9,3 +9,12 @@ int32_t voSound::LoadObjectOgg(const char* name, OggStream** streamOut, int32_t 
 void voSound::FreeObject(int32_t slot) {}
 void voSound::FreeOggStream(OggStream* stream) {}
 void voSound::Release() {}
+void voSound::Play(int32_t slot, int32_t mix) {}
+void voSound::PlayLoop(int32_t slot, int32_t mix) {}
+void voSound::Stop(int32_t slot, int32_t mix) {}
+void voSound::SetVolume(int32_t slot, int32_t value, int32_t mix) {}
+void voSound::ResetVolume(int32_t slot, int32_t mix) {}
+void voSound::SetPan(int32_t slot, int32_t pan, int32_t mix) {}
+void voSound::SetFrequency(int32_t slot, int32_t step, int32_t mix) {}
+void voSound::PlayStream(int32_t slot, OggStream* stream, int32_t loop, int32_t mix) {}
+void voSound::StopStream(int32_t slot, OggStream* stream) {}

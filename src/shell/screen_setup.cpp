@@ -1,5 +1,6 @@
 #include "shell/screen_setup.h"
 
+#include "audio/music.h"
 #include "draw/fonts.h"
 #include "draw/screen.h"
 #include "system/input.h"
@@ -11,6 +12,9 @@ int32_t SetUpScreen(int32_t width, int32_t height) {
   if (voDraw::Screen(width, height, 1) == 0) return 0;
   // The 3D device, sound, MIDI and CD audio come before the input devices
   // once their subsystems start here.
+  // MIDI may take a mixer buffer for its port; the CD table starts empty.
+  voMusic::Init();
+  voMusic::ResetCd();
   voSystem::Init();
   voDraw::InitFontList();
   ResetJoysticks();
