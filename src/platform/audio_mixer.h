@@ -105,7 +105,8 @@ void AudioMixerRender(int16_t* out, int32_t frames);
 // while a device runs or the mixer is closed. Called once per game frame.
 void AudioMixerPump();
 
-// A buffer of exactly `bytes` bytes (a whole number of blocks, not 0) in that
+// A buffer of exactly `bytes` bytes (at least one block; a partial last block
+// is kept but not played) in that
 // format, silent, stopped at position 0, frequency the format's rate, volume 0
 // and pan 0. Writes the handle, or kAudioNoBuffer on failure.
 AudioResult AudioCreateBuffer(const AudioFormat& format, uint32_t bytes, uint32_t flags, int32_t* buffer);
@@ -124,6 +125,8 @@ AudioResult AudioUnlock(int32_t buffer, void* region1, uint32_t bytes1, void* re
 
 // Plays from the current position, once (stopping at the end, back at
 // position 0) or looping. Playing a playing buffer changes only the loop mode.
+// A lock taken while the buffer was stopped writes the buffer itself: unlock
+// it before playing.
 AudioResult AudioPlay(int32_t buffer, bool loop);
 // Stops; the position stays where it was.
 AudioResult AudioStop(int32_t buffer);

@@ -68,3 +68,19 @@ const Picture* FindBitmapResource(std::string_view name) {
   }
   return nullptr;
 }
+
+namespace {
+const SoundResource* SoundResources = nullptr;
+int32_t SoundResourceCount = 0;
+}  // namespace
+
+const SoundResource* FindSoundResource(std::string_view name) {
+  for (int32_t i = 0; i < SoundResourceCount; ++i)
+    if (SoundResources[i].name && SameNameIgnoringCase(SoundResources[i].name, name)) return &SoundResources[i];
+  return nullptr;
+}
+
+void SetSoundResources(const SoundResource* table, int32_t count) {
+  SoundResources = table;
+  SoundResourceCount = table ? count : 0;
+}

@@ -22,3 +22,15 @@ constexpr uint32_t kSysFontBarBottom = 0x202020;
 constexpr uint32_t kSysFontGlyph = 0xFFFFFF;
 
 Picture BuildSysFontSheet();
+
+// A sound resource: a canonical 44-byte RIFF header followed by the data.
+struct SoundResource {
+  const char* name;
+  const uint8_t* bytes;
+  uint32_t size;
+};
+// The sound resource of that name (ASCII case ignored), or nullptr. The
+// program compiles none in; tests install a table with SetSoundResources.
+const SoundResource* FindSoundResource(std::string_view name);
+// Replaces the table (nullptr and 0: none). The table must outlive its use.
+void SetSoundResources(const SoundResource* table, int32_t count);
