@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_objects.h"
 #include "platform/audio_mixer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -14,7 +15,7 @@
 
 namespace voMusic {
 
-MusicState Music = {0, 0, 1, 0, kAudioNoBuffer, {}, 0, 0, 0, 0};
+MusicState Music = {0, 0, 1, 0, {}, 0, 0, 0, 0};
 
 namespace {
 
@@ -92,9 +93,11 @@ void Init() {
 int32_t CreatePort(int32_t port, int32_t channels, int32_t rateCode, int32_t bits, int32_t reverb) {
   if (Music.midiMode == 0) return 0;
   MidiPortAttach(kAudioNoBuffer);
-  if (Music.portBuffer != kAudioNoBuffer) AudioReleaseBuffer(Music.portBuffer);
-  Music.portBuffer = kAudioNoBuffer;
-  if (port != -1) return 0;  // only the default port exists
+  if (port != -1 || voSound::SoundReady == 0) return 0;  // only the default port exists
+  // The port's buffer lives in sound slot 0.
+  voSound::SoundSlot& slot = voSound::SoundSlotTable[0];
+  if (slot.buffer[0] != kAudioNoBuffer) AudioReleaseBuffer(slot.buffer[0]);
+  slot.buffer[0] = kAudioNoBuffer;
   uint16_t portChannels = 0;
   uint32_t rate = 0, bytes = 0;
   MidiPortFormat(&portChannels, &rate, &bytes);
@@ -110,7 +113,15 @@ int32_t CreatePort(int32_t port, int32_t channels, int32_t rateCode, int32_t bit
   }
   int32_t buffer = kAudioNoBuffer;
   if (AudioCreateBuffer(format, bytes, 0, &buffer) != kAudioOk) return 0;
-  Music.portBuffer = buffer;
+  slot.used = 1;
+  slot.mixCount = 1;
+  slot.playMode = -1;
+  slot.roundRobin = 0;
+  std::snprintf(slot.name, sizeof slot.name, "%s", "DirectMusic");
+  slot.buffer[0] = buffer;
+  AudioGetFrequency(buffer, &slot.baseFrequency);
+  slot.frequency[0] = slot.baseFrequency;
+  slot.volume[0] = slot.pan[0] = 0;
   MidiPortAttach(buffer);
   return 1;
 }
@@ -173,9 +184,8 @@ void Release() {
     Send("stop midi");
     Send("close midi");
   }
+  // The port's buffer in sound slot 0 is released with the sound slots.
   MidiSynthRelease();
-  if (Music.portBuffer != kAudioNoBuffer) AudioReleaseBuffer(Music.portBuffer);
-  Music.portBuffer = kAudioNoBuffer;
   Music.midiPlaying = 0;
 }
 
@@ -244,7 +254,7 @@ void OnMciNotice(int32_t flag) {
 void ResetMusic() {
   Release();
   MciCloseAll();
-  Music = MusicState{0, 0, 1, 0, kAudioNoBuffer, {}, 0, 0, 0, 0};
+  Music = MusicState{0, 0, 1, 0, {}, 0, 0, 0, 0};
 }
 
 }  // namespace voMusic

@@ -19,7 +19,6 @@ struct MusicState {
   int32_t midiPlaying;
   int32_t midiLoop;
   uint32_t endPollTime;  // the next check of a tune played once (performance)
-  int32_t portBuffer;    // the performance's output buffer in the mixer, -1 none
   CdTrackRecord cdTracks[kCdTrackMax + 1];  // 0: the disc's length
   int32_t cdTrackCount;
   int32_t cdFrom;

@@ -171,7 +171,8 @@ int32_t CdTrackStart(int32_t track) {
   int32_t count = CdTrackCount();
   int32_t number = track - 1 + first;
   if (track < 1 || track > count + 1) return -1;
-  lsn_t lsn = cdio_get_track_lsn(Cd.cdio, track == count + 1 ? CDIO_CDROM_LEADOUT_TRACK : static_cast<track_t>(number));
+  track_t which = track == count + 1 ? static_cast<track_t>(CDIO_CDROM_LEADOUT_TRACK) : static_cast<track_t>(number);
+  lsn_t lsn = cdio_get_track_lsn(Cd.cdio, which);
   if (lsn == CDIO_INVALID_LSN) return -1;
   return lsn + kLeadIn;
 }
@@ -263,7 +264,7 @@ uint32_t PlayCd(const std::string_view* t, int32_t n, bool notify) {
   MciDevice& d = Devices[kCdDevice];
   if (!CdHasDisc()) return kMciErrDeviceNotReady;
   int32_t end = CdTrackStart(CdTrackCount() + 1);
-  int32_t from = d.playing ? static_cast<int32_t>(Cd.next) + kLeadIn : CdTrackStart(1);
+  int32_t from = d.playing ? Cd.next + kLeadIn : CdTrackStart(1);
   std::string_view fromText = After(t, n, 2, "from");
   std::string_view toText = After(t, n, 2, "to");
   if (!fromText.empty()) from = ParseMsf(fromText);

@@ -169,6 +169,8 @@ bool MediaPlayerSetBalance(int32_t p, int32_t balance) {
 
 bool MediaPlayerIsRunning(int32_t p) { return Valid(p) && Players[p].running; }
 
+int32_t MediaPlayerMixerBuffer(int32_t p) { return Valid(p) ? Players[p].stream.buffer : kAudioNoBuffer; }
+
 int32_t MediaPlayerTakeEvent(int32_t p) {
   if (!Valid(p) || Players[p].eventCount == 0) return kMediaEventNone;
   MediaPlayer& m = Players[p];

@@ -34,6 +34,8 @@ void MediaPlayerSetRate(int32_t player, double rate);
 bool MediaPlayerSetVolume(int32_t player, int32_t volume);
 bool MediaPlayerSetBalance(int32_t player, int32_t balance);
 bool MediaPlayerIsRunning(int32_t player);
+// The player's mixer buffer (kAudioNoBuffer for a bad handle).
+int32_t MediaPlayerMixerBuffer(int32_t player);
 // Takes the oldest waiting event; kMediaEventNone when none waits.
 int32_t MediaPlayerTakeEvent(int32_t player);
 

@@ -20,6 +20,7 @@ struct MidiSong {
   uint32_t division = 0;        // ticks per quarter note
   uint32_t tempo = 500000;      // microseconds per quarter note (the first tempo event)
   int32_t totalTicks = 0;
+  int32_t tailFrames = -1;      // frames still rendered after the last event; -1 before it
 };
 
 namespace {
@@ -73,6 +74,7 @@ bool MakePlayer(MidiSong* s) {
   fluid_player_set_loop(s->player, s->loop ? -1 : 1);
   if (fluid_player_play(s->player) != FLUID_OK) return false;
   s->ended = false;
+  s->tailFrames = -1;
   return true;
 }
 
@@ -176,9 +178,18 @@ int32_t MidiSongRender(void* song, int16_t* out, int32_t frames) {
   MidiSong* s = static_cast<MidiSong*>(song);
   if (!s || frames <= 0) return 0;
   if (s->ended) return 0;
-  if (fluid_player_get_status(s->player) == FLUID_PLAYER_DONE) {
-    // Let the release of the last notes sound for one call, then end.
-    s->ended = true;
+  // A song without loop ends a quarter second after its last event, when the
+  // released notes have faded (the player itself reports its end later).
+  if (!s->loop && s->tailFrames < 0 &&
+      (fluid_player_get_current_tick(s->player) >= s->totalTicks || fluid_player_get_status(s->player) == FLUID_PLAYER_DONE))
+    s->tailFrames = static_cast<int32_t>(kMidiRate / 4);
+  if (s->tailFrames >= 0) {
+    if (frames > s->tailFrames) frames = s->tailFrames;
+    s->tailFrames -= frames;
+    if (frames == 0) {
+      s->ended = true;
+      return 0;
+    }
   }
   fluid_synth_write_s16(s->synth, frames, out, 0, 2, out, 1, 2);
   return frames;
