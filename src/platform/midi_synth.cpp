@@ -206,17 +206,17 @@ void MidiPortAttach(int32_t mixerBuffer) {
   Perf.attached = mixerBuffer != kAudioNoBuffer && AudioStreamAttach(&Perf.port, mixerBuffer);
   if (!Perf.attached) return;
   AudioStreamPrime(&Perf.port, nullptr, nullptr);
-  AudioStreamRun(&Perf.port);
 }
 
 namespace {
 int32_t PortSource(void* user, int16_t* out, int32_t frames);
 // The queued second of the port is replaced at once, so a song starts or
-// stops without waiting for what was rendered before.
+// stops without waiting for what was rendered before; the port's buffer
+// plays only while a song does.
 void RestartPort() {
   if (!Perf.attached) return;
   AudioStreamPrime(&Perf.port, PortSource, nullptr);
-  AudioStreamRun(&Perf.port);
+  if (Perf.song) AudioStreamRun(&Perf.port);
 }
 }  // namespace
 

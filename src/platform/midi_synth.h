@@ -36,7 +36,8 @@ int32_t MidiSongRender(void* song, int16_t* out, int32_t frames);
 // The performance and its output port.
 // The port's wave format (16-bit stereo at kMidiRate) and buffer size (one second).
 void MidiPortFormat(uint16_t* channels, uint32_t* rate, uint32_t* bytes);
-// The port renders into this mixer buffer from now on, looping (kAudioNoBuffer detaches).
+// The port renders into this mixer buffer from now on, looping while a song
+// plays (kAudioNoBuffer detaches).
 void MidiPortAttach(int32_t mixerBuffer);
 // Stops the performance's song and plays the file (none when it cannot be
 // loaded: false), looping or once.

@@ -9,6 +9,7 @@
 #include "events/event_table.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "render3d/device3d.h"
@@ -249,6 +250,7 @@ void RunningPhase() {
 }  // namespace
 
 void GameFrame() {
+  AudioMixerPump();
   if (ScenePending != 0) LoadingPhase();
   else RunningPhase();
 }

@@ -7,6 +7,7 @@
 #include "gamedata/scene_resources.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
+#include "platform/audio_mixer.h"
 #include "platform/display.h"
 #include "platform/input_devices.h"
 #include "platform/key_codes.h"
@@ -83,6 +84,7 @@ void Button(int32_t button, int32_t kind) {
 void SetApplicationActive(int32_t active) {
   if (active != AppActive && !AudioItemTable.empty() && IsGameDataReleased() == 0 && SceneLoading == 0)
     ToggleAudioItemsPause(AudioItemTable.data(), static_cast<int32_t>(AudioItemTable.size()));
+  AudioMixerSetActive(active != 0);
   voSystem::SetInputActive(active);
 }
 
