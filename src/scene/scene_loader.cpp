@@ -39,7 +39,6 @@ void ReleaseEmitterBuffers() {
 
 int32_t ImageTotal() { return static_cast<int32_t>(ImageUsage.size()); }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The ImageUsage bits of a sprite's draw type.
 int32_t UsageOfDrawType(int32_t drawType) {
@@ -192,20 +191,7 @@ void LoadOneRecord() {
       case kSceneAudio: {
         int32_t n = AudioItemCount;
         if (n < static_cast<int32_t>(AudioItemTable.size())) {
-          AudioItem& item = AudioItemTable[static_cast<size_t>(n)];
-          std::strncpy(item.name, name, kAudioItemNameSize - 1);
-          item.name[kAudioItemNameSize - 1] = '\0';
-          std::string_view v = value;
-          if (Contains(v, ".ptcop") || Contains(v, ".pttune") || Contains(v, ".PTCOP") || Contains(v, ".PTTUNE")) {
-            item.kind = kAudioPxtone;
-          } else if (Contains(v, ".ogg") || Contains(v, ".OGG")) {
-            item.kind = kAudioOgg;
-            item.soundSlot = voSound::LoadObjectOgg(name, &item.stream, 1);
-          } else {
-            item.kind = kAudioMedia;
-            item.mediaObject = static_cast<int16_t>(CreateMediaObject(name, 1));
-            ResetMediaObjectVolume(item.mediaObject, -9999);
-          }
+          CreateAudioItem(&AudioItemTable[static_cast<size_t>(n)], name);
         }
         AudioItemCount = n + 1;
         break;
@@ -314,15 +300,7 @@ void UnloadGameData() {
   ImageSlotTable.clear();
   ImageUsage.clear();
 
-  for (AudioItem& item : AudioItemTable) {
-    if (item.kind == kAudioMedia) {
-      ReleaseMediaObject(item.mediaObject);
-    } else if (item.kind == kAudioOgg) {
-      voSound::FreeOggStream(item.stream);
-      item.stream = nullptr;
-      voSound::FreeObject(item.soundSlot);
-    }
-  }
+  for (AudioItem& item : AudioItemTable) ReleaseAudioItem(&item);
   AudioItemTable.clear();
 
   for (int32_t slot : SceneSoundTable) voSound::FreeObject(slot);

@@ -3,6 +3,9 @@
 #include <csignal>
 
 #include "audio/music.h"
+#include "platform/mci.h"
+#include "platform/media_player.h"
+#include "platform/midi_synth.h"
 #include "draw/screen.h"
 #include "platform/clock.h"
 #include "platform/input_devices.h"
@@ -66,6 +69,10 @@ void FramePass() {
   InputTime = TimeGetTime();
   if (FrameState == kFrameStartup) StartupFrame();
   else GameFrame();
+  // The music voices are decoded here, on the frame's thread.
+  MidiSynthPump();
+  MciPump();
+  MediaPlayerPump();
   if (TimeReached(now, NextMusicPoll)) {
     voMusic::PollTuneEnd();
     NextMusicPoll = now + 1000;

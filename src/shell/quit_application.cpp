@@ -1,5 +1,6 @@
 #include "shell/quit_application.h"
 
+#include "audio/media_objects.h"
 #include "audio/music.h"
 #include "audio/sound_objects.h"
 #include "draw/fonts.h"
@@ -26,6 +27,9 @@ int32_t QuitApplication() {
   voSystem::Release();
   voDraw::FreeFontBlock();
   voSound::Release();
+  // CD audio is stopped last; the media players go with the sound output.
+  voMusic::StopCd();
+  ResetMediaObjects();
   voDraw::Uninit();
   if (ClosingState == 0) PostCloseMessage();
   ClosingState = 2;

@@ -4,6 +4,7 @@
 #include "audio/media_objects.h"
 #include "audio/music.h"
 #include "draw/screen.h"
+#include "gamedata/scene_resources.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
 #include "platform/audio_mixer.h"
@@ -77,7 +78,8 @@ void Button(int32_t button, int32_t kind) {
 // A change of activation pauses or resumes the media items, then the input
 // devices follow.
 void SetApplicationActive(int32_t active) {
-  if (active != AppActive) ToggleAudioItemsPause();
+  if (active != AppActive && !AudioItemTable.empty() && IsGameDataReleased() == 0 && SceneLoading == 0)
+    ToggleAudioItemsPause(AudioItemTable.data(), static_cast<int32_t>(AudioItemTable.size()));
   AudioMixerSetActive(active != 0);
   voSystem::SetInputActive(active);
 }
@@ -152,8 +154,7 @@ int32_t WndProc(const WindowMessage& m) {
       return 0;
     case kMsgNotice:
       if (m.a == kNoticeMciDone) {
-        voMusic::OnMidiNotify();
-        voMusic::OnCdNotify();
+        voMusic::OnMciNotice(m.b);
       } else if (m.a == kNoticeMediaEvent) {
         PumpMediaEvents();
       }

@@ -4,13 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/mci.h"
+#include "platform/media_player.h"
 #include "platform/window.h"
 #include "shell/shell_state.h"
 
 // Notice codes the audio layers post to the window.
 enum : int32_t {
-  kNoticeMciDone = 1,       // the sequencer or CD audio finished a play
-  kNoticeMediaEvent = 0x8001,  // a media player has events waiting
+  kNoticeMciDone = kMciNoticeCode,          // the sequencer or CD audio finished a play (b: the notify flag)
+  kNoticeMediaEvent = kMediaNoticeCode,     // a media player has events waiting
 };
 
 // AppVisible, CursorShown and the window origin: shell/shell_state.h.

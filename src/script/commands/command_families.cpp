@@ -25,6 +25,7 @@ void InitCommandTable() {
   RegisterPositionCommands(CommandTable);
   RegisterCollisionResponseCommands(CommandTable);
   RegisterSoundCommands(CommandTable);
+  RegisterMusicCommands(CommandTable);
   RegisterQuad3dCommands(CommandTable);
   RegisterPathCommands(CommandTable);
 }

@@ -27,5 +27,6 @@ void RegisterHitSearchCommands(CommandHandler* table);
 void RegisterPositionCommands(CommandHandler* table);
 void RegisterCollisionResponseCommands(CommandHandler* table);
 void RegisterSoundCommands(CommandHandler* table);
+void RegisterMusicCommands(CommandHandler* table);
 void RegisterQuad3dCommands(CommandHandler* table);
 void RegisterPathCommands(CommandHandler* table);

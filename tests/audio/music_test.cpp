@@ -1,0 +1,291 @@
+// MIDI on the sequencer and CD audio through the media control strings, the
+// media objects on the media players, and the audio item kinds. Each test
+// renders the mixer offline on the null sink and feeds the voices as frames do.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/audio_items.h"
+#include "audio/media_objects.h"
+#include "audio/music.h"
+#include "platform/audio_mixer.h"
+#include "platform/mci.h"
+#include "platform/media_player.h"
+#include "platform/midi_synth.h"
+#include "support/audio_writer_music.h"
+#include "support/current_dir.h"
+#include "support/temp_dir.h"
+#include "system/system_state.h"
+
+namespace {
+
+std::vector<int32_t> Notices;
+void RecordMci(int32_t flag, int32_t device) { Notices.push_back(flag); }
+int32_t MediaNotices = 0;
+void RecordMedia() { ++MediaNotices; }
+
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(AudioMixerOpen(kAudioOutputNullSink, 44100), kAudioOk);
+    Notices.clear();
+    MediaNotices = 0;
+    MciSetNoticeSink(RecordMci);
+    MediaPlayerSetNoticeSink(RecordMedia);
+    voMusic::ResetMusic();
+    voMusic::ResetCd();
+    ResetMediaObjects();
+  }
+  void TearDown() override {
+    voMusic::ResetMusic();
+    ResetMediaObjects();
+    MediaPlayerCloseAll();
+    MciSetCdSource("");
+    MciSetNoticeSink(nullptr);
+    MediaPlayerSetNoticeSink(nullptr);
+    AudioMixerClose();
+  }
+  // Renders `ms` milliseconds in frames of 10 ms, feeding the voices after each;
+  // returns the largest sample magnitude heard.
+  int32_t Run(int32_t ms) {
+    int16_t out[441 * 2];
+    int32_t loudest = 0;
+    for (int32_t t = 0; t < ms; t += 10) {
+      AudioMixerRender(out, 441);
+      for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int32_t>(s)));
+      MciPump();
+      MediaPlayerPump();
+    }
+    return loudest;
+  }
+  std::string Status(const char* command) {
+    char reply[32];
+    EXPECT_EQ(MciSendString(command, reply, sizeof reply), kMciOk) << command;
+    return reply;
+  }
+  TempDir dir_;
+};
+
+TEST(AudioItemKinds, TheNameDecidesThePlayer) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+  } cases[] = {{"a.ptcop", kAudioPxtone}, {"b.pttune", kAudioPxtone}, {"C.PTTUNE", kAudioPxtone},
+               {"m.OGG", kAudioOgg},      {"m.ogg", kAudioOgg},       {"m.Ogg", kAudioMedia},
+               {"x.PTCOP.ogg", kAudioPxtone}, {"song.wav", kAudioMedia}, {"", kAudioMedia}};
+  for (const Case& c : cases) EXPECT_EQ(AudioItemKindOf(c.name), c.kind) << c.name;
+}
+
+TEST_F(MusicTest, ALoopingSequencerTuneRestartsOnSuccessNotOnAbort) {
+  if (MidiSoundFontPath().empty()) GTEST_SKIP() << "no General MIDI soundfont";
+  dir_.Write("music7.mid", MusicTestMidi(1));  // half a second
+  ScopedCurrentDirectory cd(dir_.path());
+  voMusic::Music.midiMode = 0;
+  voMusic::PlayMidi("music7.mid", true);
+  EXPECT_EQ(Status("status midi mode"), "playing");
+  EXPECT_GT(Run(400), 0) << "the note sounds";
+  Run(1600);
+  ASSERT_EQ(Notices, std::vector<int32_t>{kMciNotifySuccessful});
+  EXPECT_EQ(Status("status midi mode"), "stopped");
+  voMusic::OnMciNotice(Notices.back());
+  EXPECT_EQ(Status("status midi mode"), "playing") << "looped";
+
+  // A stop aborts the pending completion, and an aborted one restarts nothing.
+  Notices.clear();
+  char reply[32];
+  MciSendString("stop midi", reply, sizeof reply);
+  ASSERT_EQ(Notices, std::vector<int32_t>{kMciNotifyAborted});
+  voMusic::OnMciNotice(Notices.back());
+  EXPECT_EQ(Status("status midi mode"), "stopped");
+
+  // Without loop the completion closes the device.
+  Notices.clear();
+  voMusic::PlayMidi("music7.mid", false);
+  EXPECT_TRUE(Notices.empty()) << "nothing was owed";
+  Run(2000);
+  ASSERT_EQ(Notices, std::vector<int32_t>{kMciNotifySuccessful});
+  voMusic::OnMciNotice(Notices.back());
+  EXPECT_EQ(voMusic::Music.midiPlaying, 0);
+  EXPECT_NE(MciSendString("status midi mode", reply, sizeof reply), kMciOk) << "closed";
+}
+
+TEST_F(MusicTest, MidiNamesOutsideTheGameFolderPlayNothing) {
+  voMusic::Music.midiMode = 0;
+  voMusic::PlayMidi("../music1.mid", false);
+  char reply[32];
+  EXPECT_NE(MciSendString("status midi mode", reply, sizeof reply), kMciOk);
+  EXPECT_EQ(voMusic::Music.midiPlaying, 1) << "the playing flag is set all the same";
+}
+
+TEST_F(MusicTest, CdAudioRepliesInMsfAndRepeatsItsTrack) {
+  // Tracks of 2 s, 1 s and 1.5 s.
+  MciSetCdSource(WriteMusicTestDisc(dir_.path().string(), {150, 75, 113}));
+  EXPECT_EQ(Status("status cdaudio media present"), "true");
+  ASSERT_TRUE(voMusic::IsCdReady());
+  voMusic::ReadCdToc();
+  EXPECT_EQ(voMusic::Music.cdTrackCount, 3);
+  EXPECT_EQ(Status("open cdaudio"), "");
+  EXPECT_EQ(Status("status cdaudio number of tracks"), "3");
+  EXPECT_EQ(Status("status cdaudio position track 1"), "00:02:00");
+  EXPECT_EQ(Status("status cdaudio position track 2"), "00:04:00");
+  EXPECT_EQ(Status("status cdaudio length track 3"), "00:01:38");
+  EXPECT_EQ(Status("status cdaudio length"), "00:04:38");
+  char reply[32];
+  EXPECT_EQ(MciSendString("status cdaudio position track 4", reply, sizeof reply), kMciErrOutOfRange);
+  EXPECT_EQ(Status("close cdaudio"), "");
+  const voMusic::CdTrackRecord& t2 = voMusic::Music.cdTracks[2];
+  EXPECT_EQ(t2.positionMinutes * 10000 + t2.positionSeconds * 100 + t2.positionFrames, 400);
+  EXPECT_EQ(t2.lengthSeconds, 1);
+
+  // Track 2 plays from its start to track 3's, then completes and starts again.
+  voMusic::PlayCdTrack(2);
+  EXPECT_EQ(Status("status cdaudio mode"), "playing");
+  int32_t loudest = Run(900);
+  EXPECT_NEAR(loudest, 2000, 2) << "track 2's samples";
+  EXPECT_TRUE(Notices.empty());
+  Run(400);
+  ASSERT_EQ(Notices, std::vector<int32_t>{kMciNotifySuccessful});
+  voMusic::OnMciNotice(Notices.back());
+  EXPECT_EQ(Status("status cdaudio mode"), "playing");
+  EXPECT_EQ(voMusic::Music.cdFrom, 2);
+  voMusic::StopCd();
+  EXPECT_EQ(voMusic::Music.cdPlaying, 0);
+  // Out-of-range tracks do nothing.
+  voMusic::PlayCdTrack(100);
+  voMusic::PlayCdTrack(-1);
+  EXPECT_EQ(voMusic::Music.cdPlaying, 0);
+}
+
+TEST_F(MusicTest, WithoutADiscTheCdIsNotReady) {
+  MciSetCdSource((dir_.path() / "none.cue").string());
+  EXPECT_FALSE(voMusic::IsCdReady());
+  EXPECT_EQ(Status("status cdaudio mode"), "not ready");
+}
+
+TEST_F(MusicTest, MciRefusesWhatItDoesNotKnow) {
+  char reply[8] = "x";
+  EXPECT_EQ(MciSendString("", reply, sizeof reply), kMciErrUnrecognizedCommand);
+  EXPECT_STREQ(reply, "");
+  EXPECT_EQ(MciSendString("play nothing notify", reply, sizeof reply), kMciErrUnknownDevice);
+  EXPECT_EQ(MciSendString("open \"missing.mid\" type sequencer alias midi", reply, sizeof reply),
+            kMciErrFileNotFound);
+  EXPECT_EQ(MciSendString("open x.mid type waveaudio", reply, sizeof reply), kMciErrUnknownDevice);
+}
+
+class MediaTest : public MusicTest {
+ protected:
+  // One second of a 1000 Hz-ish square wave at 8000 Hz mono.
+  void WriteWav() {
+    std::vector<int16_t> samples(8000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 4) % 2 ? 8000 : -8000;
+    dir_.Write("tune.wav", MusicTestWav(1, 8000, samples));
+  }
+};
+
+TEST_F(MediaTest, APlayerRunsPausesSeeksAndCompletes) {
+  WriteWav();
+  int32_t p = MediaPlayerOpen((dir_ / "tune.wav").string());
+  ASSERT_GE(p, 0);
+  EXPECT_EQ(MediaPlayerDuration(p), 10000000);
+  MediaPlayerRun(p);
+  EXPECT_GT(Run(300), 4000);
+  EXPECT_NEAR(MediaPlayerPosition(p), 3000000, 200000);
+  MediaPlayerPause(p);
+  int64_t paused = MediaPlayerPosition(p);
+  EXPECT_EQ(Run(200), 0) << "silent while paused";
+  EXPECT_EQ(MediaPlayerPosition(p), paused);
+  MediaPlayerSetPosition(p, 5000000);
+  EXPECT_EQ(MediaPlayerPosition(p), 5000000);
+  MediaPlayerSetRate(p, 2.0);
+  uint32_t hz = 0;
+  AudioGetFrequency(MediaPlayerMixerBuffer(p), &hz);
+  EXPECT_EQ(hz, 16000u);
+  MediaPlayerRun(p);
+  Run(200);
+  EXPECT_NEAR(MediaPlayerPosition(p), 9000000, 300000) << "twice as fast";
+  EXPECT_EQ(MediaPlayerTakeEvent(p), kMediaEventNone);
+  Run(200);
+  EXPECT_EQ(MediaNotices, 1);
+  EXPECT_EQ(MediaPlayerTakeEvent(p), kMediaEventComplete);
+  EXPECT_EQ(MediaPlayerTakeEvent(p), kMediaEventNone);
+  EXPECT_EQ(Run(100), 0) << "silent at the end";
+  EXPECT_FALSE(MediaPlayerSetVolume(p, 1));
+  EXPECT_EQ(MediaPlayerOpen((dir_ / "missing.wav").string()), -1);
+}
+
+TEST_F(MediaTest, MediaObjectsLoopStopAndLevel) {
+  WriteWav();
+  ScopedCurrentDirectory cd(dir_.path());
+  MusicMasterVolume = 0.9f;
+  EXPECT_EQ(CreateMediaObject("missing.wav", 1), kMediaObjectCount) << "a failed load hands out no id";
+  EXPECT_EQ(CreateMediaObject("tune.wav", 0), kMediaObjectCount);
+  int32_t id = CreateMediaObject("tune.wav", 64);
+  ASSERT_EQ(id, 0);
+  EXPECT_EQ(MediaObjectTable[id].count, 63);
+  ReleaseMediaObject(id);
+  id = CreateMediaObject("TUNE.WAV", 1);
+  ASSERT_EQ(id, 0);
+  const MediaObject& m = MediaObjectTable[id];
+  int32_t buffer = MediaPlayerMixerBuffer(m.player[0]);
+  int32_t volume = 0;
+  SetMediaObjectVolume(id, 10000, kAllInstances);
+  AudioGetVolume(buffer, &volume);
+  EXPECT_EQ(volume, -1001);
+  SetMediaObjectVolume(id, 0, kAllInstances);
+  AudioGetVolume(buffer, &volume);
+  EXPECT_EQ(volume, -10000);
+  ResetMediaObjectVolume(id, kAllInstances);
+  AudioGetVolume(buffer, &volume);
+  EXPECT_EQ(volume, -1001);
+
+  // A looping instance goes on from the start at its end.
+  PlayMediaObjectLoop(id, kAllInstances);
+  SeekMediaObject(id, 9000, kAllInstances);
+  Run(200);
+  PumpMediaEvents();
+  EXPECT_EQ(m.playing[0], 1);
+  EXPECT_GT(Run(200), 0);
+  EXPECT_LT(MediaPlayerPosition(m.player[0]), 3000000);
+
+  // A toggled pause, then a play that ends without loop: stopped and rewound.
+  PauseMediaObject(id, kAllInstances);
+  EXPECT_EQ(m.paused[0], 1);
+  EXPECT_FALSE(MediaPlayerIsRunning(m.player[0]));
+  PauseMediaObject(id, kAllInstances);
+  EXPECT_TRUE(MediaPlayerIsRunning(m.player[0]));
+  StopMediaObject(id, kAllInstances);
+  PlayMediaObject(id, kAllInstances);
+  SeekMediaObject(id, 20000, kAllInstances);  // limited to the end
+  Run(100);
+  PumpMediaEvents();
+  EXPECT_EQ(m.playing[0], 0);
+  EXPECT_EQ(MediaPlayerPosition(m.player[0]), 0);
+  // Operations on ids outside the table do nothing.
+  PlayMediaObject(kMediaObjectCount, kAllInstances);
+  SetMediaObjectVolume(-1, 10000, kAllInstances);
+}
+
+TEST_F(MediaTest, MediaItemsPauseOnEveryActivationChange) {
+  WriteWav();
+  ScopedCurrentDirectory cd(dir_.path());
+  AudioItem items[2];
+  CreateAudioItem(&items[0], "tune.wav");
+  CreateAudioItem(&items[1], "gone.wav");
+  ASSERT_EQ(items[0].mediaObject, 0);
+  EXPECT_EQ(items[1].mediaObject, kMediaObjectCount);
+  PlayAudioItem(items[0], 1);
+  PlayAudioItem(items[1], 1);
+  ToggleAudioItemsPause(items, 2);
+  EXPECT_EQ(MediaObjectTable[0].paused[0], 1);
+  ToggleAudioItemsPause(items, 2);
+  EXPECT_EQ(MediaObjectTable[0].paused[0], 0);
+  int32_t position = -1;
+  EXPECT_FALSE(PauseAudioItem(items[0], &position));
+  EXPECT_EQ(position, -1);
+  for (AudioItem& item : items) ReleaseAudioItem(&item);
+  EXPECT_EQ(MediaObjectTable[0].loaded, 0);
+}
+
+}  // namespace
