@@ -1,7 +1,8 @@
 // The audio room's state: the pxtone library's bound entry points, and the
-// sound slots (declared in sound_objects.h). Defined in audio_state.cpp;
-// ResetAudioState closes the mixer, forgets every slot, unloads the library
-// and unbinds it.
+// sound slots, the music state and the media objects (declared in
+// sound_objects.h, music.h and media_objects.h). Defined in audio_state.cpp;
+// ResetAudioState stops and releases music, media and sounds, closes the
+// mixer, unloads the library and unbinds it.
 #pragma once
 #include <cstdint>
 

@@ -7,7 +7,6 @@
 #include "system/system_functions.h"
 #include "system/system_state.h"
 
-MediaObject MediaObjectTable[kMediaObjectCount];
 
 namespace {
 

@@ -15,8 +15,6 @@
 
 namespace voMusic {
 
-MusicState Music = {0, 0, 1, 0, {}, 0, 0, 0, 0};
-
 namespace {
 
 constexpr int32_t kReplySize = 32;

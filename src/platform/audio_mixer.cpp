@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -164,7 +165,15 @@ void DeviceCallback(void*, Uint8* stream, int len) {
   RenderLocked(out, frames);
 }
 
+void CloseDevice();
+
+// The device's thread reads the voices: it is closed before the program's
+// statics (the voice table among them) are destroyed at exit.
+void CloseDeviceAtExit() { CloseDevice(); }
+
 bool OpenDevice() {
+  static const bool exitHookSet = std::atexit(CloseDeviceAtExit) == 0;
+  (void)exitHookSet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   AudioSubsystem = true;
   SDL_AudioSpec want{};

@@ -14,6 +14,7 @@
 #include "platform/mci.h"
 #include "platform/media_player.h"
 #include "platform/midi_synth.h"
+#include "shell/engine_state.h"
 #include "support/audio_writer_music.h"
 #include "support/current_dir.h"
 #include "support/temp_dir.h"
@@ -29,23 +30,18 @@ void RecordMedia() { ++MediaNotices; }
 class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetEngineState();
     ASSERT_EQ(AudioMixerOpen(kAudioOutputNullSink, 44100), kAudioOk);
     Notices.clear();
     MediaNotices = 0;
     MciSetNoticeSink(RecordMci);
     MediaPlayerSetNoticeSink(RecordMedia);
-    voMusic::ResetMusic();
-    voMusic::ResetCd();
-    ResetMediaObjects();
   }
   void TearDown() override {
-    voMusic::ResetMusic();
-    ResetMediaObjects();
-    MediaPlayerCloseAll();
     MciSetCdSource("");
     MciSetNoticeSink(nullptr);
     MediaPlayerSetNoticeSink(nullptr);
-    AudioMixerClose();
+    ResetEngineState();
   }
   // Renders `ms` milliseconds in frames of 10 ms, feeding the voices after each;
   // returns the largest sample magnitude heard.
@@ -79,7 +75,7 @@ TEST(AudioItemKinds, TheNameDecidesThePlayer) {
 }
 
 TEST_F(MusicTest, ALoopingSequencerTuneRestartsOnSuccessNotOnAbort) {
-  if (MidiSoundFontPath().empty()) GTEST_SKIP() << "no General MIDI soundfont";
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
   dir_.Write("music7.mid", MusicTestMidi(1));  // half a second
   ScopedCurrentDirectory cd(dir_.path());
   voMusic::Music.midiMode = 0;
