@@ -14,7 +14,7 @@
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "shell/game_frame_fixture.h"
-#include "support/fake_emitter_ring.h"
+#include "support/scoped_emitter_ring.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(FrameRequestTest, AQuitRequestedByAScriptEndsTheProgramAtTheEndOfTheFrame
 
 TEST_F(FrameRequestTest, ASaveSceneChangeAndLoadRestoreGlobalsEventsParticlesMapsAndJoysticks) {
   WriteGame(ScriptWriter());
-  ScopedFakeEmitterRing ring(1, 2);
+  ScopedEmitterRing ring(1, 2);
   ring.slots[0] = ParticleSlot{5, 7.5f, -2.0f, 1, 1, 0.25f, 0, 32, 1, 0};
   GlobalInts[9] = 900;
   Ev(0).b[4] = 44;

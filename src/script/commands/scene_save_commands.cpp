@@ -7,6 +7,7 @@
 #include "common/event_index.h"
 #include "events/event_table.h"
 #include "particles/emitter_buffers.h"
+#include "particles/emitter_record.h"
 #include "scene/save_patch.h"
 #include "script/commands/command_families.h"
 #include "script/commands/motion_helpers.h"
@@ -22,7 +23,6 @@ namespace {
 // Global number n (500..599) as an index of g0..g99; -1 outside.
 int32_t GlobalIndex(int32_t n) { return n >= kVarFirstG && n < kVarFirstG + kGlobalIntCount ? n - kVarFirstG : -1; }
 
-bool IsEmitterKind(int32_t kind) { return kind == kKindEmitter || kind == kKindParticleView; }
 
 void RequestScene(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   const int32_t scene = ArgInt(e, a1, a2);
@@ -91,10 +91,9 @@ void LoadEventFromSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   if (ReadSaveImage(ArgInt(e, a1, a2), image) != SaveImageRead::kRead) return;
   const uint8_t* record = SaveImageRecord(image, a4);
   if (!record) return;
-  const bool emitter = IsEmitterKind(LoadI32(record + offsetof(EventRecord, kind)));
-  if (emitter) FreeEmitterBuffers();
   std::memcpy(&Ev(a3), record, kEventRecordSize);
-  if (emitter) AllocEmitterBuffers();
+  // An emitter record copied in renews the rings (after the running update).
+  if (IsParticleKind(Ev(a3).kind)) RenewEmitterBuffers();
   SetRetVal(e, image.scene);
 }
 

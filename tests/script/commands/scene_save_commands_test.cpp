@@ -15,7 +15,7 @@
 #include "system/requests.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
-#include "support/fake_emitter_ring.h"
+#include "support/scoped_emitter_ring.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,7 +44,7 @@ class SaveCommandTest : public CommandFixture {
   // A save of scene 2 in slot 1 ("save1.dat") with particles, a map and
   // joystick records behind its trailer; its bytes.
   Bytes WriteSceneSave() {
-    ScopedFakeEmitterRing ring(kEmitter, 2);
+    ScopedEmitterRing ring(kEmitter, 2);
     ring.slots[1] = ParticleSlot{3, 1.5f, 2.5f, 1, 1, 0, 0, 0, 0, 0};
     E(kEmitter).kind = kKindEmitter;
     StoreI32(reinterpret_cast<uint8_t*>(&E(kEmitter)) + kEmitterRingSizeOffset, 2);
@@ -186,7 +186,7 @@ TEST_F(SaveCommandTest, StoreEventInSaveReplacesOneRecordAndKeepsTheSections) {
       << "later records, the trailer and the SP, SN and SJ sections stay byte for byte";
 
   // A load of the patched file still restores particles, map and joysticks.
-  ScopedFakeEmitterRing ring(kEmitter, 2);
+  ScopedEmitterRing ring(kEmitter, 2);
   MapTable[0].cells = {0, 0};
   JoystickTable[3].axes[0] = 0;
   ASSERT_EQ(LoadGame("save1.dat"), 1);
