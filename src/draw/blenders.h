@@ -23,7 +23,7 @@
 
 #include "platform/surface.h"
 
-// The blenders and the 32-bit rotations use AVX2 where the processor has it
+// The blenders and the rotations use AVX2 where the processor has it
 // and this is true (the default); false holds them to the SSE2 forms, so that
 // tests can check both forms on one machine. The results are the same.
 extern bool WideVectorsOn;

@@ -113,33 +113,51 @@ KORVEL_TARGET_AVX2 inline __m256i Div360(__m256i u) {
   return _mm256_sub_epi32(q, _mm256_srai_epi32(u, 31));
 }
 
-// The visible span of one row of 32-bit pixels, eight columns at a time: the
-// source coordinates as RotateSpans computes them, the source pixels gathered,
-// zero pixels keeping the destination. Returns the columns it did not do.
-template <bool Zoomed, typename Op>
-KORVEL_TARGET_AVX2 int64_t RotateSpanAvx2(uint32_t* d, const uint32_t* s, int32_t pitch, int32_t u, int32_t v,
+// The visible span of one row, eight columns at a time: the source coordinates
+// as RotateSpans computes them (the quotient by the zoom in place of its
+// table, the same single-precision division), the source pixels gathered, zero
+// pixels keeping the destination. 16-bit pixels are loaded one by one (a
+// gather of 32 bits could read past the surface) and held in 32-bit lanes.
+// Returns the columns it did not do.
+template <typename Pixel, bool Zoomed, typename Op>
+KORVEL_TARGET_AVX2 int64_t RotateSpanAvx2(Pixel* d, const Pixel* s, int32_t pitch, int32_t u, int32_t v,
                                           int32_t cs, int32_t sn, int64_t n, int32_t offX, int32_t offY,
-                                          const Axis& ax, const Axis& ay, const Op& op) {
+                                          const Axis& ax, const Axis& ay, float zoom, const Op& op) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(cs)));
   __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(sn)));
   const __m256i du = _mm256_set1_epi32(8 * cs), dv = _mm256_set1_epi32(8 * sn);
   const __m256i vpitch = _mm256_set1_epi32(pitch);
+  const __m256 vz = _mm256_set1_ps(zoom);
   int64_t i = 0;
   for (; i + 8 <= n; i += 8, uv = _mm256_add_epi32(uv, du), vv = _mm256_add_epi32(vv, dv)) {
     __m256i su, sv;
     if constexpr (Zoomed) {
-      su = _mm256_i32gather_epi32(ax.table, _mm256_sub_epi32(Div360(uv), _mm256_set1_epi32(ax.base)), 4);
-      sv = _mm256_i32gather_epi32(ay.table, _mm256_sub_epi32(Div360(vv), _mm256_set1_epi32(ay.base)), 4);
+      su = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(Div360(uv), _mm256_set1_epi32(offX))), vz));
+      sv = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(Div360(vv), _mm256_set1_epi32(offY))), vz));
     } else {
       su = _mm256_sub_epi32(Div360(uv), _mm256_set1_epi32(offX));
       sv = _mm256_sub_epi32(Div360(vv), _mm256_set1_epi32(offY));
     }
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sv, vpitch), su);
-    const __m256i p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
-    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i p, o;
+    if constexpr (sizeof(Pixel) == 4) {
+      p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
+      o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    } else {
+      alignas(32) int32_t k[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(k), at);
+      p = _mm256_setr_epi32(s[k[0]], s[k[1]], s[k[2]], s[k[3]], s[k[4]], s[k[5]], s[k[6]], s[k[7]]);
+      o = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+    }
     const __m256i skip = _mm256_cmpeq_epi32(p, _mm256_setzero_si256());
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(op.Lanes8(o, p), o, skip));
+    const __m256i r = _mm256_blendv_epi8(op.Lanes8(o, p), o, skip);
+    if constexpr (sizeof(Pixel) == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), r);
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+    }
   }
   return n - i;
 }
@@ -172,10 +190,10 @@ void RotateSpans(const Mapping& m, const Axis& ax, const Axis& ay, const Surface
     const int64_t pitch = sl.pitch / static_cast<int64_t>(sizeof(Pixel));
     int64_t col = first;
 #if defined(KORVEL_AVX2)
-    if constexpr (sizeof(Pixel) == 4 && blend::HasLanes8<Op>) {
+    if constexpr (blend::HasLanes8<Op>) {
       if (wide) {
-        const int64_t left = RotateSpanAvx2<Zoomed>(d, s, static_cast<int32_t>(pitch), u, v, cs, sn, last - first,
-                                                    offX, offY, ax, ay, op);
+        const int64_t left = RotateSpanAvx2<Pixel, Zoomed>(d, s, static_cast<int32_t>(pitch), u, v, cs, sn, last - first,
+                                                    offX, offY, ax, ay, m.zoom, op);
         const int64_t done = last - first - left;
         col += done, d += done;
         u += static_cast<int32_t>(done) * cs, v += static_cast<int32_t>(done) * sn;
