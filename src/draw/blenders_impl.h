@@ -302,6 +302,29 @@ inline void BlendRow(typename F::Pixel* d, const typename F::Pixel* s, int64_t n
 template <typename Op>
 concept HasLanes8 = requires(const Op& op, __m256i v) { op.Lanes8(v, v); };
 
+// Eight pixels, one per 32-bit lane.
+template <typename Pixel>
+KORVEL_TARGET_AVX2 inline __m256i Load8(const Pixel* p) {
+  if constexpr (sizeof(Pixel) == 4)
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  else
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Stores op(dv, sv) at d where sv is not 0 and dv elsewhere.
+template <typename Pixel, typename Op>
+KORVEL_TARGET_AVX2 inline void Put8(Pixel* d, __m256i dv, __m256i sv, const Op& op) {
+  const __m256i skip = _mm256_cmpeq_epi32(sv, _mm256_setzero_si256());
+  const __m256i r = _mm256_blendv_epi8(op.Lanes8(dv, sv), dv, skip);
+  if constexpr (sizeof(Pixel) == 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), r);
+  } else {
+    // Every lane holds a value below 65536: the unsigned pack keeps it.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+  }
+}
+
 // BlendRow over eight pixels at a time with AVX2: 32-bit pixels as they are,
 // 16-bit ones widened to 32-bit lanes and narrowed back.
 template <typename F, typename Op>
@@ -309,23 +332,7 @@ KORVEL_TARGET_AVX2 void BlendRowAvx2(typename F::Pixel* d, const typename F::Pix
   using Pixel = typename F::Pixel;
   int64_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    __m256i sv, dv;
-    if constexpr (sizeof(Pixel) == 4) {
-      sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-      dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    } else {
-      sv = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-      dv = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
-    }
-    const __m256i skip = _mm256_cmpeq_epi32(sv, _mm256_setzero_si256());
-    const __m256i r = _mm256_blendv_epi8(op.Lanes8(dv, sv), dv, skip);
-    if constexpr (sizeof(Pixel) == 4) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), r);
-    } else {
-      // Every lane holds a value below 65536: the unsigned pack keeps it.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
-    }
+    Put8(d + i, Load8(d + i), Load8(s + i), op);
   }
   for (; i < n; ++i) {
     const Pixel sp = s[i], dp = d[i];

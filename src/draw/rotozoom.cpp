@@ -140,24 +140,15 @@ KORVEL_TARGET_AVX2 int64_t RotateSpanAvx2(Pixel* d, const Pixel* s, int32_t pitc
       sv = _mm256_sub_epi32(Div360(vv), _mm256_set1_epi32(offY));
     }
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sv, vpitch), su);
-    __m256i p, o;
+    __m256i p;
     if constexpr (sizeof(Pixel) == 4) {
       p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
-      o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
     } else {
       alignas(32) int32_t k[8];
       _mm256_store_si256(reinterpret_cast<__m256i*>(k), at);
       p = _mm256_setr_epi32(s[k[0]], s[k[1]], s[k[2]], s[k[3]], s[k[4]], s[k[5]], s[k[6]], s[k[7]]);
-      o = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
     }
-    const __m256i skip = _mm256_cmpeq_epi32(p, _mm256_setzero_si256());
-    const __m256i r = _mm256_blendv_epi8(op.Lanes8(o, p), o, skip);
-    if constexpr (sizeof(Pixel) == 4) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), r);
-    } else {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                       _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
-    }
+    blend::Put8(d + i, blend::Load8(d + i), p, op);
   }
   return n - i;
 }
