@@ -23,6 +23,11 @@
 
 #include "platform/surface.h"
 
+// The blenders and the rotations use AVX2 where the processor has it
+// and this is true (the default); false holds them to the SSE2 and scalar forms, so that
+// tests can check both forms on one machine. The results are the same.
+extern bool WideVectorsOn;
+
 namespace voDraw {
 
 int32_t HalfBlend16(int32_t x, int32_t y, int32_t slot, int32_t srcLeft, int32_t srcTop, int32_t srcRight,

@@ -1,5 +1,9 @@
 #include "draw/blenders_impl.h"
 
+#include "draw/blenders.h"
+
+bool WideVectorsOn = true;
+
 namespace blend {
 
 bool SourceRectInside(const Surface* surface, const PixelRect& rect) {
