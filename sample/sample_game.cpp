@@ -8,11 +8,12 @@
 // the ship pushes them sideways (up the ramp too) and can sit on them. An
 // enemy loops along a curved figure-eight path; it shoves the ship when they
 // meet and blinks when a bullet hits it. Z fires bullets from a pool of
-// stopped events, X erases and brings back the spinning orb. Over the world,
-// in screen space, stay blended, rotated, zoomed and waving sprites, a seconds
-// counter in digit cels and a status text in an image font; a debug marker
-// of lines and an ellipse rides on the ship. The run is recorded from the
-// start; Space saves the recording and replays it from the starting position.
+// stopped events, X erases and brings back the spinning orb. A waving banner
+// tops the tower, blended, rotated and zoomed orbs float over the ledge, and
+// a debug marker of lines and an ellipse rides on the ship; in screen space
+// over the world stay a seconds counter in digit cels and a status text in
+// an image font. The run is recorded from the start; Space saves the
+// recording and replays it from the starting position.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
