@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,16 @@ bool LibraryFailed = false;
 SizedFont Fonts[kSizedFonts];
 uint64_t UseCounter = 0;
 
+void FreeSized(SizedFont& f);
+
+// At exit: the faces, FreeType and fontconfig's own tables.
+void StopLibraries() {
+  for (SizedFont& f : Fonts) FreeSized(f);
+  if (Library) FT_Done_FreeType(Library);
+  Library = nullptr;
+  FcFini();
+}
+
 bool StartLibraries() {
   if (Library) return true;
   if (LibraryFailed) return false;
@@ -56,6 +67,7 @@ bool StartLibraries() {
     LibraryFailed = true;
     return false;
   }
+  std::atexit(StopLibraries);
   return true;
 }
 
