@@ -8,6 +8,7 @@
 
 #include "bench_screen.h"
 #include "common/sjis.h"
+#include "draw/draw_state.h"
 #include "draw/fonts.h"
 
 namespace {
@@ -29,6 +30,11 @@ void BM_JapanesePage(benchmark::State& state) {
     voDraw::DrawTextAligned(0, 0, BenchScreen::kWidth, BenchScreen::kHeight, page.c_str(), 0);
     voDraw::ReleaseFont();
   }
+  // Pixels inked by the page: 0 would mean the text drew nothing.
+  int64_t ink = 0;
+  for (int32_t y = 0; y < BenchScreen::kHeight; ++y)
+    for (int32_t x = 0; x < BenchScreen::kWidth; ++x) ink += GetSurfacePixel(BackBuffer, x, y) != 0;
+  state.counters["ink"] = static_cast<double>(ink);
   state.counters["chars/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1200,
                                                  benchmark::Counter::kIsRate);
 }

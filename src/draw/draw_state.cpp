@@ -44,7 +44,7 @@ FontListEntry FontList[kFontListSize];
 int32_t FontListCount;
 FontSpec FontBlock;
 int32_t TextFont;
-int32_t TextFontCreated;
+int32_t TextDCHeld;
 TextColors TextColorState;
 
 void ResetDrawState() {
@@ -89,6 +89,6 @@ void ResetDrawState() {
   FontListCount = 0;
   FontBlock = FontSpec{};
   TextFont = 0;
-  TextFontCreated = 0;
+  TextDCHeld = 0;
   TextColorState = TextColors{0x000000, 0xFFFFFF, false};
 }

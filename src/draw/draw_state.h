@@ -135,7 +135,7 @@ extern FontSpec FontBlock;
 // (0: none, text draws nothing), whether the target's pixels are held, and
 // the colours set on it (black on white, opaque, at each creation).
 extern int32_t TextFont;
-extern int32_t TextFontCreated;
+extern int32_t TextDCHeld;
 extern TextColors TextColorState;
 
 // The screen torn down (voDraw::Uninit), every image object and the raster

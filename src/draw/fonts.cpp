@@ -2,6 +2,7 @@
 // platform's fonts.
 #include "draw/fonts.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "common/sjis.h"
@@ -27,7 +28,9 @@ void OpenTextFont(int32_t height, int32_t angle, int32_t bold, int32_t italic, i
   FontBlock.height = height;
   FontBlock.width = 0;
   FontBlock.weight = bold == 1 ? kWeightBold : bold == 0 ? kWeightNormal : kWeightDefault;
-  FontBlock.escapement = static_cast<int32_t>(static_cast<int64_t>(angle) * 10 % 3600);
+  // Tenths of a degree; an angle too large for them keeps its direction.
+  const int64_t tenths = static_cast<int64_t>(angle) * 10;
+  FontBlock.escapement = static_cast<int32_t>(tenths >= INT32_MIN && tenths <= INT32_MAX ? tenths : tenths % 3600);
   FontBlock.italic = static_cast<uint8_t>(italic);
   FontBlock.underline = static_cast<uint8_t>(underline);
   FontBlock.charset = charset;
@@ -38,7 +41,7 @@ void OpenTextFont(int32_t height, int32_t angle, int32_t bold, int32_t italic, i
     TextFont = OpenFont(fallback);
   }
   TextColorState = TextColors{0x000000, 0xFFFFFF, false};
-  TextFontCreated = RenderTarget && voDraw::GetBackBufferDC() ? 1 : 0;
+  TextDCHeld = RenderTarget && voDraw::GetBackBufferDC() ? 1 : 0;
 }
 
 TextTarget CurrentTextTarget() { return TextTarget{RenderTarget, voDraw::BackBufferDC}; }
@@ -100,8 +103,8 @@ void voDraw::CreateNamedFont(const char* face, int32_t height, int32_t angle, in
 void voDraw::ReleaseFont() {
   CloseFont(TextFont);
   TextFont = 0;
-  if (TextFontCreated != 0) ReleaseBackBufferDC();
-  TextFontCreated = 0;
+  if (TextDCHeld != 0) ReleaseBackBufferDC();
+  TextDCHeld = 0;
 }
 
 void voDraw::SetTextColors(int32_t textColor, int32_t backColor, int32_t transparent) {
@@ -111,13 +114,13 @@ void voDraw::SetTextColors(int32_t textColor, int32_t backColor, int32_t transpa
 }
 
 void voDraw::TextOut(int32_t x, int32_t y, const char* text) {
-  if (TextFontCreated == 0) return;
+  if (TextDCHeld == 0) return;
   FontTextOut(CurrentTextTarget(), TextFont, x, y, text, TextColorState);
 }
 
 void voDraw::DrawTextAligned(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
                              int32_t alignment) {
-  if (TextFontCreated == 0 || alignment < 0 || alignment > 2) return;
+  if (TextDCHeld == 0 || alignment < 0 || alignment > 2) return;
   const uint32_t flags = kTextWordBreak | kTextNoPrefix | static_cast<uint32_t>(alignment);
   FontDrawText(CurrentTextTarget(), TextFont, PixelRect{left, top, right, bottom}, text, flags, TextColorState);
 }

@@ -133,7 +133,7 @@ TEST_F(EngineText, CreateNamedFontTakesTheCharsetOfTheList) {
 TEST_F(EngineText, AFontHoldsTheTargetUntilItsRelease) {
   voDraw::CreateFont(1, 16, 0, 0, 0, 0);
   EXPECT_EQ(FakeFonts::OpenNow(), 1);
-  EXPECT_EQ(TextFontCreated, 1);
+  EXPECT_EQ(TextDCHeld, 1);
   EXPECT_FALSE(voDraw::GetBackBufferDC());  // the pixels are held
   voDraw::CreateFont(1, 16, 0, 0, 0, 0);     // a second creation releases the first
   EXPECT_EQ(FakeFonts::OpenNow(), 1);

@@ -179,7 +179,7 @@ TEST(InstalledFonts, TextOutIsClippedToTheSurface) {
   EXPECT_EQ(back.bottom, 18);  // the cell ends at -6 + 24
 }
 
-TEST(InstalledFonts, BoldUnderlineAndTheTwoStandardFacesChangeTheInk) {
+TEST(InstalledFonts, BoldItalicUnderlineAndTheTwoStandardFacesChangeTheInk) {
   auto inkOf = [](FontSpec spec) {
     TextSurface s(200, 40);
     ScopedFont f(spec);
@@ -198,6 +198,11 @@ TEST(InstalledFonts, BoldUnderlineAndTheTwoStandardFacesChangeTheInk) {
   EXPECT_GT(under.first.bottom, normal.first.bottom);
   EXPECT_LE(under.first.bottom, 24);
   EXPECT_NE(inkOf(Spec(kStandardSerifFace, 24)).second, normal.second);
+  FontSpec italic = Spec(kStandardSansFace, 24);
+  italic.italic = 1;
+  const auto slanted = inkOf(italic);
+  EXPECT_NE(slanted.second, normal.second);
+  EXPECT_GE(slanted.first.top, 0);
 }
 
 TEST(InstalledFonts, TurnedTextRunsUpwards) {
