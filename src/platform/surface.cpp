@@ -393,10 +393,13 @@ uint32_t GetSurfacePixelColor(const Surface* surface, int32_t x, int32_t y) {
   return ChannelTo8(p, m.red, 0) | ChannelTo8(p, m.green, 0) << 8 | ChannelTo8(p, m.blue, 0) << 16;
 }
 
+uint32_t SurfacePixelFromColor(SurfaceFormat format, uint32_t colorref) {
+  const SurfaceMasks m = FormatMasks(format);
+  return ChannelFrom8(colorref & 0xFF, m.red) | ChannelFrom8(colorref >> 8 & 0xFF, m.green) |
+         ChannelFrom8(colorref >> 16 & 0xFF, m.blue) | m.alpha;
+}
+
 void SetSurfacePixelColor(Surface* surface, int32_t x, int32_t y, uint32_t colorref) {
   if (!surface) return;
-  const SurfaceMasks m = FormatMasks(surface->format);
-  const uint32_t pixel = ChannelFrom8(colorref & 0xFF, m.red) | ChannelFrom8(colorref >> 8 & 0xFF, m.green) |
-                         ChannelFrom8(colorref >> 16 & 0xFF, m.blue) | m.alpha;
-  PutSurfacePixel(surface, x, y, pixel);
+  PutSurfacePixel(surface, x, y, SurfacePixelFromColor(surface->format, colorref));
 }
