@@ -24,9 +24,8 @@
 #include "platform/surface.h"
 
 // The blenders and the rotations use AVX2 where the processor has it
-// and this is true (the default); false holds them to the SSE2 and scalar forms, so that
-// tests can check both forms on one machine. The results are the same.
-extern bool WideVectorsOn;
+// (platform/cpu_features.h), else their SSE2 and scalar forms; the results
+// are the same.
 
 namespace voDraw {
 

@@ -23,6 +23,7 @@
 
 #include "common/trunc.h"
 #include "draw/blenders.h"
+#include "platform/cpu_features.h"
 #include "platform/surface.h"
 
 namespace blend {
@@ -356,7 +357,7 @@ inline void BlendRowBest(typename F::Pixel* d, const typename F::Pixel* s, int64
 // True when the processor runs the AVX2 forms.
 inline bool WideLanes() {
 #if defined(KORVEL_AVX2)
-  return WideVectorsOn && __builtin_cpu_supports("avx2");
+  return CpuHasAvx2();
 #else
   return false;
 #endif

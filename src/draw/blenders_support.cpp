@@ -2,7 +2,6 @@
 
 #include "draw/blenders.h"
 
-bool WideVectorsOn = true;
 
 namespace blend {
 

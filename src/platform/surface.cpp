@@ -12,6 +12,7 @@
 #define KORVEL_X86 1
 #endif
 
+#include "platform/cpu_features.h"
 #include "common/color_channel.h"
 
 namespace {
@@ -296,7 +297,7 @@ __attribute__((target("avx2"))) void CopyRowsAvx2(uint8_t* out, size_t outPitch,
 
 void CopyRows(uint8_t* out, size_t outPitch, const uint8_t* in, size_t inPitch, size_t bytes, int32_t rows) {
 #if defined(KORVEL_X86)
-  if (bytes >= 128 && __builtin_cpu_supports("avx2")) return CopyRowsAvx2(out, outPitch, in, inPitch, bytes, rows);
+  if (bytes >= 128 && CpuHasAvx2()) return CopyRowsAvx2(out, outPitch, in, inPitch, bytes, rows);
 #endif
   for (int32_t r = 0; r < rows; ++r, in += inPitch, out += outPitch) std::memcpy(out, in, bytes);
 }

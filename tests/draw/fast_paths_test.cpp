@@ -13,6 +13,7 @@
 #include "common/trunc.h"
 #include "draw/blend_surfaces.h"
 #include "draw/blenders.h"
+#include "platform/cpu_features.h"
 #include "draw/clip_rect.h"
 #include "draw/pixel_format.h"
 #include "draw/primitives.h"
@@ -103,8 +104,8 @@ int32_t CallStraight(Op op, bool b16, Surface* dst, const PixelRect& clip, int32
 // Both vector forms: AVX2 (where the processor has it) and SSE2.
 class WideAndNarrow : public FastPaths, public ::testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override { WideVectorsOn = GetParam(); }
-  void TearDown() override { WideVectorsOn = true; }
+  void SetUp() override { ForceNarrowVectors(!GetParam()); }
+  void TearDown() override { ForceNarrowVectors(false); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Vectors, WideAndNarrow, ::testing::Bool(),
