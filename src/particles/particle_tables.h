@@ -8,3 +8,5 @@ void SetParticleRenderers32();
 // Every renderer entry DoNothing (frames whose drawing is skipped).
 void ClearParticleRenderers();
 void SetParticleMoveTable();
+// Every motion entry DoNothing.
+void ClearParticleMoveTable();

@@ -1,4 +1,0 @@
-// Placeholder until the particle motions are built.
-#include "particles/particle_tables.h"
-
-void SetParticleMoveTable() {}
