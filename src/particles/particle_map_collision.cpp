@@ -100,11 +100,6 @@ struct Collision {
   }
 };
 
-void FireAtParticle(int32_t target, int32_t count, int32_t flags, const ParticleSlot& p) {
-  FireEmitterAt(target, TruncToInt32(p.x), TruncToInt32(p.y), count, flags, AngleOf(p.vx, p.vy),
-                TruncToInt32(double{p.speed} * 100));
-}
-
 }  // namespace
 
 void CollideParticleMap(int32_t e, int32_t slot, float oldX, float oldY) {
@@ -238,19 +233,19 @@ void CollideParticleMap(int32_t e, int32_t slot, float oldX, float oldY) {
       p.age = -1;
       break;
     case 2:
-      FireAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
+      FireEmitterAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
       p.age = -1;
       break;
     case 3:
-      FireAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
+      FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
       break;
     case 4:
-      FireAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
+      FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
       p.age = -1;
       break;
     case 5:
-      FireAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
-      FireAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
+      FireEmitterAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
+      FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
       p.age = -1;
       break;
     default:

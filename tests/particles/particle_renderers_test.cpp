@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/random.h"
 #include "common/trunc.h"
 #include "draw/image_fixture.h"
+#include "draw/pixel_format.h"
 #include "draw/primitives.h"
 #include "events/angles.h"
 #include "events/event_table.h"
 #include "particles/emitter_buffers.h"
 #include "particles/emitter_record.h"
 #include "particles/particle_tables.h"
+#include "shell/engine_state.h"
 
 namespace {
 
@@ -126,7 +130,9 @@ class Reference {
       case 12: tailLines(kLine, true); break;
       case 13: headLines(true); break;
       case 14: ageLines(kLine); break;
-      case 15: if (alive) Px(kPut, P(), 0, 0, AC(a)), Px(kPut, P(), 1, 0, AC(a)), Px(kPut, P(), 0, 1, AC(a)), Px(kPut, P(), 1, 1, AC(a)); break;
+      case 15:
+        if (alive) Px(kPut, P(), 0, 0, AC(a)), Px(kPut, P(), 1, 0, AC(a)), Px(kPut, P(), 0, 1, AC(a)), Px(kPut, P(), 1, 1, AC(a));
+        break;
       case 20: if (alive) Px(kAdd, P(), 0, 0, AC(a)); break;
       case 21: if (alive) Px(kAddLeft, P(), 0, 0, AC(a)); break;
       case 22: if (alive) walk(kAdd); break;
@@ -283,7 +289,9 @@ TEST_P(ParticleDrawTest, EveryStyleMatchesItsReferenceAliveAndDraining) {
         SeedRandom(77);
         const std::vector<uint32_t> want = RenderReference(style);
         EXPECT_EQ(got, want);
-        if (age == 3 && style != 0) EXPECT_GT(Changed(got, blank), 0);
+        if (age == 3 && style != 0) {
+          EXPECT_GT(Changed(got, blank), 0);
+        }
       }
     }
   }
@@ -335,3 +343,132 @@ TEST_P(ParticleDrawTest, BadIndexesDrawNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ParticleDrawTest, ::testing::Values(16, 32));
+
+namespace {
+
+// The template sprites (styles 16 to 19) with a draw type that records what
+// the template event holds at each draw.
+std::vector<EventRecord> Drawn;
+void RecordDraw(int32_t e) { Drawn.push_back(Ev(e)); }
+
+class TemplateSpriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEngineState();
+    BuildAllAngleTables();
+    AllocateEventTable(16);
+    Drawn.clear();
+    DrawTypeTable[7] = RecordDraw;
+    EventRecord& r = Ev(kEmitter);
+    r.kind = kKindEmitter;
+    EmitterRecord& em = AsEmitter(r);
+    em.ringSize = 1;
+    em.trailLength = 2;
+    em.particleLife = 9;
+    em.templateEvent = kTemplate;
+    em.parentOffsetX = 5, em.parentOffsetY = 6;
+    em.afterimageCount = 3;
+    em.alphaFade = 1, em.alphaStart = 100, em.alphaEnd = 10, em.pointAlphaStep = 30, em.ageAlphaStep = 10;
+    em.zoomFade = 1, em.zoomStart = 200, em.zoomEnd = 50, em.pointZoomStep = 50, em.ageZoomStep = 15;
+    em.templateFlags = 1;
+    AllocEmitterBuffers();
+    SetParticleRenderers32();
+    EventRecord& t = Ev(kTemplate);
+    t.kind = kKindSprite;
+    t.dDrawFn = 7;
+    t.cCentX = 4, t.cCentY = 2;
+    t.baseSrcX1 = 1, t.cAnimY = 2, t.baseSrcX2 = 9, t.baseSrcY2 = 10;
+    t.celWidth = 8, t.celHeight = 8, t.celsPerRow = 3;
+    ParticleSlot& p = EmitterRing(kEmitter).slots[0];
+    p = {4, 10.5f, 20.25f, 8.0f, 8.0f, 0.0f, 0.0f, 64.0f, 1.0f, 0};
+    float* trail = EmitterRing(kEmitter).trails[0];
+    const float pts[] = {10, 18, 10, 16, 8, 16};
+    std::copy(std::begin(pts), std::end(pts), trail);
+  }
+  void TearDown() override { ResetEngineState(); }
+  static EmitterRecord& Em() { return AsEmitter(Ev(kEmitter)); }
+  static ParticleSlot& P() { return EmitterRing(kEmitter).slots[0]; }
+};
+
+}  // namespace
+
+TEST_F(TemplateSpriteTest, HeadSpriteTakesPositionAngleFadeAndZoom) {
+  DrawParticle(16, kEmitter, 0, kEmitter);
+  ASSERT_EQ(Drawn.size(), 1u);
+  const EventRecord& t = Drawn[0];
+  EXPECT_FLOAT_EQ(t.dXdwpos, 10.5f + 5 - 4);
+  EXPECT_FLOAT_EQ(t.dYdwpos, 20.25f + 6 - 2);
+  EXPECT_FLOAT_EQ(t.cXnpos, 10.5f);
+  EXPECT_FLOAT_EQ(t.cXpos, 10.0f);  // trail point 0
+  EXPECT_FLOAT_EQ(t.cYpos, 18.0f);
+  EXPECT_EQ(t.dWaveMd, 3);
+  EXPECT_EQ(t.dAngle, 64);
+  EXPECT_EQ(t.dBlend, 100 - 4 * 10);
+  EXPECT_FLOAT_EQ(t.dZoom, 200.0f - 4 * 15);
+  EXPECT_FLOAT_EQ(t.trailZoom, t.dZoom - 15);
+  EXPECT_EQ(t.dDrawX1, 1);  // no animation: the base rectangle
+  EXPECT_EQ(t.dDrawY1, 2);
+  EXPECT_EQ(t.dDrawX2, 9);
+  EXPECT_EQ(t.dDrawY2, 10);
+  // Draining: style 16 draws nothing, and neither does a template of 0.
+  P().age = -1;
+  DrawParticle(16, kEmitter, 0, kEmitter);
+  P().age = 4;
+  Em().templateEvent = 0;
+  DrawParticle(16, kEmitter, 0, kEmitter);
+  EXPECT_EQ(Drawn.size(), 1u);
+}
+
+TEST_F(TemplateSpriteTest, TrailSpritesFadeFromTheEndValues) {
+  DrawParticle(17, kEmitter, 0, kEmitter);
+  // Trail points min(4, 2 - 1) = 1 down to 0, then the head.
+  ASSERT_EQ(Drawn.size(), 3u);
+  EXPECT_FLOAT_EQ(Drawn[0].cXnpos, 10.0f);  // T1
+  EXPECT_FLOAT_EQ(Drawn[0].cYnpos, 16.0f);
+  EXPECT_FLOAT_EQ(Drawn[0].cXpos, 8.0f);    // T2
+  EXPECT_EQ(Drawn[0].dAngle, AngleOfOrDefault(2.0f, 0.0f, 0));
+  EXPECT_EQ(Drawn[0].dBlend, 10);
+  EXPECT_FLOAT_EQ(Drawn[0].dZoom, 50.0f);
+  EXPECT_EQ(Drawn[1].dBlend, 40);
+  EXPECT_FLOAT_EQ(Drawn[1].dZoom, 100.0f);
+  EXPECT_EQ(Drawn[2].dBlend, 100);
+  EXPECT_FLOAT_EQ(Drawn[2].dZoom, 200.0f);
+  // Draining at -1: only T2, with cXnpos the newer point T1.
+  Drawn.clear();
+  P().age = -1;
+  DrawParticle(17, kEmitter, 0, kEmitter);
+  ASSERT_EQ(Drawn.size(), 1u);
+  EXPECT_FLOAT_EQ(Drawn[0].dXdwpos, 8.0f + 5 - 4);
+  EXPECT_FLOAT_EQ(Drawn[0].cXnpos, 10.0f);
+  EXPECT_FLOAT_EQ(Drawn[0].cXpos, 8.0f);
+}
+
+TEST_F(TemplateSpriteTest, CelsOfTheAnimation) {
+  Ev(kTemplate).animEvent = kAnim;
+  int32_t lastCel = 5;
+  std::memcpy(reinterpret_cast<uint8_t*>(&Ev(kAnim)) + 20, &lastCel, 4);
+  Ev(kTemplate).cAnimSp = 1;  // a cel per two frames of age
+  DrawParticle(16, kEmitter, 0, kEmitter);
+  ASSERT_EQ(Drawn.size(), 1u);
+  EXPECT_EQ(Drawn[0].dDrawX1, 2 * 8);  // cel 4 / 2 = 2 of row 0
+  EXPECT_EQ(Drawn[0].dDrawY1, 2);
+  // Once over the life at age 9: trunc(6 / 10 x 9) = 5, stored in cNowFrm.
+  Drawn.clear();
+  P().age = 9;
+  DrawParticle(18, kEmitter, 0, kEmitter);
+  EXPECT_EQ(Drawn[0].cNowFrm, 5);
+  EXPECT_EQ(Drawn[0].dDrawX1, 2 * 8);
+  EXPECT_EQ(Drawn[0].dDrawY1, 1 * 8 + 2);
+  // celsPerRow 0 draws cel 0; an animation count of -1 draws nothing.
+  Drawn.clear();
+  Ev(kTemplate).celsPerRow = 0;
+  DrawParticle(18, kEmitter, 0, kEmitter);
+  ASSERT_EQ(Drawn.size(), 1u);
+  EXPECT_EQ(Drawn[0].dDrawX1, 0);
+  EXPECT_EQ(Drawn[0].dDrawY1, 2);
+  lastCel = -1;
+  std::memcpy(reinterpret_cast<uint8_t*>(&Ev(kAnim)) + 20, &lastCel, 4);
+  DrawParticle(16, kEmitter, 0, kEmitter);
+  DrawParticle(19, kEmitter, 0, kEmitter);
+  EXPECT_EQ(Drawn.size(), 1u);
+}

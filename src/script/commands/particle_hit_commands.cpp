@@ -35,8 +35,10 @@ const EventRecord* FindTemplate(const EmitterRecord& em) {
 HitBox ParticleBox(const EmitterRecord& em, float x, float y, int32_t m) {
   if (m < 0) {
     if (const EventRecord* t = FindTemplate(em))
-      return {x + static_cast<float>(int64_t{t->cHitX1} - t->cCentX), y + static_cast<float>(int64_t{t->cHitY1} - t->cCentY),
-              x + static_cast<float>(int64_t{t->cHitX2} - t->cCentX), y + static_cast<float>(int64_t{t->cHitY2} - t->cCentY)};
+      return {x + static_cast<float>(int64_t{t->cHitX1} - t->cCentX),
+              y + static_cast<float>(int64_t{t->cHitY1} - t->cCentY),
+              x + static_cast<float>(int64_t{t->cHitX2} - t->cCentX),
+              y + static_cast<float>(int64_t{t->cHitY2} - t->cCentY)};
   }
   const float g = static_cast<float>(m);
   return {x - g, y - g, x + g, y + g};
@@ -76,12 +78,12 @@ void Kill(EmitterRecord& em, ParticleSlot& p) {
   if (p.age == 0) --em.liveCount;
 }
 
-void FireAt(int32_t target, int32_t count, int32_t flags, const ParticleSlot& p) {
-  FireEmitterAt(target, TruncToInt32(p.x), TruncToInt32(p.y), count, flags, AngleOf(p.vx, p.vy),
-                TruncToInt32(double{p.speed} * 100));
+void FireDeath(const EmitterRecord& em, const ParticleSlot& p) {
+  FireEmitterAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
 }
-void FireDeath(const EmitterRecord& em, const ParticleSlot& p) { FireAt(em.deathEmitter, em.deathCount, em.deathFlags, p); }
-void FireHit(const EmitterRecord& em, const ParticleSlot& p) { FireAt(em.hitEmitter, em.hitCount, em.hitFlags, p); }
+void FireHit(const EmitterRecord& em, const ParticleSlot& p) {
+  FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
+}
 
 // The reactions of one hit particle, by a4, for the three command groups.
 enum class Reactions { Bounce, Trail, Plain };
@@ -162,7 +164,8 @@ void CircleBounce(const EventRecord& self, ParticleSlot& p, double radius, float
   const int32_t n = (AngleOf(cx - p.x, cy - p.y) + AngleHalf) & AngleMask;
   p.x = static_cast<float>(cx + SinOfAngle(n) * radius);
   p.y = static_cast<float>(cy + NegCosOfAngle(n) * radius);
-  p.angle = static_cast<float>(TruncToInt32(static_cast<double>((n - AngleHalf) & AngleMask) - p.angle + n) & AngleMask);
+  const double normalBack = (n - AngleHalf) & AngleMask;
+  p.angle = static_cast<float>(TruncToInt32(normalBack - p.angle + n) & AngleMask);
   p.speed = p.speed * t;
   const int32_t k = TruncToInt32(p.angle);
   p.vx = static_cast<float>(SinOfAngle(k) * p.speed);
