@@ -12,18 +12,6 @@ namespace {
 // r: a draw of the shared generator over 32768, in [0, 1).
 double Draw01() { return DrawRandom() / 32768.0; }
 
-// (start - end) / n in whole-number division toward zero, as a float; 0 for n 0.
-float PointStep(int32_t start, int32_t end, int64_t n) {
-  if (n == 0) return 0.0f;
-  return static_cast<float>((int64_t{start} - end) / n);
-}
-
-// (start - end) / life in float division; a life of 0 gives no step.
-float AgeStep(int32_t start, int32_t end, int32_t life) {
-  if (life == 0) return 0.0f;
-  return static_cast<float>(static_cast<float>(int64_t{start} - end) / static_cast<float>(life));
-}
-
 void InitialiseEmitter(EmitterRecord& em) {
   em.ringCursor = 0;
   em.initialised = 1;
@@ -55,6 +43,16 @@ struct BurstDepthGuard {
 };
 
 }  // namespace
+
+float PointStep(int32_t start, int32_t end, int64_t n) {
+  if (n == 0) return 0.0f;
+  return static_cast<float>((int64_t{start} - end) / n);
+}
+
+float AgeStep(int32_t start, int32_t end, int32_t life) {
+  if (life == 0) return 0.0f;
+  return static_cast<float>(static_cast<float>(int64_t{start} - end) / static_cast<float>(life));
+}
 
 void EmitParticleBurst(int32_t e) {
   EventRecord* r = FindEvent(e);

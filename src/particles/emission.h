@@ -21,6 +21,11 @@ void FireEmitterAt(int32_t target, int32_t x, int32_t y, int32_t count, int32_t 
 // hit reactions do: flag bit 0 aims it along p's velocity, bit 1 gives it p's
 // stored speed.
 void FireEmitterAtParticle(int32_t target, int32_t count, int32_t flags, const ParticleSlot& p);
+// (start - end) / n in whole-number division toward zero, as a float (a
+// trail step); 0 for n 0.
+float PointStep(int32_t start, int32_t end, int64_t n);
+// (start - end) / life in float division (an age step); a life of 0 gives 0.
+float AgeStep(int32_t start, int32_t end, int32_t life);
 // Emitter fields changed by integer steps wrap as 32-bit values do.
 inline int32_t AddWrapped(int32_t a, int64_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));

@@ -40,18 +40,14 @@ bool InitialiseMirror(EmitterRecord& em) {
   const EmitterRecord& src = AsEmitter(*source);
   const int64_t n = int64_t{src.trailLength} + 1;
   const int32_t life = src.particleLife;
-  auto point = [n](int32_t a, int32_t b) { return n == 0 ? 0.0f : static_cast<float>((int64_t{a} - b) / n); };
-  auto age = [life](int32_t a, int32_t b) {
-    return life == 0 ? 0.0f : static_cast<float>(static_cast<float>(int64_t{a} - b) / static_cast<float>(life));
-  };
-  em.pointRedStep = point(em.startRed, em.endRed);
-  em.pointGreenStep = point(em.startGreen, em.endGreen);
-  em.pointBlueStep = point(em.startBlue, em.endBlue);
-  em.pointAlphaStep = point(em.alphaStart, em.alphaEnd);
-  em.ageRedStep = age(em.startRed, em.endRed);
-  em.ageGreenStep = age(em.startGreen, em.endGreen);
-  em.ageBlueStep = age(em.startBlue, em.endBlue);
-  em.ageAlphaStep = age(em.alphaStart, em.alphaEnd);
+  em.pointRedStep = PointStep(em.startRed, em.endRed, n);
+  em.pointGreenStep = PointStep(em.startGreen, em.endGreen, n);
+  em.pointBlueStep = PointStep(em.startBlue, em.endBlue, n);
+  em.pointAlphaStep = PointStep(em.alphaStart, em.alphaEnd, n);
+  em.ageRedStep = AgeStep(em.startRed, em.endRed, life);
+  em.ageGreenStep = AgeStep(em.startGreen, em.endGreen, life);
+  em.ageBlueStep = AgeStep(em.startBlue, em.endBlue, life);
+  em.ageAlphaStep = AgeStep(em.alphaStart, em.alphaEnd, life);
   em.drawClipLeft = em.clipLeft;
   em.drawClipTop = em.clipTop;
   em.drawClipRight = em.clipRight;
@@ -230,7 +226,11 @@ void SlotPass(int32_t e, EmitterRecord& em) {
   }
 }
 
-void RestoreClip() { RestoreViewClipRect(); }
+// The renderer set of this frame and the emitter's own clip.
+void PrepareDrawing(const EmitterRecord& em) {
+  ChooseRenderers();
+  if (em.clipEnabled != 0) SetViewClipRect(em.drawClipLeft, em.drawClipTop, em.drawClipRight, em.drawClipBottom);
+}
 
 }  // namespace
 
@@ -257,8 +257,7 @@ void UpdateEmitter(int32_t e) {
   const int32_t owner = mirror ? em.sourceEmitter : e;
   if (AsEmitter(*FindEvent(owner)).liveCount == 0) return;
 
-  ChooseRenderers();
-  if (em.clipEnabled != 0) SetViewClipRect(em.drawClipLeft, em.drawClipTop, em.drawClipRight, em.drawClipBottom);
+  PrepareDrawing(em);
   if (Draw3DOn) {
     minFilterMode = em.linearMinFilter != 0 ? 2 : 1;
     magFilterMode = em.linearMagFilter != 0 ? 2 : 1;
@@ -272,7 +271,7 @@ void UpdateEmitter(int32_t e) {
     if (OpenBracket(em, true, bracket)) SlotPass(e, em);
   }
   CloseBracket(bracket);
-  RestoreClip();
+  RestoreViewClipRect();
 }
 
 void DrawParticleView(int32_t e) {
@@ -286,13 +285,12 @@ void DrawParticleView(int32_t e) {
   if (AsEmitter(*FindEvent(owner)).liveCount == 0) return;
   if (SkipsThisFrame(em)) return;
   FollowParent(em);
-  ChooseRenderers();
-  if (em.clipEnabled != 0) SetViewClipRect(em.drawClipLeft, em.drawClipTop, em.drawClipRight, em.drawClipBottom);
+  PrepareDrawing(em);
   DrawBracket bracket;
   if ((!mirror || em.cNowSt == kStateRunning) && OpenBracket(em, false, bracket))
     DrawAllSlots(owner, e, em.particleRenderer);
   CloseBracket(bracket);
-  RestoreClip();
+  RestoreViewClipRect();
 }
 
 void RegisterParticleEventKinds(EventHandler* kindTable) {
