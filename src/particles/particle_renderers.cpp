@@ -480,53 +480,299 @@ void Renderer(int32_t owner, int32_t slot, int32_t style) {
   if (Gather(owner, slot, style, &d)) Body(d);
 }
 
-template <PixelFn Put, PixelFn Add, PixelFn AddLeft, LineFn Line, LineFn LineAdd>
-void FillRenderers() {
-  ParticleRenderer* t = ParticleRendererTable;
-  t[0] = DoNothing;
-  t[1] = Renderer<StartDot<Put>>;
-  t[2] = Renderer<DottedTrail<Put>>;
-  t[3] = Renderer<LinedTrail<Line, false>>;
-  t[4] = Renderer<RandomWalk<Put>>;
-  t[5] = Renderer<HeadFadeTrail<Line, false>>;
-  t[6] = Renderer<FlickerDot<Put>>;
-  t[7] = Renderer<AgeDot<Put>>;
-  t[8] = Renderer<BlinkTrail<Put>>;
-  t[9] = Renderer<BlinkCross<Put>>;
-  t[10] = Renderer<Sparkle<Put>>;
-  t[11] = Renderer<Polygon<Line>>;
-  t[12] = Renderer<LinedTrail<Line, true>>;
-  t[13] = Renderer<HeadFadeTrail<Line, true>>;
-  t[14] = Renderer<AgeLinedTrail<Line>>;
-  t[15] = Renderer<Square<Put>>;
-  // The template sprites draw through the draw types of the depth in use; the
-  // 3D draw types show their 2D form until the 3D device exists.
-  t[16] = Renderer<TemplateSprites<false, false>>;
-  t[17] = Renderer<TemplateSprites<true, false>>;
-  t[18] = Renderer<TemplateSprites<false, true>>;
-  t[19] = Renderer<TemplateSprites<true, true>>;
-  t[20] = Renderer<AgeDot<Add>>;
-  t[21] = Renderer<AgeDot<AddLeft>>;
-  t[22] = Renderer<RandomWalk<Add>>;
-  t[23] = Renderer<GlowTrail<Add>>;
-  t[24] = Renderer<AgeCross<Add>>;
-  t[25] = Renderer<Sparkle<AddLeft>>;
-  t[26] = Renderer<LinedTrail<LineAdd, false>>;
-  t[27] = Renderer<Polygon<LineAdd>>;
-  t[28] = Renderer<LinedTrail<LineAdd, true>>;
-  t[29] = Renderer<AgeLinedTrail<LineAdd>>;
-}
+// The primitives of each depth.
+struct Depth16 {
+  static constexpr PixelFn Put = voDraw::PutPixel16, Add = voDraw::AddPixel16, AddLeft = voDraw::AddPixelFromLeft16;
+  static constexpr LineFn Line = voDraw::DrawLine16, LineAdd = voDraw::DrawLineAdd16;
+};
+struct Depth32 {
+  static constexpr PixelFn Put = voDraw::PutPixel32, Add = voDraw::AddPixel32, AddLeft = voDraw::AddPixelFromLeft32;
+  static constexpr LineFn Line = voDraw::DrawLine32, LineAdd = voDraw::DrawLineAdd32;
+};
 
 }  // namespace
 
+// The template sprites draw through the draw types of the depth in use; the
+// 3D draw types show their 2D form until the 3D device exists.
+void DrawParticleKind16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<TemplateSprites<false, false>>(owner, slot, style);
+}
+void DrawParticleKind17(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<TemplateSprites<true, false>>(owner, slot, style);
+}
+void DrawParticleKind18(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<TemplateSprites<false, true>>(owner, slot, style);
+}
+void DrawParticleKind19(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<TemplateSprites<true, true>>(owner, slot, style);
+}
+
+void DrawParticleKind1_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<StartDot<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind2_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<DottedTrail<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind3_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth16::Line, false>>(owner, slot, style);
+}
+
+void DrawParticleKind4_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<RandomWalk<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind5_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<HeadFadeTrail<Depth16::Line, false>>(owner, slot, style);
+}
+
+void DrawParticleKind6_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<FlickerDot<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind7_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeDot<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind8_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<BlinkTrail<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind9_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<BlinkCross<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind10_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Sparkle<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind11_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Polygon<Depth16::Line>>(owner, slot, style);
+}
+
+void DrawParticleKind12_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth16::Line, true>>(owner, slot, style);
+}
+
+void DrawParticleKind13_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<HeadFadeTrail<Depth16::Line, true>>(owner, slot, style);
+}
+
+void DrawParticleKind14_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeLinedTrail<Depth16::Line>>(owner, slot, style);
+}
+
+void DrawParticleKind15_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Square<Depth16::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind20_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeDot<Depth16::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind21_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeDot<Depth16::AddLeft>>(owner, slot, style);
+}
+
+void DrawParticleKind22_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<RandomWalk<Depth16::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind23_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<GlowTrail<Depth16::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind24_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeCross<Depth16::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind25_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Sparkle<Depth16::AddLeft>>(owner, slot, style);
+}
+
+void DrawParticleKind26_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth16::LineAdd, false>>(owner, slot, style);
+}
+
+void DrawParticleKind27_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Polygon<Depth16::LineAdd>>(owner, slot, style);
+}
+
+void DrawParticleKind28_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth16::LineAdd, true>>(owner, slot, style);
+}
+
+void DrawParticleKind29_16(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeLinedTrail<Depth16::LineAdd>>(owner, slot, style);
+}
+
+void DrawParticleKind1_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<StartDot<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind2_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<DottedTrail<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind3_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth32::Line, false>>(owner, slot, style);
+}
+
+void DrawParticleKind4_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<RandomWalk<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind5_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<HeadFadeTrail<Depth32::Line, false>>(owner, slot, style);
+}
+
+void DrawParticleKind6_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<FlickerDot<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind7_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeDot<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind8_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<BlinkTrail<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind9_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<BlinkCross<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind10_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Sparkle<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind11_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Polygon<Depth32::Line>>(owner, slot, style);
+}
+
+void DrawParticleKind12_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth32::Line, true>>(owner, slot, style);
+}
+
+void DrawParticleKind13_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<HeadFadeTrail<Depth32::Line, true>>(owner, slot, style);
+}
+
+void DrawParticleKind14_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeLinedTrail<Depth32::Line>>(owner, slot, style);
+}
+
+void DrawParticleKind15_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Square<Depth32::Put>>(owner, slot, style);
+}
+
+void DrawParticleKind20_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeDot<Depth32::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind21_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeDot<Depth32::AddLeft>>(owner, slot, style);
+}
+
+void DrawParticleKind22_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<RandomWalk<Depth32::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind23_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<GlowTrail<Depth32::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind24_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeCross<Depth32::Add>>(owner, slot, style);
+}
+
+void DrawParticleKind25_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Sparkle<Depth32::AddLeft>>(owner, slot, style);
+}
+
+void DrawParticleKind26_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth32::LineAdd, false>>(owner, slot, style);
+}
+
+void DrawParticleKind27_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<Polygon<Depth32::LineAdd>>(owner, slot, style);
+}
+
+void DrawParticleKind28_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<LinedTrail<Depth32::LineAdd, true>>(owner, slot, style);
+}
+
+void DrawParticleKind29_32(int32_t owner, int32_t slot, int32_t style) {
+  Renderer<AgeLinedTrail<Depth32::LineAdd>>(owner, slot, style);
+}
+
 void SetParticleRenderers16() {
-  FillRenderers<voDraw::PutPixel16, voDraw::AddPixel16, voDraw::AddPixelFromLeft16, voDraw::DrawLine16,
-                voDraw::DrawLineAdd16>();
+  ParticleRenderer* t = ParticleRendererTable;
+  t[0] = DoNothing;
+  t[1] = DrawParticleKind1_16;
+  t[2] = DrawParticleKind2_16;
+  t[3] = DrawParticleKind3_16;
+  t[4] = DrawParticleKind4_16;
+  t[5] = DrawParticleKind5_16;
+  t[6] = DrawParticleKind6_16;
+  t[7] = DrawParticleKind7_16;
+  t[8] = DrawParticleKind8_16;
+  t[9] = DrawParticleKind9_16;
+  t[10] = DrawParticleKind10_16;
+  t[11] = DrawParticleKind11_16;
+  t[12] = DrawParticleKind12_16;
+  t[13] = DrawParticleKind13_16;
+  t[14] = DrawParticleKind14_16;
+  t[15] = DrawParticleKind15_16;
+  t[16] = DrawParticleKind16;
+  t[17] = DrawParticleKind17;
+  t[18] = DrawParticleKind18;
+  t[19] = DrawParticleKind19;
+  t[20] = DrawParticleKind20_16;
+  t[21] = DrawParticleKind21_16;
+  t[22] = DrawParticleKind22_16;
+  t[23] = DrawParticleKind23_16;
+  t[24] = DrawParticleKind24_16;
+  t[25] = DrawParticleKind25_16;
+  t[26] = DrawParticleKind26_16;
+  t[27] = DrawParticleKind27_16;
+  t[28] = DrawParticleKind28_16;
+  t[29] = DrawParticleKind29_16;
 }
 
 void SetParticleRenderers32() {
-  FillRenderers<voDraw::PutPixel32, voDraw::AddPixel32, voDraw::AddPixelFromLeft32, voDraw::DrawLine32,
-                voDraw::DrawLineAdd32>();
+  ParticleRenderer* t = ParticleRendererTable;
+  t[0] = DoNothing;
+  t[1] = DrawParticleKind1_32;
+  t[2] = DrawParticleKind2_32;
+  t[3] = DrawParticleKind3_32;
+  t[4] = DrawParticleKind4_32;
+  t[5] = DrawParticleKind5_32;
+  t[6] = DrawParticleKind6_32;
+  t[7] = DrawParticleKind7_32;
+  t[8] = DrawParticleKind8_32;
+  t[9] = DrawParticleKind9_32;
+  t[10] = DrawParticleKind10_32;
+  t[11] = DrawParticleKind11_32;
+  t[12] = DrawParticleKind12_32;
+  t[13] = DrawParticleKind13_32;
+  t[14] = DrawParticleKind14_32;
+  t[15] = DrawParticleKind15_32;
+  t[16] = DrawParticleKind16;
+  t[17] = DrawParticleKind17;
+  t[18] = DrawParticleKind18;
+  t[19] = DrawParticleKind19;
+  t[20] = DrawParticleKind20_32;
+  t[21] = DrawParticleKind21_32;
+  t[22] = DrawParticleKind22_32;
+  t[23] = DrawParticleKind23_32;
+  t[24] = DrawParticleKind24_32;
+  t[25] = DrawParticleKind25_32;
+  t[26] = DrawParticleKind26_32;
+  t[27] = DrawParticleKind27_32;
+  t[28] = DrawParticleKind28_32;
+  t[29] = DrawParticleKind29_32;
 }
 
 void ClearParticleRenderers() {
