@@ -180,3 +180,8 @@ void FireEmitterAt(int32_t target, int32_t x, int32_t y, int32_t count, int32_t 
   if (flags & 2) child.emitSpeed = speed;
   EmitParticleBurst(target);
 }
+
+void FireEmitterAtParticle(int32_t target, int32_t count, int32_t flags, const ParticleSlot& p) {
+  FireEmitterAt(target, TruncToInt32(p.x), TruncToInt32(p.y), count, flags, AngleOf(p.vx, p.vy),
+                TruncToInt32(double{p.speed} * 100));
+}

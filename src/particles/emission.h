@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "particles/particle_slot.h"
+
 // Deepest chain of bursts fired from bursts (child emitters, death emitters
 // fired during a burst); deeper bursts emit nothing.
 constexpr int32_t kMaxEmitterChainDepth = 8;
@@ -15,6 +17,10 @@ void SpawnParticle(int32_t e, int32_t slot);
 // hit emitters are fired: only when it is an event of kind 15 or 16 with a
 // ring. Flag bit 0 sets its emitAngle to `angle`, bit 1 its emitSpeed to `speed`.
 void FireEmitterAt(int32_t target, int32_t x, int32_t y, int32_t count, int32_t flags, int32_t angle, int32_t speed);
+// Fires emitter `target` at particle p with `count` particles, as the map and
+// hit reactions do: flag bit 0 aims it along p's velocity, bit 1 gives it p's
+// stored speed.
+void FireEmitterAtParticle(int32_t target, int32_t count, int32_t flags, const ParticleSlot& p);
 // (start - end) / n in whole-number division toward zero, as a float (a
 // trail step); 0 for n 0.
 float PointStep(int32_t start, int32_t end, int64_t n);

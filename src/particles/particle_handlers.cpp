@@ -18,6 +18,7 @@
 #include "particles/emission.h"
 #include "particles/emitter_buffers.h"
 #include "particles/particle_motions.h"
+#include "particles/particle_renderers.h"
 #include "particles/particle_tables.h"
 #include "particles/particles_state.h"
 #include "render3d/texture_filter.h"
@@ -29,10 +30,6 @@ struct UpdateGuard {
   UpdateGuard() { BeginEmitterUpdate(); }
   ~UpdateGuard() { EndEmitterUpdate(); }
 };
-
-void DrawSlot(int32_t renderer, int32_t owner, int32_t slot, int32_t style) {
-  if (renderer >= 0 && renderer < kParticleRendererCount) ParticleRendererTable[renderer](owner, slot, style);
-}
 
 // Mirror initialisation: the colour and alpha steps from the source's trail
 // length and life, the drawing clip. False when the source names no event.
@@ -139,7 +136,7 @@ void CloseBracket(DrawBracket& b) {
 void DrawAllSlots(int32_t owner, int32_t style, int32_t renderer) {
   ParticleRing ring = EmitterRing(owner);
   for (int32_t k = 0; k < ring.size; ++k)
-    if (ring.slots[k].age != 0) DrawSlot(renderer, owner, k, style);
+    if (ring.slots[k].age != 0) DrawParticle(renderer, owner, k, style);
 }
 
 // Loads the spare record with what motion 12's scripts expect of every particle.
@@ -208,7 +205,7 @@ void SlotPass(int32_t e, EmitterRecord& em) {
     }
     bool drawn = false;
     if (em.drawBeforeMove != 0) {
-      DrawSlot(renderer, e, k, e);
+      DrawParticle(renderer, e, k, e);
       drawn = true;
     }
     if (p.age > 0 && motion >= 0 && motion < kParticleMotionCount) ParticleMoveTable[motion](e, k);
@@ -221,7 +218,7 @@ void SlotPass(int32_t e, EmitterRecord& em) {
     if (em.offscreenKill == 1 && OutsideClip(em, p)) {
       if (p.age > 0) p.age = -1;
     } else if (!drawn) {
-      DrawSlot(renderer, e, k, e);
+      DrawParticle(renderer, e, k, e);
     }
     p.age = AddWrapped(p.age, 1);
     if (p.age == 0) em.liveCount = AddWrapped(em.liveCount, -1);
