@@ -259,12 +259,14 @@ ScriptWriter CounterScript() {
 
 // b0 is 1 while the MIDI tune plays in place of the Ogg tune, which needs
 // its play line run every frame to keep streaming. C switches between them.
+// The Ogg tune is set to full volume at the start, which brings it under the
+// sound master like the effects (a loaded stream plays without the master).
 ScriptWriter MusicScript() {
   return ScriptWriter()
-      .At(0, kOpIfTrue, kVarCTrigger, 5, 0)
-      .At(1, kOpIfTrue, kVarB0, 4, 0)
-      .At(2, kOpPlayAudioItem, kAudioMusic, 0, 1)
-      .At(3, kOpEndScript)
+      .At(0, kOpBranchOnFirstRun, 13, 0)
+      .At(1, kOpIfTrue, kVarCTrigger, 5, 0)
+      .At(2, kOpIfTrue, kVarB0, 4, 0)
+      .At(3, kOpPlayAudioItem, kAudioMusic, 0, 1)
       .At(4, kOpEndScript)
       .At(5, kOpIfTrue, kVarB0, 10, 0)
       .At(6, kOpStopAudioItem, kAudioMusic)
@@ -273,7 +275,9 @@ ScriptWriter MusicScript() {
       .At(9, kOpEndScript)
       .At(10, kOpStopMidi)
       .At(11, kOpSetVariable, kVarB0, 0, 0)
-      .At(12, kOpGoto, 2);
+      .At(12, kOpGoto, 3)
+      .At(13, kOpSetAudioItemVolume, kAudioMusic, 0, 10000, 0)
+      .At(14, kOpGoto, 1);
 }
 
 // Records the input from the start; Space saves the recording as record1.dat,

@@ -30,7 +30,7 @@ std::vector<uint8_t> LaserWav() {
     const double t = static_cast<double>(i) / frames;
     phase += kTwoPi * 1600.0 * std::pow(300.0 / 1600.0, t) / kRate;
     const double wave = std::tanh(4.0 * std::sin(phase));
-    out[static_cast<size_t>(i)] = Clip(14000.0 * (1.0 - t) * wave);
+    out[static_cast<size_t>(i)] = Clip(28000.0 * (1.0 - t) * wave);
   }
   return MonoWav(out);
 }
@@ -47,7 +47,7 @@ std::vector<uint8_t> ThudWav() {
     phase += kTwoPi * (45.0 + 95.0 * std::exp(-t * 20.0)) / kRate;
     noise = noise * 1103515245u + 12345u;
     const double hiss = (static_cast<double>(noise >> 16 & 0x7FFF) / 16384.0 - 1.0) * std::exp(-t * 120.0);
-    out[static_cast<size_t>(i)] = Clip(24000.0 * std::exp(-t * 14.0) * (0.8 * std::sin(phase) + 0.3 * hiss));
+    out[static_cast<size_t>(i)] = Clip(30000.0 * std::exp(-t * 14.0) * (0.8 * std::sin(phase) + 0.3 * hiss));
   }
   return MonoWav(out);
 }
