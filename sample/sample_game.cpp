@@ -12,8 +12,11 @@
 // tops the tower, blended, rotated and zoomed orbs float over the ledge, and
 // a debug marker of lines and an ellipse rides on the ship; in screen space
 // over the world stay a seconds counter in digit cels and a status text in
-// an image font. The run is recorded from the start; Space saves the
-// recording and replays it from the starting position.
+// an image font. A looping Ogg tune plays from the start; C switches between
+// it and a looping MIDI tune ("music1.mid"). Firing plays a laser blip and a
+// hit on the enemy a thud, both scene WAV sounds. All sounds are synthesised
+// by the writer (sample_sounds.cpp). The run is recorded from the start;
+// Space saves the recording and replays it from the starting position.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +26,7 @@
 
 #include "events/paths.h"
 #include "sample_images.h"
+#include "sample_sounds.h"
 #include "script/vm/opcodes.h"
 #include "support/game_data_writer.h"
 
@@ -55,6 +59,7 @@ constexpr int32_t kVarReplaying = 501;  // g1
 constexpr int32_t kVarSpaceTrigger = 664;
 constexpr int32_t kVarZTrigger = 666;
 constexpr int32_t kVarXTrigger = 667;
+constexpr int32_t kVarCTrigger = 668;
 
 // Move types and draw types.
 constexpr int32_t kMoveScripted = 1;
@@ -79,12 +84,18 @@ constexpr int32_t kImageFont = 2;
 constexpr int32_t kImageTiles = 3;
 constexpr int32_t kMapStage = 0;
 
+// Scene sounds and audio items in file order; the MIDI tune's number.
+constexpr int32_t kSoundLaser = 0;
+constexpr int32_t kSoundThud = 1;
+constexpr int32_t kAudioMusic = 0;
+constexpr int32_t kMidiTune = 1;
+
 // Layer ids: the background is drawn first, the world over the map.
 constexpr int32_t kLayerWorld = 1;
 constexpr int32_t kLayerBackground = 2;
 
-// Event indexes. The main pass (0 .. kPassCount - 1) holds the counter and
-// the screen-space texts. The layer range after it runs first in every
+// Event indexes. The main pass (0 .. kPassCount - 1) holds the counter, the
+// screen-space texts and the music. The layer range after it runs first in every
 // frame, in this order: the background and its layer, the recorder (before
 // the ship, so that replayed input reaches it in the same frame), the map
 // layer with the camera, the world's members (decorations first, so that
@@ -94,27 +105,28 @@ constexpr int32_t kCounter = 0;
 constexpr int32_t kRecordingText = 1;
 constexpr int32_t kReplayingText = 2;
 constexpr int32_t kDigits = 3;
-constexpr int32_t kPassCount = 4;
+constexpr int32_t kMusic = 4;
+constexpr int32_t kPassCount = 5;
 
-constexpr int32_t kBackground = 4;
-constexpr int32_t kBackgroundLayer = 5;
-constexpr int32_t kRecorder = 6;
-constexpr int32_t kMapLayer = 7;
-constexpr int32_t kFlag = 8;
-constexpr int32_t kOrb = 9;
-constexpr int32_t kHalfOrb = 10;
-constexpr int32_t kAddOrb = 11;
-constexpr int32_t kAlphaOrb = 12;
-constexpr int32_t kShip = 13;
-constexpr int32_t kMarker = 14;
-constexpr int32_t kFirstCrate = 15;
-constexpr int32_t kLastCrate = 16;
-constexpr int32_t kEnemy = 17;
-constexpr int32_t kFirstBullet = 18;
-constexpr int32_t kLastBullet = 27;
-constexpr int32_t kWorldLayer = 28;
+constexpr int32_t kBackground = 5;
+constexpr int32_t kBackgroundLayer = 6;
+constexpr int32_t kRecorder = 7;
+constexpr int32_t kMapLayer = 8;
+constexpr int32_t kFlag = 9;
+constexpr int32_t kOrb = 10;
+constexpr int32_t kHalfOrb = 11;
+constexpr int32_t kAddOrb = 12;
+constexpr int32_t kAlphaOrb = 13;
+constexpr int32_t kShip = 14;
+constexpr int32_t kMarker = 15;
+constexpr int32_t kFirstCrate = 16;
+constexpr int32_t kLastCrate = 17;
+constexpr int32_t kEnemy = 18;
+constexpr int32_t kFirstBullet = 19;
+constexpr int32_t kLastBullet = 28;
+constexpr int32_t kWorldLayer = 29;
 constexpr int32_t kLayerCount = kWorldLayer - kBackground + 1;
-constexpr int32_t kEnemyPath = 29;  // the first record behind the fixed slots
+constexpr int32_t kEnemyPath = 30;  // the first record behind the fixed slots
 
 constexpr int32_t kShipStartX = 48;
 constexpr int32_t kShipStartY = 120;
@@ -128,7 +140,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::vector<uint8_t> SceneFile() {
   SceneFileWriter scene;
   scene.Setting(kSettingWindowTitle,
-                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, Space: replay")
+                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, C: music, Space: replay")
       .Setting(kSettingGameWidth, kWidth)
       .Setting(kSettingGameHeight, kHeight)
       .Setting(kSettingStartMode, 2)
@@ -136,6 +148,9 @@ std::vector<uint8_t> SceneFile() {
       .Image(1, "sprites.png")
       .Image(1, "font.png")
       .Image(1, "tiles.png")
+      .Sound(1, "laser.wav")
+      .Sound(1, "thud.wav")
+      .Audio(1, "music.ogg")
       .Map(1, "stage1.map")
       .EventFile(1, "stage1.evt");
   return scene.Bytes();
@@ -242,6 +257,29 @@ ScriptWriter CounterScript() {
   return ScriptWriter().Line(kOpAddVariable, kVarB0, 0, 100).Line(kOpSetVariable, kVarG0, kVarB0);
 }
 
+// b0 is 1 while the MIDI tune plays in place of the Ogg tune, which needs
+// its play line run every frame to keep streaming. C switches between them.
+// The Ogg tune is set to full volume at the start, which brings it under the
+// sound master like the effects (a loaded stream plays without the master).
+ScriptWriter MusicScript() {
+  return ScriptWriter()
+      .At(0, kOpBranchOnFirstRun, 13, 0)
+      .At(1, kOpIfTrue, kVarCTrigger, 5, 0)
+      .At(2, kOpIfTrue, kVarB0, 4, 0)
+      .At(3, kOpPlayAudioItem, kAudioMusic, 0, 1)
+      .At(4, kOpEndScript)
+      .At(5, kOpIfTrue, kVarB0, 10, 0)
+      .At(6, kOpStopAudioItem, kAudioMusic)
+      .At(7, kOpPlayMidiFile, kMidiTune, 0, 1)
+      .At(8, kOpSetVariable, kVarB0, 0, 100)
+      .At(9, kOpEndScript)
+      .At(10, kOpStopMidi)
+      .At(11, kOpSetVariable, kVarB0, 0, 0)
+      .At(12, kOpGoto, 3)
+      .At(13, kOpSetAudioItemVolume, kAudioMusic, 0, 10000, 0)
+      .At(14, kOpGoto, 1);
+}
+
 // Records the input from the start; Space saves the recording as record1.dat,
 // loads it back and replays it from the start position; at its end recording
 // starts over. g1 is 1 while replaying.
@@ -304,7 +342,7 @@ ScriptWriter CameraScript() {
 // Flies by the arrow keys or joystick 1 inside the world. The enemy shoves
 // it away, it pushes the crates sideways and rests on them, and the map
 // keeps it out of the ground, the walls and the ramp. Z spawns a bullet at
-// the ship's nose, X erases the orb or brings it back.
+// the ship's nose with a laser blip, X erases the orb or brings it back.
 ScriptWriter ShipScript() {
   const int32_t maxX = (kWorldWidth - 32) * 100;
   ScriptWriter s;
@@ -317,15 +355,16 @@ ScriptWriter ShipScript() {
       .At(6, kOpIfGreater, kVarX, 0, maxX, 22)
       .At(7, kOpIfLess, kVarY, 0, 0, 24)
       .At(8, kOpIfTrue, kVarZTrigger, 11, 0)
-      .At(9, kOpIfTrue, kVarXTrigger, 13, 0)
+      .At(9, kOpIfTrue, kVarXTrigger, 14, 0)
       .At(10, kOpEndScript)
       .At(11, kOpSpawnEvents, kFirstBullet, kLastBullet, 1, 3)
-      .At(12, kOpGoto, 9)
-      .At(13, kOpIfEventErased, 16, 0, kOrb, 0)
-      .At(14, kOpEraseEvent, kOrb)
-      .At(15, kOpEndScript)
-      .At(16, kOpStartEvent, kOrb)
-      .At(17, kOpEndScript)
+      .At(12, kOpPlaySound, kSoundLaser, 0, 0)
+      .At(13, kOpGoto, 9)
+      .At(14, kOpIfEventErased, 17, 0, kOrb, 0)
+      .At(15, kOpEraseEvent, kOrb)
+      .At(16, kOpEndScript)
+      .At(17, kOpStartEvent, kOrb)
+      .At(18, kOpEndScript)
       .At(20, kOpSetVariable, kVarX, 0, 0)
       .At(21, kOpGoto, 6)
       .At(22, kOpSetVariable, kVarX, 0, maxX)
@@ -373,7 +412,7 @@ EventRecord EnemyPath() {
 }
 
 // A spawned bullet flies up; it goes back to the pool when it hits the enemy
-// (which then blinks for 24 frames) or leaves the scrolled view.
+// (which then blinks for 24 frames, with a thud) or leaves the scrolled view.
 ScriptWriter BulletScript() {
   return ScriptWriter()
       .At(0, kOpBranchOnFirstRun, 5, 0)
@@ -384,7 +423,8 @@ ScriptWriter BulletScript() {
       .At(5, kOpSetVariable, kVarYAdd, 0, -500)
       .At(6, kOpEndScript)
       .At(7, kOpSetVariable, kVarB1, 0, 2400, kEnemy)
-      .At(8, kOpStopEvent, 0);
+      .At(8, kOpPlaySound, kSoundThud, 0, 0)
+      .At(9, kOpStopEvent, 0);
 }
 
 // Keeps the marker on the ship.
@@ -429,7 +469,7 @@ std::vector<uint8_t> Stage1() {
 
   const ScriptWriter counter = CounterScript(), recorder = RecorderScript(), camera = CameraScript(),
                      ship = ShipScript(), crate = CrateScript(), enemy = EnemyScript(), bullet = BulletScript(),
-                     marker = MarkerScript(), orb = OrbScript(), seconds = SecondsScript();
+                     marker = MarkerScript(), orb = OrbScript(), seconds = SecondsScript(), music = MusicScript();
 
   // --- Main pass: screen space ---
   put(kCounter, Controller(), &counter);
@@ -448,6 +488,7 @@ std::vector<uint8_t> Stage1() {
   digits.celsPerRow = 16;
   digits.dGapSz = 0;
   put(kDigits, digits, &seconds);
+  put(kMusic, Controller(), &music);
 
   // --- Layer range: background, map and world ---
   EventRecord background = Sprite(kDrawOpaque, kImageBackground, {0, 0, kWidth, kHeight}, 0, 0, kMoveScriptOnly);
@@ -540,7 +581,9 @@ int main(int argc, char** argv) {
                        WriteFile(folder / "back.bmp", BackgroundBmp(kWidth, kHeight)) &&
                        WriteFile(folder / "sprites.png", SpriteSheetPng()) &&
                        WriteFile(folder / "font.png", FontSheetPng()) &&
-                       WriteFile(folder / "tiles.png", TileSheetPng());
+                       WriteFile(folder / "tiles.png", TileSheetPng()) &&
+                       WriteFile(folder / "laser.wav", LaserWav()) && WriteFile(folder / "thud.wav", ThudWav()) &&
+                       WriteFile(folder / "music.ogg", MusicOgg()) && WriteFile(folder / "music1.mid", TuneMidi());
   if (!written) {
     std::fprintf(stderr, "korvel_sample_writer: cannot write into %s\n", folder.c_str());
     return 1;

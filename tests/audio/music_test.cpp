@@ -15,8 +15,8 @@
 #include "platform/media_player.h"
 #include "platform/midi_synth.h"
 #include "shell/engine_state.h"
-#include "support/audio_writer_music.h"
 #include "support/current_dir.h"
+#include "support/sound_writer.h"
 #include "support/temp_dir.h"
 #include "system/system_state.h"
 
@@ -76,7 +76,7 @@ TEST(AudioItemKinds, TheNameDecidesThePlayer) {
 
 TEST_F(MusicTest, ALoopingSequencerTuneRestartsOnSuccessNotOnAbort) {
   ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
-  dir_.Write("music7.mid", MusicTestMidi(1));  // half a second
+  dir_.Write("music7.mid", MidiFileBytes(0, 500000, {{60, 480}}));  // half a second
   ScopedCurrentDirectory cd(dir_.path());
   voMusic::Music.midiMode = 0;
   voMusic::PlayMidi("music7.mid", true);
@@ -117,7 +117,7 @@ TEST_F(MusicTest, MidiNamesOutsideTheGameFolderPlayNothing) {
 
 TEST_F(MusicTest, CdAudioRepliesInMsfAndRepeatsItsTrack) {
   // Tracks of 2 s, 1 s and 1.5 s.
-  MciSetCdSource(WriteMusicTestDisc(dir_.path().string(), {150, 75, 113}));
+  MciSetCdSource(WriteCdImage(dir_.path().string(), {150, 75, 113}));
   EXPECT_EQ(Status("status cdaudio media present"), "true");
   ASSERT_TRUE(voMusic::IsCdReady());
   voMusic::ReadCdToc();
@@ -176,7 +176,7 @@ class MediaTest : public MusicTest {
   void WriteWav() {
     std::vector<int16_t> samples(8000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 4) % 2 ? 8000 : -8000;
-    dir_.Write("tune.wav", MusicTestWav(1, 8000, samples));
+    dir_.Write("tune.wav", WaveFileBytes(WaveSpec{1, 1, 8000, 16}, Pcm16Bytes(samples)));
   }
 };
 

@@ -3,9 +3,10 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
+#include <fstream>
 
 namespace {
 
@@ -17,6 +18,19 @@ void U32(std::vector<uint8_t>& out, uint32_t v) {
 void U16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
   out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void U32Be(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A MIDI variable-length quantity: seven bits a byte, most significant first.
+void VarLength(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t bytes[5];
+  int n = 0;
+  bytes[n++] = static_cast<uint8_t>(v & 0x7F);
+  while (v >>= 7) bytes[n++] = static_cast<uint8_t>(0x80 | (v & 0x7F));
+  while (n > 0) out.push_back(bytes[--n]);
 }
 
 void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
@@ -122,4 +136,51 @@ std::vector<uint8_t> OggFileBytes(int32_t channels, int32_t rate, const std::vec
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return out;
+}
+
+std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, const std::vector<MidiNote>& notes) {
+  std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03, static_cast<uint8_t>(microsPerQuarter >> 16),
+                                static_cast<uint8_t>(microsPerQuarter >> 8), static_cast<uint8_t>(microsPerQuarter),
+                                0x00, 0xC0, static_cast<uint8_t>(program & 0x7F)};
+  uint32_t rest = 0;  // ticks of rests before the next note
+  for (const MidiNote& note : notes) {
+    if (note.key == 0) {
+      rest += note.ticks;
+      continue;
+    }
+    const uint8_t key = static_cast<uint8_t>(note.key & 0x7F);
+    VarLength(track, rest);
+    for (uint8_t v : {uint8_t{0x90}, key, uint8_t{100}}) track.push_back(v);
+    VarLength(track, note.ticks);
+    for (uint8_t v : {uint8_t{0x80}, key, uint8_t{0}}) track.push_back(v);
+    rest = 0;
+  }
+  VarLength(track, rest);
+  for (uint8_t v : {0xFF, 0x2F, 0x00}) track.push_back(v);
+  std::vector<uint8_t> out;
+  Tag(out, "MThd");
+  U32Be(out, 6);
+  for (uint8_t v : {0, 0, 0, 1, 0x01, 0xE0}) out.push_back(v);  // format 0, one track, 480 ticks a quarter
+  Tag(out, "MTrk");
+  U32Be(out, static_cast<uint32_t>(track.size()));
+  out.insert(out.end(), track.begin(), track.end());
+  return out;
+}
+
+std::string WriteCdImage(const std::string& dir, const std::vector<int32_t>& trackSectors) {
+  std::ofstream bin(dir + "/disc.bin", std::ios::binary);
+  std::string cue = "FILE \"disc.bin\" BINARY\n";
+  int32_t at = 0;
+  for (size_t t = 0; t < trackSectors.size(); ++t) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02d:%02d:%02d\n", t + 1, at / 4500,
+                  at / 75 % 60, at % 75);
+    cue += line;
+    // A sector holds 588 stereo frames of 16-bit samples.
+    const std::vector<uint8_t> sector = Pcm16Bytes(std::vector<int16_t>(588 * 2, static_cast<int16_t>(1000 * (t + 1))));
+    for (int32_t s = 0; s < trackSectors[t]; ++s) bin.write(reinterpret_cast<const char*>(sector.data()), 2352);
+    at += trackSectors[t];
+  }
+  std::ofstream(dir + "/disc.cue") << cue;
+  return dir + "/disc.cue";
 }

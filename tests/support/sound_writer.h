@@ -1,5 +1,6 @@
-// Sound files for tests: RIFF WAV files of any format and Ogg Vorbis files
-// encoded from 16-bit samples.
+// Sound files for tests and the sample game: RIFF WAV files of any format,
+// Ogg Vorbis files encoded from 16-bit samples, Standard MIDI files of a
+// melody and cue/bin CD images.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,3 +23,18 @@ std::vector<uint8_t> Pcm16Bytes(const std::vector<int16_t>& samples);
 std::vector<int16_t> RampSamples(int32_t frames, int32_t channels);
 // An Ogg Vorbis file of the interleaved samples (quality 0.4).
 std::vector<uint8_t> OggFileBytes(int32_t channels, int32_t rate, const std::vector<int16_t>& samples);
+
+// One note of a melody: `key` held for `ticks` (at 480 ticks a quarter note);
+// key 0 is a rest.
+struct MidiNote {
+  uint8_t key;
+  uint32_t ticks;
+};
+// A format-0 MIDI file of one track on channel 0: the tempo in microseconds a
+// quarter note, a program change, then the notes one after another at
+// velocity 100.
+std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, const std::vector<MidiNote>& notes);
+// Writes "<dir>/disc.bin" of audio tracks of the given sector counts (each
+// sector of track t filled with the sample value 1000 x t) and
+// "<dir>/disc.cue"; returns the cue's path.
+std::string WriteCdImage(const std::string& dir, const std::vector<int32_t>& trackSectors);

@@ -1,0 +1,14 @@
+// The sounds of the sample game, synthesised procedurally.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// "laser.wav": a short falling blip, played when a bullet is fired.
+std::vector<uint8_t> LaserWav();
+// "thud.wav": a low thump, played when a bullet hits the enemy.
+std::vector<uint8_t> ThudWav();
+// "music.ogg": four seconds of an arpeggio over a bass line that loops
+// seamlessly.
+std::vector<uint8_t> MusicOgg();
+// "music1.mid": a short vibraphone phrase of about four seconds.
+std::vector<uint8_t> TuneMidi();
