@@ -218,9 +218,11 @@ void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out)
     for (int32_t i = 0; i < n; ++i) out[i] = sample(tu0 + off + du * i, tv0 + off + dv * i);
     return;
   }
-  int32_t fu = static_cast<int32_t>(tu0 * 65536.0), fv = static_cast<int32_t>(tv0 * 65536.0);
-  const int32_t su = n > 1 ? static_cast<int32_t>(du * 65536.0) : 0;
-  const int32_t sv = n > 1 ? static_cast<int32_t>(dv * 65536.0) : 0;
+  // Rounded to the nearest step, so that a coordinate a hair below a texel
+  // boundary does not fall to the texel before it.
+  int32_t fu = static_cast<int32_t>(std::lround(tu0 * 65536.0)), fv = static_cast<int32_t>(std::lround(tv0 * 65536.0));
+  const int32_t su = n > 1 ? static_cast<int32_t>(std::lround(du * 65536.0)) : 0;
+  const int32_t sv = n > 1 ? static_cast<int32_t>(std::lround(dv * 65536.0)) : 0;
   for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
     const int32_t iu = fu >> 16, iv = fv >> 16;
     const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
