@@ -1,17 +1,15 @@
 // The rasteriser's 64 x 64 textured quad in alpha mode side by side with the
-// 2D alpha blender drawing the same pixels; ratio = rasteriser / 2D blender.
+// 2D alpha blender drawing the same pixels; ratio = rasteriser / 2D blender
+// (ours_us the rasteriser, theirs_us the 2D blender).
 // Run with --benchmark_repetitions and read the median.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 #include "draw/blenders.h"
 #include "platform/raster3d.h"
 #include "platform/surface.h"
+#include "side_by_side.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 Surface* Gradient(int32_t w, int32_t h, SurfaceFormat f) {
   Surface* s = CreateSurface(w, h, f);
@@ -55,25 +53,7 @@ void BM_Quad3DVsAlphaBlend(benchmark::State& state) {
     wide ? voDraw::AlphaBlend32(dst, clip, 288, 208, 0.5f, src, {0, 0, 64, 64})
          : voDraw::AlphaBlend16(dst, clip, 288, 208, 0.5f, src, {0, 0, 64, 64});
   };
-  double oursNs = 0, theirsNs = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    oursFirst ? ours() : theirs();
-    const auto t1 = Clock::now();
-    oursFirst ? theirs() : ours();
-    const auto t2 = Clock::now();
-    benchmark::ClobberMemory();
-    const double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
-    const double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
-    oursNs += oursFirst ? first : second;
-    theirsNs += oursFirst ? second : first;
-    oursFirst = !oursFirst;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["quad3d_us"] = oursNs / n / 1000.0;
-  state.counters["blend2d_us"] = theirsNs / n / 1000.0;
-  state.counters["ratio"] = theirsNs > 0 ? oursNs / theirsNs : 0.0;
+  SideBySide(state, ours, theirs);
   ReleaseSurface(dst);
   ReleaseSurface(tex);
   ReleaseSurface(src);
