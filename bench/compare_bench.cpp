@@ -22,10 +22,10 @@
 #include "draw/rotozoom.h"
 #include "draw/sine_table.h"
 #include "events/angles.h"
+#include "side_by_side.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // A surface of ours painted with a disc (0 outside it, the transparent pixel)
 // or, for the screen-sized ones, a gradient with diagonal bands of 0.
@@ -62,33 +62,6 @@ pixman_image_t* Mask(double alpha) {
 
 SurfaceFormat FormatOf(int64_t bits) { return bits == 16 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888; }
 
-// Runs ours and theirs once per iteration and reports both and the ratio.
-template <typename Ours, typename Theirs>
-void SideBySide(benchmark::State& state, const Ours& ours, const Theirs& theirs) {
-  for (int32_t i = 0; i < 3; ++i) {
-    ours();
-    theirs();
-  }
-  double oursNs = 0, theirsNs = 0;
-  bool oursFirst = true;  // the order alternates, so neither always finds the other's data in the cache
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    oursFirst ? ours() : theirs();
-    const auto t1 = Clock::now();
-    oursFirst ? theirs() : ours();
-    const auto t2 = Clock::now();
-    benchmark::ClobberMemory();
-    const double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
-    const double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
-    oursNs += oursFirst ? first : second;
-    theirsNs += oursFirst ? second : first;
-    oursFirst = !oursFirst;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = oursNs / n / 1000.0;
-  state.counters["theirs_us"] = theirsNs / n / 1000.0;
-  state.counters["ratio"] = theirsNs > 0 ? oursNs / theirsNs : 0.0;
-}
 
 // The surfaces of one comparison: a source and a destination for each side
 // (0 ours, 1 theirs), allocated in the order source, destination, source,

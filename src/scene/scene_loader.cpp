@@ -278,11 +278,14 @@ void CreateEventFlats() {
         int32_t texture = TextureOf(r.dBMPID);
         if (texture != 0) flat = vo4D::Flat::Load(texture);
       } else if (dt == 35 || dt == 36 || (dt >= 41 && dt <= 48)) {
-        flat = vo4D::Flat::Load(TextureOf(r.dBMPID));
+        // An image without texture gets no flat.
+        int32_t texture = TextureOf(r.dBMPID);
+        if (texture != 0) flat = vo4D::Flat::Load(texture);
       }
     } else if (r.kind == kKindMapLayer && (r.dDrawFn == 4 || r.dDrawFn == 5)) {
       const MapRecord* map = MapOfLayer(r);
-      if (map) flat = vo4D::Flat::Load(TextureOf(map->tileImage));
+      int32_t texture = map ? TextureOf(map->tileImage) : 0;
+      if (texture != 0) flat = vo4D::Flat::Load(texture);
     }
   }
 }

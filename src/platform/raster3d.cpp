@@ -1,0 +1,675 @@
+// The software rasteriser: triangles are set up once (planes of rhw, u, v
+// and the diffuse channels), walked row by row between their edges, and each
+// row's span is drawn in two passes over chunks of pixels: the texels, then
+// the modulation with the diffuse, the blend and the write.
+#include "platform/raster3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// ---- the device ------------------------------------------------------------
+
+constexpr Raster3DPixelFormat kZBuffer16{kRaster3DPfZBuffer, 16, 0, 0, 0, 0, 0};
+constexpr Raster3DPixelFormat kTextureFormats[] = {
+    {kRaster3DPfRgb | kRaster3DPfAlphaPixels, 16, 0, 0x0F00, 0x00F0, 0x000F, 0xF000},
+    {kRaster3DPfRgb | kRaster3DPfAlphaPixels, 16, 0, 0x7C00, 0x03E0, 0x001F, 0x8000},
+    {kRaster3DPfRgb, 16, 0, 0xF800, 0x07E0, 0x001F, 0},
+    {kRaster3DPfRgb | kRaster3DPfAlphaPixels, 32, 0, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000},
+};
+constexpr uint32_t kEveryFactor = 0x7FEu;  // factors 1..10
+
+}  // namespace
+
+int32_t Raster3DListDevices(Raster3DDeviceDesc* out, int32_t max) {
+  if (!out || max < 1) return 0;
+  Raster3DDeviceDesc d{};
+  std::snprintf(d.name, sizeof d.name, "%s", "software rasteriser");
+  d.id = 1;
+  d.deviceCaps = kRaster3DHardwareRasterization;
+  d.srcBlendCaps = d.dstBlendCaps = kEveryFactor;
+  d.minTextureWidth = d.minTextureHeight = 1;
+  d.maxTextureWidth = d.maxTextureHeight = kMaxSurfaceSide;
+  out[0] = d;
+  return 1;
+}
+
+int32_t Raster3DListZBufferFormats(int32_t deviceId, Raster3DPixelFormat* out, int32_t max) {
+  if (deviceId != 1 || !out || max < 1) return 0;
+  out[0] = kZBuffer16;
+  return 1;
+}
+
+int32_t Raster3DListTextureFormats(int32_t deviceId, Raster3DPixelFormat* out, int32_t max) {
+  if (deviceId != 1 || !out) return 0;
+  int32_t n = 0;
+  for (const Raster3DPixelFormat& f : kTextureFormats)
+    if (n < max) out[n++] = f;
+  return n;
+}
+
+SurfaceFormat Raster3DSurfaceFormatOf(const Raster3DPixelFormat& f) {
+  for (SurfaceFormat s : {SurfaceFormat::Rgb565, SurfaceFormat::Xrgb8888, SurfaceFormat::Argb1555,
+                          SurfaceFormat::Argb4444, SurfaceFormat::Argb8888}) {
+    const SurfaceMasks m = FormatMasks(s);
+    const uint32_t alpha = (f.flags & kRaster3DPfAlphaPixels) ? f.alphaMask : 0;
+    if (FormatBytesPerPixel(s) * 8 == f.bitsPerPixel && m.red == f.redMask && m.green == f.greenMask &&
+        m.blue == f.blueMask && m.alpha == alpha)
+      return s;
+  }
+  return SurfaceFormat::None;
+}
+
+Raster3DState Raster3DDefaultState() {
+  Raster3DState s{};
+  s.viewport = {0, 0, 0, 0};
+  s.minFilter = s.magFilter = kRaster3DFilterLinear;
+  s.srcBlend = kBlendOne;
+  s.dstBlend = kBlendZero;
+  s.cullMode = kRaster3DCullCounterClockwise;
+  return s;
+}
+
+namespace {
+
+// ---- pixels ----------------------------------------------------------------
+
+// round(a x b / 255) for a, b in 0..255.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+  const uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
+inline uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+// A texel of each format as 0xAARRGGBB.
+template <SurfaceFormat F>
+inline uint32_t Texel(const uint8_t* row, int32_t x) {
+  if constexpr (F == SurfaceFormat::Argb8888) {
+    uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p;
+  } else if constexpr (F == SurfaceFormat::Xrgb8888) {
+    uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p | 0xFF000000u;
+  } else {
+    uint16_t p;
+    std::memcpy(&p, row + x * 2, 2);
+    if constexpr (F == SurfaceFormat::Rgb565) {
+      return 0xFF000000u | Expand5(p >> 11) << 16 | Expand6((p >> 5) & 63) << 8 | Expand5(p & 31);
+    } else if constexpr (F == SurfaceFormat::Argb1555) {
+      return ((p & 0x8000) ? 0xFF000000u : 0) | Expand5((p >> 10) & 31) << 16 | Expand5((p >> 5) & 31) << 8 |
+             Expand5(p & 31);
+    } else {
+      return ((p >> 12) * 17u) << 24 | (((p >> 8) & 15) * 17u) << 16 | (((p >> 4) & 15) * 17u) << 8 | (p & 15) * 17u;
+    }
+  }
+}
+
+// The four channels of c00, c10, c01, c11 mixed with weights in 1/256 steps.
+inline uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fu, uint32_t fv) {
+  uint32_t out = 0;
+  for (int32_t s = 0; s < 32; s += 8) {
+    const uint32_t top = ((c00 >> s) & 255) * (256 - fu) + ((c10 >> s) & 255) * fu;
+    const uint32_t bottom = ((c01 >> s) & 255) * (256 - fu) + ((c11 >> s) & 255) * fu;
+    out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << s;
+  }
+  return out;
+}
+
+// The nearest integer of a value known to fit (halves away from zero).
+inline int32_t RoundToInt(double v) { return static_cast<int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5); }
+
+inline int32_t Wrap(int32_t i, int32_t n) {
+  i %= n;
+  return i < 0 ? i + n : i;
+}
+
+// ---- triangle set-up --------------------------------------------------------
+
+constexpr int32_t kChunk = 128;
+
+// A value that varies linearly over the screen.
+struct Plane {
+  double at0;  // at (x0, y0)
+  double dx, dy;
+  double x0, y0;
+  double At(double x, double y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
+};
+
+Plane MakePlane(const Raster3DVertex* v[3], const double a[3], double area) {
+  const double x10 = v[1]->x - v[0]->x, y10 = v[1]->y - v[0]->y;
+  const double x20 = v[2]->x - v[0]->x, y20 = v[2]->y - v[0]->y;
+  Plane p;
+  p.at0 = a[0];
+  p.dx = ((a[1] - a[0]) * y20 - (a[2] - a[0]) * y10) / area;
+  p.dy = ((a[2] - a[0]) * x10 - (a[1] - a[0]) * x20) / area;
+  p.x0 = v[0]->x;
+  p.y0 = v[0]->y;
+  return p;
+}
+
+// Everything the spans of one triangle read.
+struct Setup {
+  const Raster3DState* state;
+  Plane colour[4];  // a, r, g, b in 0..255
+  bool constantColour;
+  uint32_t flatColour;  // 0xAARRGGBB when constantColour
+  bool perspective;     // rhw differs between the corners
+  Plane q, uq, vq;      // rhw, u x rhw, v x rhw (perspective); else uq, vq hold u, v
+  const uint8_t* texels;
+  int32_t texPitch, texW, texH;
+  SurfaceFormat texFormat;
+  bool linear;
+};
+
+// ---- pass 1: texels --------------------------------------------------------
+
+// Texels of n pixels of row y from x, into out.
+template <SurfaceFormat F, bool Linear>
+void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out) {
+  const double px = x, py = y;
+  const int32_t w = s.texW, h = s.texH;
+  auto sample = [&](double tu, double tv) -> uint32_t {
+    // Texel space: u x width; the bilinear footprint is centred on the pixel.
+    if constexpr (Linear) {
+      tu -= 0.5;
+      tv -= 0.5;
+    }
+    if (!std::isfinite(tu)) tu = 0.0;
+    if (!std::isfinite(tv)) tv = 0.0;
+    const double fu = std::floor(tu), fv = std::floor(tv);
+    const int32_t iu = Wrap(static_cast<int32_t>(std::fmod(fu, static_cast<double>(w))), w);
+    const int32_t iv = Wrap(static_cast<int32_t>(std::fmod(fv, static_cast<double>(h))), h);
+    const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
+    if constexpr (!Linear) {
+      return Texel<F>(row, iu);
+    } else {
+      const int32_t iu1 = iu + 1 == w ? 0 : iu + 1;
+      const uint8_t* row1 = s.texels + static_cast<ptrdiff_t>(iv + 1 == h ? 0 : iv + 1) * s.texPitch;
+      const uint32_t wu = static_cast<uint32_t>((tu - fu) * 256.0), wv = static_cast<uint32_t>((tv - fv) * 256.0);
+      return Bilerp(Texel<F>(row, iu), Texel<F>(row, iu1), Texel<F>(row1, iu), Texel<F>(row1, iu1), wu, wv);
+    }
+  };
+  if (s.perspective) {
+    for (int32_t i = 0; i < n; ++i) {
+      const double xi = px + i;
+      const double q = s.q.At(xi, py);
+      const double inv = q != 0.0 ? 1.0 / q : 0.0;
+      out[i] = sample(s.uq.At(xi, py) * inv * w, s.vq.At(xi, py) * inv * h);
+    }
+    return;
+  }
+  // Affine: texel coordinates step in 16.16 fixed point along the span.
+  const double off = Linear ? 0.5 : 0.0;
+  const double tu0 = s.uq.At(px, py) * w - off, tv0 = s.vq.At(px, py) * h - off;
+  const double du = s.uq.dx * w, dv = s.vq.dx * h;
+  const double tu1 = tu0 + du * (n - 1), tv1 = tv0 + dv * (n - 1);
+  // The fixed-point steps may drift by a step per pixel: spans that come
+  // closer than that to the texture's edges take the wrapping path.
+  const double margin = (n + 2) / 65536.0;
+  const double lo = margin, hiU = (Linear ? w - 1 : w) - margin, hiV = (Linear ? h - 1 : h) - margin;
+  const bool inside = std::min(tu0, tu1) >= lo && std::max(tu0, tu1) < hiU && std::min(tv0, tv1) >= lo &&
+                      std::max(tv0, tv1) < hiV;
+  if (!inside) {
+    for (int32_t i = 0; i < n; ++i) out[i] = sample(tu0 + off + du * i, tv0 + off + dv * i);
+    return;
+  }
+  // Rounded to the nearest step, so that a coordinate a hair below a texel
+  // boundary does not fall to the texel before it.
+  int32_t fu = RoundToInt(tu0 * 65536.0), fv = RoundToInt(tv0 * 65536.0);
+  const int32_t su = n > 1 ? RoundToInt(du * 65536.0) : 0;
+  const int32_t sv = n > 1 ? RoundToInt(dv * 65536.0) : 0;
+  if constexpr (!Linear) {
+    // One texel per pixel along a texel row (a sprite at its own size): a
+    // straight run of texels, the same ones the steps would pick.
+    const int64_t lastU = (int64_t(fu) + int64_t(su) * (n - 1)) >> 16;
+    if (sv == 0 && su > 0 && su <= 65536 && lastU - (fu >> 16) == n - 1) {
+      const uint8_t* row = s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch;
+      const int32_t first = fu >> 16;
+      for (int32_t i = 0; i < n; ++i) out[i] = Texel<F>(row, first + i);
+      return;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
+    const int32_t iu = fu >> 16, iv = fv >> 16;
+    const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
+    if constexpr (!Linear) {
+      out[i] = Texel<F>(row, iu);
+    } else {
+      const uint8_t* row1 = row + s.texPitch;
+      out[i] = Bilerp(Texel<F>(row, iu), Texel<F>(row, iu + 1), Texel<F>(row1, iu), Texel<F>(row1, iu + 1),
+                      (fu >> 8) & 255, (fv >> 8) & 255);
+    }
+  }
+}
+
+using FetchFn = void (*)(const Setup&, int32_t, int32_t, int32_t, uint32_t*);
+
+template <bool Linear>
+FetchFn FetchFor(SurfaceFormat f) {
+  switch (f) {
+    case SurfaceFormat::Argb8888: return FetchTexels<SurfaceFormat::Argb8888, Linear>;
+    case SurfaceFormat::Xrgb8888: return FetchTexels<SurfaceFormat::Xrgb8888, Linear>;
+    case SurfaceFormat::Rgb565: return FetchTexels<SurfaceFormat::Rgb565, Linear>;
+    case SurfaceFormat::Argb1555: return FetchTexels<SurfaceFormat::Argb1555, Linear>;
+    case SurfaceFormat::Argb4444: return FetchTexels<SurfaceFormat::Argb4444, Linear>;
+    default: return nullptr;
+  }
+}
+
+// ---- pass 2: colour, blend, write -----------------------------------------
+
+// The blend pairs of the engine's modes get their own loops; others take the
+// general factors.
+enum BlendOp : int32_t { kOpOpaque, kOpAlpha, kOpAdd, kOpSubtract, kOpInvert, kOpMultiply, kOpGeneral };
+
+inline uint32_t Factor(int32_t f, uint32_t cs, uint32_t as, uint32_t cd) {
+  switch (f) {
+    case kBlendZero: return 0;
+    case kBlendOne: return 255;
+    case kBlendSrcColor: return cs;
+    case kBlendInvSrcColor: return 255 - cs;
+    case kBlendSrcAlpha: return as;
+    case kBlendInvSrcAlpha: return 255 - as;
+    case kBlendDestAlpha: return 255;  // the back buffer has no alpha: it reads as opaque
+    case kBlendInvDestAlpha: return 0;
+    case kBlendDestColor: return cd;
+    case kBlendInvDestColor: return 255 - cd;
+    default: return 0;
+  }
+}
+
+template <BlendOp Op>
+inline uint32_t BlendChannel(uint32_t cs, uint32_t as, uint32_t cd, int32_t fs, int32_t fd) {
+  if constexpr (Op == kOpOpaque) return cs;
+  if constexpr (Op == kOpAlpha) return Mul255(cs, as) + Mul255(cd, 255 - as);
+  if constexpr (Op == kOpAdd) return std::min<uint32_t>(255, Mul255(cs, as) + cd);
+  if constexpr (Op == kOpSubtract) return Mul255(cd, 255 - as);
+  if constexpr (Op == kOpInvert) return Mul255(cs, 255 - cd);
+  if constexpr (Op == kOpMultiply) return std::min<uint32_t>(255, Mul255(cs, cd) + Mul255(cd, as));
+  if constexpr (Op == kOpGeneral)
+    return std::min<uint32_t>(255, Mul255(cs, Factor(fs, cs, as, cd)) + Mul255(cd, Factor(fd, cs, as, cd)));
+  return cs;
+}
+
+// Two 8-bit lanes (0x00XX00YY) each times a / 255, rounded: Mul255 per lane.
+inline uint32_t MulLanes(uint32_t lanes, uint32_t a) {
+  const uint32_t t = lanes * a + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Two lanes of at most 510 each limited to 255.
+inline uint32_t SaturateLanes(uint32_t lanes) {
+  const uint32_t over = lanes & 0x01000100u;
+  return (lanes | (over - (over >> 8))) & 0x00FF00FFu;
+}
+
+#if defined(__SSE2__)
+// Mul255 in each 16-bit lane.
+inline __m128i Mul255x8(__m128i a, __m128i b) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+// The alpha blend of white-diffuse texels (alpha times da) onto X8R8G8B8
+// pixels, four at a time, with the same rounding as Mul255; the number of
+// pixels done (a multiple of 4, or 0 without SSE2).
+inline int32_t AlphaBlend4(uint32_t* out, const uint32_t* in, int32_t n, uint32_t da) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), diffuseA = _mm_set1_epi16(int16_t(da));
+  const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    // The texel alphas times da, spread over each pixel's four lanes.
+    const __m128i ta = _mm_srli_epi32(t, 24);
+    const __m128i as32 = _mm_packs_epi32(ta, zero);  // 4 alphas in lanes 0..3
+    const __m128i as = Mul255x8(as32, diffuseA);
+    const __m128i a01 = _mm_unpacklo_epi16(as, as);  // a0 a0 a1 a1 a2 a2 a3 a3
+    const __m128i aLo = _mm_unpacklo_epi32(a01, a01), aHi = _mm_unpackhi_epi32(a01, a01);
+    const __m128i tLo = _mm_unpacklo_epi8(t, zero), tHi = _mm_unpackhi_epi8(t, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i rLo = _mm_add_epi16(Mul255x8(tLo, aLo), Mul255x8(dLo, _mm_sub_epi16(full, aLo)));
+    const __m128i rHi = _mm_add_epi16(Mul255x8(tHi, aHi), Mul255x8(dHi, _mm_sub_epi16(full, aHi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(rLo, rHi), rgbMask));
+  }
+  return i;
+#else
+  return 0;
+#endif
+}
+
+// The blend of a source 0x00RRGGBB with alpha `as` onto a destination 0x00RRGGBB.
+template <BlendOp Op>
+inline uint32_t BlendPacked(uint32_t src, uint32_t as, uint32_t dst, int32_t fs, int32_t fd) {
+  const uint32_t sRB = src & 0x00FF00FFu, sG = (src >> 8) & 255, dRB = dst & 0x00FF00FFu, dG = (dst >> 8) & 255;
+  if constexpr (Op == kOpOpaque) {
+    return src;
+  } else if constexpr (Op == kOpAlpha) {
+    return (MulLanes(sRB, as) + MulLanes(dRB, 255 - as)) | (Mul255(sG, as) + Mul255(dG, 255 - as)) << 8;
+  } else if constexpr (Op == kOpAdd) {
+    return SaturateLanes(MulLanes(sRB, as) + dRB) | std::min<uint32_t>(255, Mul255(sG, as) + dG) << 8;
+  } else if constexpr (Op == kOpSubtract) {
+    return MulLanes(dRB, 255 - as) | Mul255(dG, 255 - as) << 8;
+  } else {
+    uint32_t out = 0;
+    for (int32_t shift = 0; shift < 24; shift += 8)
+      out |= BlendChannel<Op>((src >> shift) & 255, as, (dst >> shift) & 255, fs, fd) << shift;
+    return out;
+  }
+}
+
+template <bool Wide>
+inline uint32_t ReadTarget(const uint8_t* row, int32_t x) {
+  if constexpr (Wide) {
+    uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p & 0xFFFFFFu;
+  } else {
+    uint16_t p;
+    std::memcpy(&p, row + x * 2, 2);
+    return Expand5(p >> 11) << 16 | Expand6((p >> 5) & 63) << 8 | Expand5(p & 31);
+  }
+}
+
+template <bool Wide>
+inline void WriteTarget(uint8_t* row, int32_t x, uint32_t rgb) {
+  if constexpr (Wide) {
+    std::memcpy(row + x * 4, &rgb, 4);
+  } else {
+    const uint16_t p = static_cast<uint16_t>((rgb >> 8 & 0xF800) | (rgb >> 5 & 0x07E0) | (rgb >> 3 & 0x001F));
+    std::memcpy(row + x * 2, &p, 2);
+  }
+}
+
+// Writes n pixels of row y from x: texels (nullptr: white) times the
+// diffuse, blended onto the target.
+template <bool Wide, BlendOp Op>
+void WriteSpan(const Setup& s, int32_t x, int32_t y, int32_t n, const uint32_t* tex) {
+  const Raster3DState& st = *s.state;
+  uint8_t* row = st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch;
+  const int32_t fs = st.srcBlend, fd = st.dstBlend;
+  const bool alphaOnly = st.alphaFromTextureOnly != 0;
+  if (s.constantColour) {
+    // One diffuse for the whole span: a white one leaves the texel's colour.
+    const uint32_t da = s.flatColour >> 24, dr = (s.flatColour >> 16) & 255, dg = (s.flatColour >> 8) & 255,
+                   db = s.flatColour & 255;
+    const bool white = (s.flatColour & 0xFFFFFFu) == 0xFFFFFFu;
+    if constexpr (Op == kOpAlpha || Op == kOpAdd || Op == kOpSubtract) {
+      if (white && tex && !alphaOnly) {
+        // The common sprite: a straight loop the compiler can vectorise.
+        using Pixel = std::conditional_t<Wide, uint32_t, uint16_t>;
+        Pixel* __restrict out = reinterpret_cast<Pixel*>(row) + x;
+        const uint32_t* __restrict in = tex;
+        int32_t i = 0;
+        if constexpr (Op == kOpAlpha) {
+          if constexpr (Wide) {
+            i = AlphaBlend4(reinterpret_cast<uint32_t*>(out), in, n, da);
+          } else {
+            // 5-6-5: widened to 8 bits a side, blended four at a time, narrowed back.
+            uint32_t wide[kChunk];
+            const int32_t m = n & ~3;
+            for (int32_t k = 0; k < m; ++k) {
+              const uint32_t p = out[k];
+              wide[k] = ((p >> 11) << 3 | (p >> 13)) << 16 | (((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8 |
+                        ((p & 31) << 3 | ((p >> 2) & 7));
+            }
+            i = AlphaBlend4(wide, in, m, da);
+            for (int32_t k = 0; k < i; ++k) {
+              const uint32_t c = wide[k];
+              out[k] = static_cast<uint16_t>((c >> 8 & 0xF800) | (c >> 5 & 0x07E0) | (c >> 3 & 0x001F));
+            }
+          }
+        }
+        for (; i < n; ++i) {
+          const uint32_t t = in[i];
+          const uint32_t as = Mul255(t >> 24, da);
+          uint32_t d;
+          if constexpr (Wide) {
+            d = out[i];
+          } else {
+            const uint32_t p = out[i];
+            d = ((p >> 11) << 3 | (p >> 13)) << 16 | (((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8 |
+                ((p & 31) << 3 | ((p >> 2) & 7));
+          }
+          const uint32_t sRB = t & 0x00FF00FFu, sG = (t >> 8) & 255, dRB = d & 0x00FF00FFu, dG = (d >> 8) & 255;
+          uint32_t rb, g;
+          if constexpr (Op == kOpAlpha) {
+            rb = MulLanes(sRB, as) + MulLanes(dRB, 255 - as);
+            g = MulLanes(sG, as) + MulLanes(dG, 255 - as);
+          } else if constexpr (Op == kOpAdd) {
+            rb = SaturateLanes(MulLanes(sRB, as) + dRB);
+            g = MulLanes(sG, as) + dG;
+            g = g > 255 ? 255 : g;
+          } else {
+            rb = MulLanes(dRB, 255 - as);
+            g = MulLanes(dG, 255 - as);
+          }
+          if constexpr (Wide) {
+            out[i] = rb | g << 8;
+          } else {
+            out[i] = static_cast<uint16_t>((rb >> 8 & 0xF800) | (g << 3 & 0x07E0) | (rb >> 3 & 0x001F));
+          }
+        }
+        return;
+      }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
+      const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
+      const uint32_t src = white ? t & 0xFFFFFFu
+                                 : Mul255((t >> 16) & 255, dr) << 16 | Mul255((t >> 8) & 255, dg) << 8 |
+                                       Mul255(t & 255, db);
+      const uint32_t dst = Op == kOpOpaque ? 0 : ReadTarget<Wide>(row, x + i);
+      WriteTarget<Wide>(row, x + i, BlendPacked<Op>(src, as, dst, fs, fd));
+    }
+    return;
+  }
+  // Diffuse channels a, r, g, b in 16.16, stepped along the span and kept in
+  // 0..255 by clamping the two ends (the values are linear between them).
+  int32_t c[4], step[4];
+  for (int32_t k = 0; k < 4; ++k) {
+    double a = s.colour[k].At(x, y), b = a + s.colour[k].dx * (n - 1);
+    a = std::clamp(a, 0.0, 255.0);
+    b = std::clamp(b, 0.0, 255.0);
+    c[k] = static_cast<int32_t>(a * 65536.0);
+    step[k] = n > 1 ? static_cast<int32_t>((b - a) * 65536.0 / (n - 1)) : 0;
+  }
+  int32_t ca = c[0], cr = c[1], cg = c[2], cb = c[3];
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
+    const uint32_t da = static_cast<uint32_t>(ca >> 16), dr = static_cast<uint32_t>(cr >> 16),
+                   dg = static_cast<uint32_t>(cg >> 16), db = static_cast<uint32_t>(cb >> 16);
+    ca += step[0], cr += step[1], cg += step[2], cb += step[3];
+    const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
+    const uint32_t src = Mul255((t >> 16) & 255, dr) << 16 | Mul255((t >> 8) & 255, dg) << 8 | Mul255(t & 255, db);
+    const uint32_t dst = Op == kOpOpaque ? 0 : ReadTarget<Wide>(row, x + i);
+    WriteTarget<Wide>(row, x + i, BlendPacked<Op>(src, as, dst, fs, fd));
+  }
+}
+
+using WriteFn = void (*)(const Setup&, int32_t, int32_t, int32_t, const uint32_t*);
+
+template <bool Wide>
+WriteFn WriteFor(BlendOp op) {
+  switch (op) {
+    case kOpOpaque: return WriteSpan<Wide, kOpOpaque>;
+    case kOpAlpha: return WriteSpan<Wide, kOpAlpha>;
+    case kOpAdd: return WriteSpan<Wide, kOpAdd>;
+    case kOpSubtract: return WriteSpan<Wide, kOpSubtract>;
+    case kOpInvert: return WriteSpan<Wide, kOpInvert>;
+    case kOpMultiply: return WriteSpan<Wide, kOpMultiply>;
+    default: return WriteSpan<Wide, kOpGeneral>;
+  }
+}
+
+BlendOp OpOf(const Raster3DState& s) {
+  if (!s.blendEnable) return kOpOpaque;
+  const int32_t f = s.srcBlend, d = s.dstBlend;
+  if (f == kBlendOne && d == kBlendZero) return kOpOpaque;
+  if (f == kBlendSrcAlpha && d == kBlendInvSrcAlpha) return kOpAlpha;
+  if (f == kBlendSrcAlpha && d == kBlendOne) return kOpAdd;
+  if (f == kBlendZero && d == kBlendInvSrcAlpha) return kOpSubtract;
+  if (f == kBlendInvDestColor && d == kBlendZero) return kOpInvert;
+  if (f == kBlendDestColor && d == kBlendSrcAlpha) return kOpMultiply;
+  return kOpGeneral;
+}
+
+// The scissor: the viewport within the target.
+PixelRect Scissor(const Raster3DState& s) {
+  const PixelRect whole{0, 0, s.target->width, s.target->height};
+  return IntersectRects(s.viewport, whole);
+}
+
+bool TargetUsable(const Raster3DState& s) {
+  return s.target && !s.target->lost &&
+         (s.target->format == SurfaceFormat::Rgb565 || s.target->format == SurfaceFormat::Xrgb8888) &&
+         s.target->pixels.size() >= static_cast<size_t>(s.target->pitch) * static_cast<size_t>(s.target->height);
+}
+
+// Texels per pixel along the screen axes at (x, y).
+double TexelsPerPixel(const Setup& s, double x, double y) {
+  double dudx = s.uq.dx, dvdx = s.vq.dx, dudy = s.uq.dy, dvdy = s.vq.dy;
+  if (s.perspective) {
+    const double q = s.q.At(x, y);
+    if (q == 0.0) return 1.0;
+    const double u = s.uq.At(x, y) / q, v = s.vq.At(x, y) / q;
+    dudx = (s.uq.dx - u * s.q.dx) / q, dvdx = (s.vq.dx - v * s.q.dx) / q;
+    dudy = (s.uq.dy - u * s.q.dy) / q, dvdy = (s.vq.dy - v * s.q.dy) / q;
+  }
+  const double w = s.texW, h = s.texH;
+  const double ax = std::hypot(dudx * w, dvdx * h), ay = std::hypot(dudy * w, dvdy * h);
+  return std::max(ax, ay);
+}
+
+void DrawTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const PixelRect& clip, FetchFn fetchPoint,
+                  FetchFn fetchLinear, WriteFn write) {
+  const double area = (static_cast<double>(tri[1]->x) - tri[0]->x) * (static_cast<double>(tri[2]->y) - tri[0]->y) -
+                      (static_cast<double>(tri[2]->x) - tri[0]->x) * (static_cast<double>(tri[1]->y) - tri[0]->y);
+  // area > 0: clockwise on the screen (y down).
+  if (!(area != 0.0) || !std::isfinite(area)) return;
+  if (st.cullMode == kRaster3DCullCounterClockwise && area < 0) return;
+  if (st.cullMode == kRaster3DCullClockwise && area > 0) return;
+
+  Setup s{};
+  s.state = &st;
+  const uint32_t d0 = tri[0]->diffuse;
+  s.constantColour = st.flatShade != 0 || (tri[1]->diffuse == d0 && tri[2]->diffuse == d0);
+  s.flatColour = d0;
+  if (!s.constantColour) {
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t shift = 24 - 8 * k;
+      const double a[3] = {static_cast<double>((tri[0]->diffuse >> shift) & 255),
+                           static_cast<double>((tri[1]->diffuse >> shift) & 255),
+                           static_cast<double>((tri[2]->diffuse >> shift) & 255)};
+      s.colour[k] = MakePlane(tri, a, area);
+    }
+  }
+  const uint32_t* tex = nullptr;
+  FetchFn fetch = nullptr;
+  if (fetchPoint) {
+    s.perspective = !(tri[0]->rhw == tri[1]->rhw && tri[0]->rhw == tri[2]->rhw);
+    double q[3], u[3], v[3];
+    for (int32_t k = 0; k < 3; ++k) {
+      q[k] = tri[k]->rhw;
+      const double m = s.perspective ? q[k] : 1.0;
+      u[k] = tri[k]->u * m;
+      v[k] = tri[k]->v * m;
+    }
+    s.q = MakePlane(tri, q, area);
+    s.uq = MakePlane(tri, u, area);
+    s.vq = MakePlane(tri, v, area);
+    s.texels = st.texture->pixels.data();
+    s.texPitch = st.texture->pitch;
+    s.texW = st.texture->width;
+    s.texH = st.texture->height;
+    const double cx = (static_cast<double>(tri[0]->x) + tri[1]->x + tri[2]->x) / 3.0;
+    const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
+    const int32_t filter = TexelsPerPixel(s, cx, cy) > 1.0 ? st.minFilter : st.magFilter;
+    fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
+  }
+
+  // Rows by the top-left rule: centres y with ceil(top) <= y < ceil(bottom).
+  const Raster3DVertex* v[3] = {tri[0], tri[1], tri[2]};
+  std::sort(v, v + 3, [](const Raster3DVertex* a, const Raster3DVertex* b) { return a->y < b->y; });
+  const double y0 = v[0]->y, y1 = v[1]->y, y2 = v[2]->y;
+  const double x0 = v[0]->x, x1 = v[1]->x, x2 = v[2]->x;
+  const double firstRow = std::max<double>(std::ceil(y0), clip.top);
+  const double endRow = std::min<double>(std::ceil(y2), clip.bottom);
+  uint32_t texBuffer[kChunk];
+  // Edge slopes (x per row); a horizontal edge is never walked.
+  const double longSlope = (x2 - x0) / (y2 - y0);
+  const double upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0;
+  const double lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0;
+  for (double yy = firstRow; yy < endRow; yy += 1.0) {
+    const int32_t y = static_cast<int32_t>(yy);
+    const double xl = x0 + (yy - y0) * longSlope;
+    const double xs = yy < y1 ? x0 + (yy - y0) * upperSlope : x1 + (yy - y1) * lowerSlope;
+    const double a = std::min(xl, xs), b = std::max(xl, xs);
+    const double left = std::max<double>(std::ceil(a), clip.left);
+    const double right = std::min<double>(std::ceil(b), clip.right);
+    if (!(left < right)) continue;
+    int32_t x = static_cast<int32_t>(left);
+    const int32_t end = static_cast<int32_t>(right);
+    while (x < end) {
+      const int32_t n = std::min(kChunk, end - x);
+      if (fetch) {
+        fetch(s, x, y, n, texBuffer);
+        tex = texBuffer;
+      }
+      write(s, x, y, n, tex);
+      x += n;
+    }
+  }
+}
+
+}  // namespace
+
+void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* vertices, int32_t vertexCount,
+                         const uint16_t* indices, int32_t indexCount) {
+  if (!vertices || !indices || !TargetUsable(state)) return;
+  const PixelRect clip = Scissor(state);
+  if (RectIsEmpty(clip)) return;
+  FetchFn fetchPoint = nullptr, fetchLinear = nullptr;
+  const Surface* t = state.texture;
+  if (t && !t->lost && t->width > 0 && t->height > 0 &&
+      t->pixels.size() >= static_cast<size_t>(t->pitch) * static_cast<size_t>(t->height)) {
+    fetchPoint = FetchFor<false>(t->format);
+    fetchLinear = FetchFor<true>(t->format);
+    if (!fetchPoint) return;
+  }
+  const BlendOp op = OpOf(state);
+  const WriteFn write = state.target->format == SurfaceFormat::Xrgb8888 ? WriteFor<true>(op) : WriteFor<false>(op);
+  for (int32_t i = 0; i + 2 < indexCount; i += 3) {
+    if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+    const Raster3DVertex* tri[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
+    bool finite = true;
+    for (const Raster3DVertex* p : tri) finite = finite && std::isfinite(p->x) && std::isfinite(p->y);
+    if (finite) DrawTriangle(state, tri, clip, fetchPoint, fetchLinear, write);
+  }
+}
+
+void Raster3DClear(const Raster3DState& state, uint32_t colour) {
+  if (!TargetUsable(state)) return;
+  const PixelRect clip = Scissor(state);
+  if (RectIsEmpty(clip)) return;
+  const uint32_t r = (colour >> 16) & 255, g = (colour >> 8) & 255, b = colour & 255;
+  const uint32_t pixel = state.target->format == SurfaceFormat::Xrgb8888
+                             ? (r << 16 | g << 8 | b)
+                             : ((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+  FillSurface(state.target, &clip, pixel);
+}
