@@ -7,7 +7,7 @@
 #include "events/event_table.h"
 #include "events/layers.h"
 #include "events/move_types.h"
-#include "render3d/texture_filter.h"
+#include "render3d/device3d.h"
 #include "system/script_work.h"
 #include "system/frame_late.h"
 #include "system/system_state.h"

@@ -10,7 +10,7 @@
 #include "events/event_pass.h"
 #include "events/event_table.h"
 #include "events/view_clip.h"
-#include "render3d/texture_filter.h"
+#include "render3d/device3d.h"
 #include "system/system_state.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "gamedata/scene_resources.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
-#include "render3d/texture_filter.h"
 
 namespace {
 
