@@ -23,6 +23,9 @@ enum class ImageCopy : int32_t { First = 0, Second = 1 };
 // image of the scene or that copy holds no loaded surface.
 int32_t SceneImageObject(int32_t image, ImageCopy copy);
 
+// The texture object of scene image `image` (3D drawing); 0 when it has none.
+int32_t SceneTextureObject(int32_t image);
+
 // What most draw types start from.
 struct SpriteDraw {
   EventRecord* r;
