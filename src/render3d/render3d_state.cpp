@@ -22,6 +22,15 @@ FlatRecord FlatTable[kFlatCount];
 int32_t TintFlat;
 int32_t CurrentTextureMemo;
 uint32_t ColorKeyValue;
+int64_t FlatDrawCount;
+
+void ClearFlatRecord(FlatRecord& flat) {
+  flat = FlatRecord{};
+  for (int32_t i = 0; i < 16; ++i) flat.matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+  flat.scaleX = flat.scaleY = flat.scaleZ = 1.0f;
+  flat.texture = -1;
+  flat.lockDepth = -1;
+}
 
 void ResetRender3DState() {
   DeviceCaps = DeviceCapsRecord{};
@@ -42,8 +51,9 @@ void ResetRender3DState() {
   OtherRenderStates = IgnoredRenderStates{};
   RenderStates = Raster3DDefaultState();
   CurrentBlendMode = 1;
-  for (FlatRecord& f : FlatTable) f = FlatRecord{};
+  for (FlatRecord& f : FlatTable) ClearFlatRecord(f);
   TintFlat = -1;
   CurrentTextureMemo = 0xFFFF;
   ColorKeyValue = 0;
+  FlatDrawCount = 0;
 }

@@ -88,11 +88,15 @@ struct FlatRecord {
 };
 constexpr int32_t kFlatCount = 4096;
 extern FlatRecord FlatTable[kFlatCount];
+// A free flat: every field at its default (identity matrix, scale 1, no texture, not locked).
+void ClearFlatRecord(FlatRecord& flat);
 
 // The flat of the screen tint; -1 while none exists.
 extern int32_t TintFlat;
 // The texture the last flat drawn set; 0xFFFF: none, so the next draw sets its own.
 extern int32_t CurrentTextureMemo;
+// Flats drawn inside a scene since the reset (a statistic).
+extern int64_t FlatDrawCount;
 // The colour key as a pixel value of the chosen texture format.
 extern uint32_t ColorKeyValue;
 

@@ -1,0 +1,290 @@
+// The flats: allocation in the FlatTable, the corner editors, the sprite
+// placements and the draw.
+#include "render3d/flats.h"
+
+#include <cmath>
+#include <utility>
+
+#include "common/trunc.h"
+#include "draw/draw_state.h"
+#include "draw/image_objects.h"
+#include "render3d/device3d.h"
+#include "system/error_report.h"
+
+namespace {
+
+// The flat of a number, or nullptr for one outside 1..4095 or free.
+FlatRecord* InUseFlat(int32_t flat) {
+  if (flat <= 0 || flat >= kFlatCount) return nullptr;
+  FlatRecord& f = FlatTable[flat];
+  return f.vertexFormat == kFlatFormatInUse ? &f : nullptr;
+}
+
+// trunc(c x 255) of a channel limited to 0..1.
+uint32_t Channel(float c) {
+  const float limited = c > 1.0f ? 1.0f : (c > 0.0f ? c : 0.0f);
+  return static_cast<uint32_t>(TruncToInt32(limited * 255.0f));
+}
+
+void WriteDiffuse(FlatRecord& f, int32_t k) {
+  f.vertices[k].diffuse = Channel(f.a[k]) << 24 | Channel(f.r[k]) << 16 | Channel(f.g[k]) << 8 | Channel(f.b[k]);
+}
+
+void SetVertexColor(int32_t flat, int32_t k, float red, float green, float blue) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  f->r[k] = red;
+  f->g[k] = green;
+  f->b[k] = blue;
+  if (vo4D::Flat::Lock(flat)) WriteDiffuse(*f, k);
+  vo4D::Flat::Unlock(flat);
+}
+
+void WriteUV(FlatRecord& f) {
+  for (int32_t k = 0; k < 4; ++k) {
+    f.vertices[k].u = f.u[k];
+    f.vertices[k].v = f.v[k];
+  }
+}
+
+// Positions of the placed rectangle x, y, w, h.
+void WritePositions(FlatRecord& f) {
+  const float xs[4] = {f.x, f.x, f.x + f.w, f.x + f.w};
+  const float ys[4] = {f.y + f.h, f.y, f.y + f.h, f.y};
+  for (int32_t k = 0; k < 4; ++k) {
+    f.vertices[k].x = xs[k];
+    f.vertices[k].y = ys[k];
+  }
+}
+
+// Texture coordinates of the corners from left/right u and top/bottom v.
+void SetCornerUV(FlatRecord& f, float uL, float vT, float uR, float vB) {
+  const float us[4] = {uL, uL, uR, uR};
+  const float vs[4] = {vB, vT, vB, vT};
+  for (int32_t k = 0; k < 4; ++k) {
+    f.u[k] = us[k];
+    f.v[k] = vs[k];
+  }
+}
+
+// The picture's own size (before the texture size rules); 1 x 1 without texture.
+void PictureSize(const FlatRecord& f, float* w, float* h) {
+  *w = *h = 1.0f;
+  if (!voDraw::IsObjectSlot(f.texture)) return;
+  *w = static_cast<float>(ImageWidthTable[f.texture]);
+  *h = static_cast<float>(ImageHeightTable[f.texture]);
+}
+
+int32_t Allocate(const char* operation, int32_t texture) {
+  for (int32_t i = 1; i < kFlatCount; ++i) {
+    FlatRecord& f = FlatTable[i];
+    if (f.vertexFormat != kFlatFormatFree) continue;
+    ClearFlatRecord(f);
+    f.vertexFormat = kFlatFormatInUse;
+    f.vertexCount = 4;
+    f.indexCount = 6;
+    for (Raster3DVertex& v : f.vertices) v = Raster3DVertex{0.0f, 0.0f, 0.0f, 0.99f, 0xFFFFFFFFu, 0xFF000000u, 0, 0};
+    const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
+    for (int32_t k = 0; k < 6; ++k) f.indices[k] = indices[k];
+    vo4D::Flat::SetColor(i, 1.0f, 1.0f, 1.0f);
+    vo4D::Flat::SetAlpha(i, 1.0f);
+    if (texture < 0) {
+      vo4D::Flat::SetUV(i, 0, 0, 1, 0, 0, 1, 1, 1);
+    } else {
+      vo4D::Flat::SetUV(i, 0.01f, 0.01f, 0.99f, 0.01f, 0.01f, 0.99f, 0.99f, 0.99f);
+      f.texture = texture;
+      f.w = static_cast<float>(DrawObjectTable[texture].width);
+      f.h = static_cast<float>(DrawObjectTable[texture].height);
+    }
+    return i;
+  }
+  ReportError(operation, FlatMessage::kTooMany);
+  return 0;
+}
+
+}  // namespace
+
+int32_t vo4D::Flat::Create() { return Allocate(FlatMessage::kCreate, -1); }
+
+int32_t vo4D::Flat::Load(int32_t textureObject) {
+  // Only an image object with a picture can texture a flat.
+  if (!voDraw::ObjectSurface(textureObject)) return 0;
+  return Allocate(FlatMessage::kLoad, textureObject);
+}
+
+void vo4D::Flat::Release(int32_t flat) { Clear(flat); }
+
+void vo4D::Flat::Clear(int32_t flat) {
+  if (flat <= 0 || flat >= kFlatCount) return;
+  ClearFlatRecord(FlatTable[flat]);
+}
+
+int32_t vo4D::Flat::InUse(int32_t flat) { return InUseFlat(flat) ? 1 : 0; }
+
+bool vo4D::Flat::Lock(int32_t flat) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return false;
+  ++f->lockDepth;
+  return true;
+}
+
+void vo4D::Flat::Unlock(int32_t flat) {
+  FlatRecord* f = InUseFlat(flat);
+  if (f && f->lockDepth >= 0) --f->lockDepth;
+}
+
+void vo4D::Flat::Draw(int32_t flat) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f || !Scene3DOpen) return;
+  if (f->texture != CurrentTextureMemo) CurrentTextureMemo = f->texture;
+  // The surface is looked up at every draw, so a reloaded image is never stale.
+  RenderStates.texture = f->texture < 0 ? nullptr : voDraw::ObjectSurface(f->texture);
+  RenderStates.target = BackBuffer;
+  ++FlatDrawCount;
+  Raster3DDrawIndexed(RenderStates, f->vertices, f->vertexCount, f->indices, f->indexCount);
+}
+
+void vo4D::Flat::DrawBlend(int32_t flat, int32_t blendMode) {
+  SetBlendMode(blendMode);
+  Draw(flat);
+  SetBlendMode(1);
+}
+
+void vo4D::Flat::SetCorners(int32_t flat, float topLeftX, float topLeftY, float topRightX, float topRightY,
+                            float bottomLeftX, float bottomLeftY, float bottomRightX, float bottomRightY) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  const float xs[4] = {bottomLeftX, topLeftX, bottomRightX, topRightX};
+  const float ys[4] = {bottomLeftY, topLeftY, bottomRightY, topRightY};
+  if (Lock(flat))
+    for (int32_t k = 0; k < 4; ++k) {
+      f->vertices[k].x = xs[k];
+      f->vertices[k].y = ys[k];
+    }
+  Unlock(flat);
+}
+
+void vo4D::Flat::SetSource(int32_t flat, float sx1, float sy1, float sx2, float sy2) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f || !voDraw::IsObjectSlot(f->texture)) return;
+  const float W = static_cast<float>(DrawObjectTable[f->texture].width);
+  const float H = static_cast<float>(DrawObjectTable[f->texture].height);
+  SetCornerUV(*f, (sx1 + 0.5f) / (W + 0.5f), (sy1 + 0.5f) / (H + 0.5f), (sx2 + 0.5f) / (W + 0.5f),
+              (sy2 + 0.5f) / (H + 0.5f));
+  f->w = sx2 - sx1;
+  f->h = sy2 - sy1;
+  if (Lock(flat)) {
+    WritePositions(*f);
+    WriteUV(*f);
+  }
+  Unlock(flat);
+}
+
+void vo4D::Flat::SetColor(int32_t flat, float red, float green, float blue) {
+  for (int32_t k = 0; k < 4; ++k) SetVertexColor(flat, k, red, green, blue);
+}
+void vo4D::Flat::SetColorTopLeft(int32_t flat, float red, float green, float blue) {
+  SetVertexColor(flat, 1, red, green, blue);
+}
+void vo4D::Flat::SetColorTopRight(int32_t flat, float red, float green, float blue) {
+  SetVertexColor(flat, 3, red, green, blue);
+}
+void vo4D::Flat::SetColorBottomLeft(int32_t flat, float red, float green, float blue) {
+  SetVertexColor(flat, 0, red, green, blue);
+}
+void vo4D::Flat::SetColorBottomRight(int32_t flat, float red, float green, float blue) {
+  SetVertexColor(flat, 2, red, green, blue);
+}
+
+void vo4D::Flat::SetAlpha(int32_t flat, float alpha) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  for (float& a : f->a) a = alpha;
+  if (Lock(flat))
+    for (int32_t k = 0; k < 4; ++k) WriteDiffuse(*f, k);
+  Unlock(flat);
+}
+
+void vo4D::Flat::SetUV(int32_t flat, float topLeftU, float topLeftV, float topRightU, float topRightV,
+                       float bottomLeftU, float bottomLeftV, float bottomRightU, float bottomRightV) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  const float us[4] = {bottomLeftU, topLeftU, bottomRightU, topRightU};
+  const float vs[4] = {bottomLeftV, topLeftV, bottomRightV, topRightV};
+  for (int32_t k = 0; k < 4; ++k) {
+    f->u[k] = us[k];
+    f->v[k] = vs[k];
+  }
+  if (Lock(flat)) WriteUV(*f);
+  Unlock(flat);
+}
+
+void vo4D::Flat::SetRhw(int32_t flat, float rhw0, float rhw1, float rhw2, float rhw3) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  const float rhw[4] = {rhw0, rhw1, rhw2, rhw3};
+  if (Lock(flat))
+    for (int32_t k = 0; k < 4; ++k) f->vertices[k].rhw = rhw[k];
+  Unlock(flat);
+}
+
+void vo4D::Flat::DrawSprite(float x, float y, int32_t flat, float sx1, float sy1, float sx2, float sy2) {
+  DrawSpriteScaled(x, y, flat, sx1, sy1, sx2, sy2, sx2 - sx1, sy2 - sy1);
+}
+
+void vo4D::Flat::DrawSpriteScaled(float x, float y, int32_t flat, float sx1, float sy1, float sx2, float sy2, float w,
+                                  float h) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  float W, H;
+  PictureSize(*f, &W, &H);
+  SetCornerUV(*f, (sx1 + 0.5f) / (W + 0.5f), (sy1 + 0.5f) / (H + 0.5f), (sx2 + 0.5f) / (W + 0.5f),
+              (sy2 + 0.5f) / (H + 0.5f));
+  f->x = x;
+  f->y = y;
+  f->w = w;
+  f->h = h;
+  if (Lock(flat)) {
+    WritePositions(*f);
+    WriteUV(*f);
+  }
+  Unlock(flat);
+  Draw(flat);
+}
+
+void vo4D::Flat::DrawSpriteRotated(float x, float y, float angle, int32_t flat, float sx1, float sy1, float sx2,
+                                   float sy2, float w, float h, int32_t flip) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f) return;
+  // Half-texel offsets only for an axis drawn at its source size.
+  const float du = w == sx2 - sx1 ? 0.5f : 0.0f;
+  const float dv = h == sy2 - sy1 ? 0.5f : 0.0f;
+  f->x = x;
+  f->y = y;
+  f->w = w;
+  f->h = h;
+  const float c = std::cos(angle), s = std::sin(angle);
+  const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+  const float px[4] = {-w / 2.0f, -w / 2.0f, w / 2.0f, w / 2.0f};
+  const float py[4] = {h / 2.0f, -h / 2.0f, h / 2.0f, -h / 2.0f};
+  float W, H;
+  PictureSize(*f, &W, &H);
+  const bool flipU = flip == 1 || flip == 3, flipV = flip == 2 || flip == 3;
+  auto coord = [](float value, float d, float size, bool flipped) {
+    return flipped ? (value - d) / (size - d) : (value + d) / (size + d);
+  };
+  float uL = coord(sx1, du, W, flipU), uR = coord(sx2, du, W, flipU);
+  float vT = coord(sy1, dv, H, flipV), vB = coord(sy2, dv, H, flipV);
+  if (flipU) std::swap(uL, uR);
+  if (flipV) std::swap(vT, vB);
+  SetCornerUV(*f, uL, vT, uR, vB);
+  if (Lock(flat)) {
+    for (int32_t k = 0; k < 4; ++k) {
+      f->vertices[k].x = px[k] * c - py[k] * s + cx;
+      f->vertices[k].y = px[k] * s + py[k] * c + cy;
+    }
+    WriteUV(*f);
+  }
+  Unlock(flat);
+  Draw(flat);
+}
