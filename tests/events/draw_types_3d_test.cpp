@@ -9,10 +9,12 @@
 #include "common/do_nothing.h"
 #include "draw/pixel_format.h"
 #include "events/draw_type_fixture.h"
+#include "events/map_draw_table.h"
 #include "gamedata/scene_resources.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/textures.h"
+#include "scene/scene_loader.h"
 #include "support/image_writer.h"
 #include "system/system_state.h"
 
@@ -65,13 +67,15 @@ class Draw3D : public DrawTypeTest {
       }
     dir_.Write("t.png", WritePng(png));
     int32_t hasAlpha = -1;
-    const int32_t texture = vo4D::LoadTexture("t.png", 1, &hasAlpha);
-    EXPECT_NE(texture, 0);
-    const int32_t flat = vo4D::Flat::Load(texture);
+    texture_ = vo4D::LoadTexture("t.png", 1, &hasAlpha);
+    EXPECT_NE(texture_, 0);
+    const int32_t flat = vo4D::Flat::Load(texture_);
     EXPECT_NE(flat, 0);
     EventFlatTable = {flat, 0};
     return flat;
   }
+
+  int32_t texture_ = 0;
 
   // The screen pixel at (x, y) as 0xRRGGBB.
   static uint32_t RgbAt(int32_t x, int32_t y) {
@@ -166,8 +170,7 @@ TEST_P(Draw3D, AfterimagesShareTheBlendAndAreCappedAt64) {
     r.dBlend = c.blend;
     r.cXpos = 0.0f;
     r.cXnpos = static_cast<float>(c.drawn);
-    r.dAngle = 3;
-    r.trailAngle = 3;
+    r.trailAngle = 0;
     r.trailZoom = 100.0f;
     const PixelRect box = DrawnBox(Pixel(0));
     EXPECT_TRUE(SameRect(box, {64 - c.drawn, 10, 64, 11})) << c.afterimages << ": " << RectText(box);
@@ -230,14 +233,17 @@ TEST_P(Draw3D, FreeQuadCoversItsFourCornersAndPutsTheRhwBack) {
   std::memcpy(r.f, corners, sizeof corners);
   EXPECT_TRUE(SameRect(DrawnBox(Pixel(0)), {10, 8, 30, 20}));
   for (const Raster3DVertex& v : FlatTable[flat].vertices) EXPECT_EQ(v.rhw, 1.0f);
-  // A trapezoid narrower at the top covers less of its bounding box's top row.
+  // A trapezoid narrower at the top: the top is farther away, so the upper
+  // half of the texture takes less than half the height.
   const float trapezoid[8] = {16, 8, 24, 8, 8, 24, 32, 24};
   std::memcpy(r.f, trapezoid, sizeof trapezoid);
   r.dDrawFn = 44;
   const PixelRect box = DrawnBox(Pixel(0));
-  EXPECT_TRUE(SameRect(box, {8, 8, 32, 24})) << RectText(box);
-  EXPECT_EQ(At(8, 8), Pixel(0));
+  EXPECT_TRUE(SameRect(box, {9, 8, 32, 24})) << RectText(box);
+  EXPECT_EQ(At(9, 8), Pixel(0));
   EXPECT_NE(At(20, 8), Pixel(0));
+  const uint32_t middleRow = 40 + 8 * 8;
+  EXPECT_GT(RgbAt(20, 16) >> 8 & 0xFF, middleRow + 8) << std::hex << RgbAt(20, 16);
 }
 
 TEST_P(Draw3D, TextDrawsTheFormattedCells) {
@@ -289,6 +295,70 @@ TEST_P(Draw3D, With3DOffTheTypesDoNothing) {
   const DrawTypeHandler nothing = DoNothing;
   for (int32_t type : {35, 36, 41, 42, 43, 44, 45, 46, 47, 48}) EXPECT_EQ(DrawTypeTable[type], nothing) << type;
   EXPECT_NE(DrawTypeTable[0], nothing);
+}
+
+TEST_P(Draw3D, MapLayersDrawTheirTilesFromTheTexture) {
+  const int32_t flat = TexturedFlat();
+  SetSceneImages({0}, {0});  // in 3D the tile image is loaded as a texture only
+  ImageInfoTable = {ImageInfo{texture_, 0, 0}};
+  EventFlatTable = {0, flat};
+  constexpr int32_t kTile = 8;
+  constexpr uint8_t kCells[3][4] = {{1, 2, 0, 3}, {2, 0, 1, 1}, {3, 3, 3, 3}};
+  MapRecord map;
+  map.width = 4;
+  map.height = 3;
+  map.cells.assign(&kCells[0][0], &kCells[0][0] + 12);
+  map.tileSize = kTile;
+  map.tileImage = 0;
+  map.tilesPerRow = 2;
+  MapTable = {map};
+  EventRecord& layer = Ev(1);
+  layer.kind = kKindMapLayer;
+  layer.cNowSt = kStateRunning;
+  layer.dDrawFn = 4;
+  layer.dZoom = 100.0f;
+  layer.dBlend = 100;
+  const uint32_t background = 0x202020;
+  FillSurface(BackBuffer, nullptr, PixelOfRgb(background));
+  DrawMap3D(1, 0, 0, -1, -1, 0, 0, kW, kH);
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) {
+      const int32_t c = x < 32 && y < 24 ? kCells[y / kTile][x / kTile] : 0;
+      const uint32_t want = c == 0 ? background : TexelRgb(kTile * (c % 2) + x % kTile, kTile * (c / 2) + y % kTile);
+      ASSERT_TRUE(Near(RgbAt(x, y), Channels(want))) << x << ", " << y;
+    }
+  // A tile image without texture: the layer has no flat and draws nothing.
+  EventFlatTable = {0, 0};
+  FillSurface(BackBuffer, nullptr, PixelOfRgb(background));
+  DrawMap3D(1, 0, 0, -1, -1, 0, 0, kW, kH);
+  EXPECT_EQ(RgbAt(0, 0) & 0xF0F0F0, background & 0xF0F0F0);
+}
+
+TEST_P(Draw3D, EventsWhoseImageHasNoTextureGetNoFlat) {
+  TexturedFlat();
+  ImageInfoTable = {ImageInfo{texture_, 0, 0}, ImageInfo{0, 0, 0}};
+  MapTable.assign(2, MapRecord{});
+  MapTable[0].tileImage = 1;
+  MapTable[1].tileImage = 0;
+  AllocateEventTable(7);
+  struct Case {
+    int32_t kind, drawType, number;  // image, or map of a map layer
+    bool flat;
+  };
+  const Case cases[] = {{kKindSprite, 35, 0, true},    {kKindSprite, 35, 1, false},  {kKindSprite, 48, 9, false},
+                        {kKindSprite, 27, 1, false},   {kKindSprite, 0, 0, false},   {kKindMapLayer, 4, 0, false},
+                        {kKindMapLayer, 5, 1, true}};
+  for (int32_t i = 0; i < 7; ++i) {
+    EventRecord& r = Ev(i);
+    r.kind = cases[i].kind;
+    r.dDrawFn = cases[i].drawType;
+    r.dBMPID = cases[i].number;
+    r.b[0] = cases[i].number;
+  }
+  CreateEventFlats();
+  ASSERT_EQ(EventFlatTable.size(), 7u);
+  for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(EventFlatTable[static_cast<size_t>(i)] != 0, cases[i].flat) << i;
+  UnloadGameData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Draw3D, ::testing::Values(16, 32));
