@@ -1,8 +1,12 @@
 // Our blits, blenders and rotozoom side by side with what one would pick
 // instead (memcpy, SDL_BlitSurface, pixman) on the same surfaces and pixels.
-// Each iteration runs ours and theirs once; the counters are the mean time of
-// each and ratio = ours / theirs. Run with --benchmark_repetitions and read
-// the median.
+// Each side has its own source and destination, of the same sizes and pixels
+// and laid out alike in memory (where a destination lies against its source
+// changes the cost of a row copy by half, and a side that streams its stores
+// past the cache would otherwise evict the other's destination). After a
+// warm-up each iteration runs ours and theirs once, in alternating order; the
+// counters are the mean time of each and ratio = ours / theirs. Run with
+// --benchmark_repetitions and read the median.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <pixman.h>
@@ -61,6 +65,10 @@ SurfaceFormat FormatOf(int64_t bits) { return bits == 16 ? SurfaceFormat::Rgb565
 // Runs ours and theirs once per iteration and reports both and the ratio.
 template <typename Ours, typename Theirs>
 void SideBySide(benchmark::State& state, const Ours& ours, const Theirs& theirs) {
+  for (int32_t i = 0; i < 3; ++i) {
+    ours();
+    theirs();
+  }
   double oursNs = 0, theirsNs = 0;
   bool oursFirst = true;  // the order alternates, so neither always finds the other's data in the cache
   for (auto _ : state) {
@@ -82,22 +90,27 @@ void SideBySide(benchmark::State& state, const Ours& ours, const Theirs& theirs)
   state.counters["ratio"] = theirsNs > 0 ? oursNs / theirsNs : 0.0;
 }
 
-// The surfaces of one comparison: the source and the destination, which both
-// sides draw into.
+// The surfaces of one comparison: a source and a destination for each side
+// (0 ours, 1 theirs), allocated in the order source, destination, source,
+// destination so that both pairs lie alike.
 struct Scene {
-  Surface* src;
-  Surface* dst;
-  Surface* dst2;
-  Scene(int32_t w, int32_t h, SurfaceFormat f, bool disc)
-      : src(Painted(w, h, f, disc)), dst(CreateSurface(640, 480, f)), dst2(dst) {
-    FillSurface(dst, nullptr, f == SurfaceFormat::Rgb565 ? 0x8410 : 0x808080);
+  Surface* src[2];
+  Surface* dst[2];
+  Scene(int32_t w, int32_t h, SurfaceFormat f, bool disc) {
+    for (int32_t k = 0; k < 2; ++k) {
+      src[k] = Painted(w, h, f, disc);
+      dst[k] = CreateSurface(640, 480, f);
+      FillSurface(dst[k], nullptr, f == SurfaceFormat::Rgb565 ? 0x8410 : 0x808080);
+    }
   }
   ~Scene() {
-    ReleaseSurface(src);
-    ReleaseSurface(dst);
+    for (int32_t k = 0; k < 2; ++k) {
+      ReleaseSurface(src[k]);
+      ReleaseSurface(dst[k]);
+    }
   }
-  PixelRect Whole() const { return {0, 0, src->width, src->height}; }
-  PixelRect Clip() const { return {0, 0, dst->width, dst->height}; }
+  PixelRect Whole() const { return {0, 0, src[0]->width, src[0]->height}; }
+  PixelRect Clip() const { return {0, 0, dst[0]->width, dst[0]->height}; }
 };
 
 // range(0): bits; range(1): side of the source (64 for 64 x 64, else 640 x 480).
@@ -106,26 +119,28 @@ int32_t Height(benchmark::State& s) { return s.range(1) == 64 ? 64 : 480; }
 
 void BM_OpaqueVsMemcpy(benchmark::State& state) {
   Scene sc(640, 480, FormatOf(state.range(0)), false);
-  const size_t rowBytes = static_cast<size_t>(sc.src->width) * sc.src->bytesPerPixel;
+  const Surface* from = sc.src[1];
+  Surface* to = sc.dst[1];
+  const size_t rowBytes = static_cast<size_t>(from->width) * from->bytesPerPixel;
   SideBySide(
-      state, [&] { voDraw::BlitClipped(sc.dst, sc.Clip(), 0, 0, sc.src, sc.Whole(), false); },
+      state, [&] { voDraw::BlitClipped(sc.dst[0], sc.Clip(), 0, 0, sc.src[0], sc.Whole(), false); },
       [&] {
-        for (int32_t y = 0; y < sc.src->height; ++y)
-          std::memcpy(sc.dst2->pixels.data() + static_cast<size_t>(y) * sc.dst2->pitch,
-                      sc.src->pixels.data() + static_cast<size_t>(y) * sc.src->pitch, rowBytes);
+        for (int32_t y = 0; y < from->height; ++y)
+          std::memcpy(to->pixels.data() + static_cast<size_t>(y) * to->pitch,
+                      from->pixels.data() + static_cast<size_t>(y) * from->pitch, rowBytes);
       });
 }
 
 void Blit(benchmark::State& state, bool keyed) {
   Scene sc(Width(state), Height(state), FormatOf(state.range(0)), Width(state) == 64);
-  if (keyed) SetSurfaceColorKey(sc.src, 0);
-  SDL_Surface* from = SdlView(sc.src);
-  SDL_Surface* to = SdlView(sc.dst2);
+  if (keyed) SetSurfaceColorKey(sc.src[0], 0);
+  SDL_Surface* from = SdlView(sc.src[1]);
+  SDL_Surface* to = SdlView(sc.dst[1]);
   SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
   if (keyed) SDL_SetColorKey(from, SDL_TRUE, 0);
-  const int32_t x = sc.src->width == 64 ? 288 : 0, y = sc.src->width == 64 ? 208 : 0;
+  const int32_t x = Width(state) == 64 ? 288 : 0, y = Width(state) == 64 ? 208 : 0;
   SideBySide(
-      state, [&] { voDraw::BlitClipped(sc.dst, sc.Clip(), x, y, sc.src, sc.Whole(), keyed); },
+      state, [&] { voDraw::BlitClipped(sc.dst[0], sc.Clip(), x, y, sc.src[0], sc.Whole(), keyed); },
       [&] {
         SDL_Rect at{x, y, 0, 0};
         SDL_BlitSurface(from, nullptr, to, &at);
@@ -140,36 +155,34 @@ void BM_KeyedVsSdl(benchmark::State& state) { Blit(state, true); }
 template <typename Ours>
 void Pixman(benchmark::State& state, pixman_op_t op, double maskAlpha, const Ours& ours) {
   Scene sc(Width(state), Height(state), FormatOf(state.range(0)), Width(state) == 64);
-  pixman_image_t* from = PixmanView(sc.src);
-  pixman_image_t* to = PixmanView(sc.dst2);
+  pixman_image_t* from = PixmanView(sc.src[1]);
+  pixman_image_t* to = PixmanView(sc.dst[1]);
   pixman_image_t* mask = maskAlpha < 1.0 ? Mask(maskAlpha) : nullptr;
-  const int32_t x = sc.src->width == 64 ? 288 : 0, y = sc.src->width == 64 ? 208 : 0;
+  const int32_t x = Width(state) == 64 ? 288 : 0, y = Width(state) == 64 ? 208 : 0;
   SideBySide(
-      state, [&] { ours(sc, x, y); },
-      [&] { pixman_image_composite32(op, from, mask, to, 0, 0, 0, 0, x, y, sc.src->width, sc.src->height); });
+      state, [&] { ours(sc.dst[0], sc.src[0], sc.Clip(), sc.Whole(), x, y); },
+      [&] { pixman_image_composite32(op, from, mask, to, 0, 0, 0, 0, x, y, Width(state), Height(state)); });
   if (mask) pixman_image_unref(mask);
   pixman_image_unref(from);
   pixman_image_unref(to);
 }
 
 void BM_HalfVsPixmanOver50(benchmark::State& state) {
-  Pixman(state, PIXMAN_OP_OVER, 0.5, [&](Scene& sc, int32_t x, int32_t y) {
-    state.range(0) == 16 ? voDraw::HalfBlend16(sc.dst, sc.Clip(), x, y, sc.src, sc.Whole())
-                         : voDraw::HalfBlend32(sc.dst, sc.Clip(), x, y, sc.src, sc.Whole());
+  Pixman(state, PIXMAN_OP_OVER, 0.5, [&](Surface* dst, Surface* src, const PixelRect& clip, const PixelRect& r, int32_t x, int32_t y) {
+    state.range(0) == 16 ? voDraw::HalfBlend16(dst, clip, x, y, src, r) : voDraw::HalfBlend32(dst, clip, x, y, src, r);
   });
 }
 
 void BM_AddVsPixmanAdd(benchmark::State& state) {
-  Pixman(state, PIXMAN_OP_ADD, 1.0, [&](Scene& sc, int32_t x, int32_t y) {
-    state.range(0) == 16 ? voDraw::AddBlend16(sc.dst, sc.Clip(), x, y, sc.src, sc.Whole())
-                         : voDraw::AddBlend32(sc.dst, sc.Clip(), x, y, sc.src, sc.Whole());
+  Pixman(state, PIXMAN_OP_ADD, 1.0, [&](Surface* dst, Surface* src, const PixelRect& clip, const PixelRect& r, int32_t x, int32_t y) {
+    state.range(0) == 16 ? voDraw::AddBlend16(dst, clip, x, y, src, r) : voDraw::AddBlend32(dst, clip, x, y, src, r);
   });
 }
 
 void BM_AlphaVsPixmanOver60(benchmark::State& state) {
-  Pixman(state, PIXMAN_OP_OVER, 0.6, [&](Scene& sc, int32_t x, int32_t y) {
-    state.range(0) == 16 ? voDraw::AlphaBlend16(sc.dst, sc.Clip(), x, y, 0.6f, sc.src, sc.Whole())
-                         : voDraw::AlphaBlend32(sc.dst, sc.Clip(), x, y, 0.6f, sc.src, sc.Whole());
+  Pixman(state, PIXMAN_OP_OVER, 0.6, [&](Surface* dst, Surface* src, const PixelRect& clip, const PixelRect& r, int32_t x, int32_t y) {
+    state.range(0) == 16 ? voDraw::AlphaBlend16(dst, clip, x, y, 0.6f, src, r)
+                         : voDraw::AlphaBlend32(dst, clip, x, y, 0.6f, src, r);
   });
 }
 
@@ -177,8 +190,8 @@ void BM_AlphaVsPixmanOver60(benchmark::State& state) {
 // same turn and scale about the box's centre, nearest filter.
 void BM_RotozoomVsPixman(benchmark::State& state) {
   Scene sc(64, 64, FormatOf(state.range(0)), true);
-  pixman_image_t* from = PixmanView(sc.src);
-  pixman_image_t* to = PixmanView(sc.dst2);
+  pixman_image_t* from = PixmanView(sc.src[1]);
+  pixman_image_t* to = PixmanView(sc.dst[1]);
   const double a = 30.0 * std::numbers::pi / 180.0, z = 0.8;
   pixman_transform_t t;
   pixman_transform_init_identity(&t);
@@ -192,8 +205,8 @@ void BM_RotozoomVsPixman(benchmark::State& state) {
   SideBySide(
       state,
       [&] {
-        state.range(0) == 16 ? voDraw::RotateZoomBlit16(sc.dst, sc.Clip(), box, 30, 0.8f, sc.src, sc.Whole())
-                             : voDraw::RotateZoomBlit32(sc.dst, sc.Clip(), box, 30, 0.8f, sc.src, sc.Whole());
+        state.range(0) == 16 ? voDraw::RotateZoomBlit16(sc.dst[0], sc.Clip(), box, 30, 0.8f, sc.src[0], sc.Whole())
+                             : voDraw::RotateZoomBlit32(sc.dst[0], sc.Clip(), box, 30, 0.8f, sc.src[0], sc.Whole());
       },
       [&] { pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, to, 0, 0, 0, 0, 288, 208, 64, 64); });
   pixman_image_unref(from);

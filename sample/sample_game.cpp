@@ -1,11 +1,19 @@
 // Writes the sample game into a folder: korvel_sample_writer <folder>.
 //
-// Scene 1 shows a background picture, a ship the player flies with the arrow
-// keys or a joystick (Z fires bullets from a pool of stopped events, X erases
-// and brings back the spinning orb), a debug marker drawn with lines and an
-// ellipse, blended, rotated, zoomed and waving sprites, a seconds counter in
-// digit cels and a status text in an image font. The run is recorded from the
-// start; Space saves the recording and replays it from the starting position.
+// Scene 1 is a world two screens wide: a tile map with grass ground, a brick
+// tower, a ramp up to a ledge and low walls at both ends, drawn over a
+// background picture and scrolled to follow the ship. The player flies the
+// ship with the arrow keys or a joystick; it cannot pass the tower, the
+// ground, the ramp or the ledge. Two crates rest on the ground under gravity:
+// the ship pushes them sideways (up the ramp too) and can sit on them. An
+// enemy loops along a curved figure-eight path; it shoves the ship when they
+// meet and blinks when a bullet hits it. Z fires bullets from a pool of
+// stopped events, X erases and brings back the spinning orb. A waving banner
+// tops the tower, blended, rotated and zoomed orbs float over the ledge, and
+// a debug marker of lines and an ellipse rides on the ship; in screen space
+// over the world stay a seconds counter in digit cels and a status text in
+// an image font. The run is recorded from the start; Space saves the
+// recording and replays it from the starting position.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "events/paths.h"
 #include "sample_images.h"
 #include "script/vm/opcodes.h"
 #include "support/game_data_writer.h"
@@ -22,14 +31,22 @@ namespace {
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
 
+// The world: the tile map's size in cells and pixels.
+constexpr int32_t kMapColumns = 40;
+constexpr int32_t kMapRows = 15;
+constexpr int32_t kWorldWidth = kMapColumns * kTileSize;
+
 // Variable slots.
 constexpr int32_t kVarRetVal = 1;
+constexpr int32_t kVarScrCnt = 6;
 constexpr int32_t kVarX = 13;
 constexpr int32_t kVarY = 14;
 constexpr int32_t kVarYAdd = 19;
 constexpr int32_t kVarAngle = 24;
 constexpr int32_t kVarZoom = 37;
+constexpr int32_t kVarDrawFn = 42;
 constexpr int32_t kVarB0 = 100;
+constexpr int32_t kVarB1 = 101;
 constexpr int32_t kVarL0 = 300;
 constexpr int32_t kVarF0 = 400;
 constexpr int32_t kVarF1 = 401;
@@ -53,26 +70,54 @@ constexpr int32_t kDrawNumber = 22;
 constexpr int32_t kDrawMarker = 37;
 constexpr int32_t kDrawText = 38;
 constexpr int32_t kDrawNothing = 40;
+constexpr int32_t kMapDrawKeyed = 0;
 
-// Scene images in file order.
+// Scene images in file order; the scene's first map.
 constexpr int32_t kImageBackground = 0;
 constexpr int32_t kImageSprites = 1;
 constexpr int32_t kImageFont = 2;
+constexpr int32_t kImageTiles = 3;
+constexpr int32_t kMapStage = 0;
 
-// Event indexes.
+// Layer ids: the background is drawn first, the world over the map.
+constexpr int32_t kLayerWorld = 1;
+constexpr int32_t kLayerBackground = 2;
+
+// Event indexes. The main pass (0 .. kPassCount - 1) holds the counter and
+// the screen-space texts. The layer range after it runs first in every
+// frame, in this order: the background and its layer, the recorder (before
+// the ship, so that replayed input reaches it in the same frame), the map
+// layer with the camera, the world's members (decorations first, so that
+// the ship passes in front of them) and last the world layer, which draws the
+// members over the map.
 constexpr int32_t kCounter = 0;
-constexpr int32_t kBackground = 1;
-constexpr int32_t kRecorder = 2;  // before the ship, so that replayed input reaches it in the same frame
-constexpr int32_t kShip = 3;
-constexpr int32_t kMarker = 4;
-constexpr int32_t kOrb = 5;
-constexpr int32_t kRecordingText = 10;
-constexpr int32_t kReplayingText = 11;
-constexpr int32_t kFirstBullet = 20;
-constexpr int32_t kLastBullet = 29;
+constexpr int32_t kRecordingText = 1;
+constexpr int32_t kReplayingText = 2;
+constexpr int32_t kDigits = 3;
+constexpr int32_t kPassCount = 4;
 
-constexpr int32_t kShipStartX = 144;
-constexpr int32_t kShipStartY = 180;
+constexpr int32_t kBackground = 4;
+constexpr int32_t kBackgroundLayer = 5;
+constexpr int32_t kRecorder = 6;
+constexpr int32_t kMapLayer = 7;
+constexpr int32_t kFlag = 8;
+constexpr int32_t kOrb = 9;
+constexpr int32_t kHalfOrb = 10;
+constexpr int32_t kAddOrb = 11;
+constexpr int32_t kAlphaOrb = 12;
+constexpr int32_t kShip = 13;
+constexpr int32_t kMarker = 14;
+constexpr int32_t kFirstCrate = 15;
+constexpr int32_t kLastCrate = 16;
+constexpr int32_t kEnemy = 17;
+constexpr int32_t kFirstBullet = 18;
+constexpr int32_t kLastBullet = 27;
+constexpr int32_t kWorldLayer = 28;
+constexpr int32_t kLayerCount = kWorldLayer - kBackground + 1;
+constexpr int32_t kEnemyPath = 29;  // the first record behind the fixed slots
+
+constexpr int32_t kShipStartX = 48;
+constexpr int32_t kShipStartY = 120;
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -82,18 +127,60 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 std::vector<uint8_t> SceneFile() {
   SceneFileWriter scene;
-  scene.Setting(kSettingWindowTitle, "Korvel sample - arrows: fly, Z: fire, X: orb, Space: replay")
+  scene.Setting(kSettingWindowTitle,
+                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, Space: replay")
       .Setting(kSettingGameWidth, kWidth)
       .Setting(kSettingGameHeight, kHeight)
       .Setting(kSettingStartMode, 2)
       .Image(1, "back.bmp")
       .Image(1, "sprites.png")
       .Image(1, "font.png")
+      .Image(1, "tiles.png")
+      .Map(1, "stage1.map")
       .EventFile(1, "stage1.evt");
   return scene.Bytes();
 }
 
-// A screen-space sprite showing `cel` of `image` at (x, y).
+// The world map: ground along the bottom, a brick tower, a ramp rising to a
+// ledge on the right, and low walls at both ends that keep the crates in.
+std::vector<uint8_t> StageMap() {
+  MapFileWriter map(kMapColumns, kMapRows);
+  map.tileSize = kTileSize;
+  map.tileImage = kImageTiles;
+  map.tilesPerRow = kTilesPerRow;
+  auto fill = [&](int32_t c0, int32_t c1, int32_t r0, int32_t r1, uint8_t v) {
+    for (int32_t row = r0; row <= r1; ++row)
+      for (int32_t col = c0; col <= c1; ++col) map.Cell(col, row, v);
+  };
+  fill(0, kMapColumns - 1, 13, 13, kTileGrass);
+  fill(0, kMapColumns - 1, 14, 14, kTileDirt);
+  fill(0, 0, 9, 12, kTileBrick);     // left end wall
+  fill(18, 20, 6, 12, kTileBrick);   // the tower
+  // The ramp rises one pixel every two over four columns: 208 at x 416 to
+  // 176 at x 480. Its surface line continues through the cells under its
+  // upper half, so that a body whose foot is there is set onto the ramp.
+  // The ledge: a floor surface (not solid, so a body coming up the ramp
+  // slides onto it) over solid earth.
+  fill(30, 38, 11, 11, kTileFlatFloor);
+  fill(28, 38, 12, 13, kTileDirt);
+  map.Cell(26, 12, kTileRampLow).Cell(27, 12, kTileRampHigh);
+  map.Cell(28, 11, kTileRampLow).Cell(29, 11, kTileRampHigh);
+  map.Cell(28, 12, kTileRampFillLow).Cell(29, 12, kTileRampFillHigh);
+  fill(39, 39, 7, 10, kTileBrick);   // right end wall, on the ledge
+  fill(39, 39, 11, 13, kTileDirt);
+
+  for (uint8_t v : {kTileGrass, kTileDirt, kTileBrick}) map.Attribute(v, kMapAttributeSolid);
+  // Lines y = 16 row + offset - (x - 16 col) / 2 in each cell.
+  map.Attribute(kTileRampLow, kMapAttributeFloorSlope, -1, 2, 16.0f);
+  map.Attribute(kTileRampHigh, kMapAttributeFloorSlope, -1, 2, 8.0f);
+  map.Attribute(kTileRampFillLow, kMapAttributeFloorSlope, -1, 2, 0.0f);
+  map.Attribute(kTileRampFillHigh, kMapAttributeFloorSlope, -1, 2, -8.0f);
+  map.Attribute(kTileFlatFloor, kMapAttributeFloorSlope, 0, 1, 0.0f);
+  return map.Bytes();
+}
+
+// A sprite showing `cel` of `image` at (x, y), in screen space (dLayer -1)
+// unless placed on a layer.
 EventRecord Sprite(int32_t drawFn, int32_t image, SampleCel cel, int32_t x, int32_t y,
                    int32_t moveType = kMoveScripted, int32_t state = kStateRunning) {
   EventRecord r = NewEvent(kKindSprite, state);
@@ -119,8 +206,32 @@ EventRecord Sprite(int32_t drawFn, int32_t image, SampleCel cel, int32_t x, int3
   return r;
 }
 
+// A sprite of the world layer, with a hit box and hit circle of `inset`
+// pixels inside its cel.
+EventRecord WorldSprite(SampleCel cel, int32_t x, int32_t y, int32_t inset, int32_t state = kStateRunning) {
+  EventRecord r = Sprite(kDrawKeyed, kImageSprites, cel, x, y, kMoveScripted, state);
+  r.dLayer = kLayerWorld;
+  r.cHitX1 = r.cHitY1 = inset;
+  r.cHitX2 = r.celWidth - 1 - inset;
+  r.cHitY2 = r.celHeight - 1 - inset;
+  r.cCentX = r.celWidth / 2;
+  r.cCentY = r.celHeight / 2;
+  r.cHitRan = r.celWidth / 2 - inset;
+  return r;
+}
+
 // An event that draws nothing and runs `script`.
 EventRecord Controller() { return Sprite(kDrawNothing, 0, {0, 0, 0, 0}, 0, 0, kMoveScriptOnly); }
+
+// A sprite layer (kind 11) drawing the running sprites of the layer range
+// that carry `id`, scrolled by its position.
+EventRecord SpriteLayer(int32_t id) {
+  EventRecord r = NewEvent(kKindLayer);
+  r.moveType = kMoveScriptOnly;
+  r.dLayer = id;
+  r.dZoom = 100.0f;
+  return r;
+}
 
 void SetText(EventRecord& r, const char* text) {
   std::snprintf(r.drawText, sizeof r.drawText, "%s", text);
@@ -154,58 +265,126 @@ ScriptWriter RecorderScript() {
       .At(20, kOpClearInputRecord)
       .At(21, kOpSetRandomSeed, 1)
       .At(22, kOpGoto, 30)
-      // Put the ship back at its start, clear the bullets, show the mode.
-      .At(30, kOpSetVariable, kVarX, 0, kShipStartX * 100, kShip)
-      .At(31, kOpSetVariable, kVarY, 0, kShipStartY * 100, kShip)
-      .At(32, kOpStopEvents, kFirstBullet, kLastBullet, 0, 1)
-      .At(33, kOpIfTrue, kVarReplaying, 37, 0)
-      .At(34, kOpStartEvent, kRecordingText)
-      .At(35, kOpStopEvent, kReplayingText)
-      .At(36, kOpEndScript)
-      .At(37, kOpStartEvent, kReplayingText)
-      .At(38, kOpStopEvent, kRecordingText);
+      // Restart the ship, the crates and the enemy from their start positions
+      // (a script count of 0 resets an event at its next run, which comes
+      // later in this frame), clear the bullets, show the mode.
+      .At(30, kOpSetVariable, kVarScrCnt, 0, 0, kShip)
+      .At(31, kOpSetVariable, kVarScrCnt, 0, 0, kFirstCrate)
+      .At(32, kOpSetVariable, kVarScrCnt, 0, 0, kLastCrate)
+      .At(33, kOpSetVariable, kVarScrCnt, 0, 0, kEnemy)
+      .At(34, kOpStopEvents, kFirstBullet, kLastBullet, 0, 1)
+      .At(35, kOpIfTrue, kVarReplaying, 39, 0)
+      .At(36, kOpStartEvent, kRecordingText)
+      .At(37, kOpStopEvent, kReplayingText)
+      .At(38, kOpEndScript)
+      .At(39, kOpStartEvent, kReplayingText)
+      .At(40, kOpStopEvent, kRecordingText);
   return s;
 }
 
-// Flies by the arrow keys or joystick 1 inside the screen; Z spawns a bullet
-// at the ship's nose, X erases the orb or brings it back.
+// The camera, run by the map layer before it draws: scroll := ship x - 144
+// (the ship in the middle of the view), kept within 0 .. world width - view
+// width, for the map layer and the world layer alike.
+ScriptWriter CameraScript() {
+  const int32_t maxScroll = (kWorldWidth - kWidth) * 100;
+  return ScriptWriter()
+      .At(0, kOpGetOtherEventVariable, kVarF0, kShip, kVarX)
+      .At(1, kOpAddVariable, kVarF0, 0, -(kWidth / 2 - 16) * 100)
+      .At(2, kOpIfLess, kVarF0, 0, 0, 10)
+      .At(3, kOpIfGreater, kVarF0, 0, maxScroll, 12)
+      .At(4, kOpSetVariable, kVarX, kVarF0)
+      .At(5, kOpSetVariable, kVarX, kVarF0, 0, kWorldLayer)
+      .At(6, kOpEndScript)
+      .At(10, kOpSetVariable, kVarF0, 0, 0)
+      .At(11, kOpGoto, 4)
+      .At(12, kOpSetVariable, kVarF0, 0, maxScroll)
+      .At(13, kOpGoto, 4);
+}
+
+// Flies by the arrow keys or joystick 1 inside the world. The enemy shoves
+// it away, it pushes the crates sideways and rests on them, and the map
+// keeps it out of the ground, the walls and the ramp. Z spawns a bullet at
+// the ship's nose, X erases the orb or brings it back.
 ScriptWriter ShipScript() {
-  const int32_t maxX = (kWidth - 32) * 100, maxY = (kHeight - 32) * 100;
+  const int32_t maxX = (kWorldWidth - 32) * 100;
   ScriptWriter s;
   s.At(0, kOpSetVelocityFromInput8, 250)
-      .At(1, kOpIfLess, kVarX, 0, 0, 20)
-      .At(2, kOpIfGreater, kVarX, 0, maxX, 22)
-      .At(3, kOpIfLess, kVarY, 0, 0, 24)
-      .At(4, kOpIfGreater, kVarY, 0, maxY, 26)
-      .At(5, kOpIfTrue, kVarZTrigger, 8, 0)
-      .At(6, kOpIfTrue, kVarXTrigger, 10, 0)
-      .At(7, kOpEndScript)
-      .At(8, kOpSpawnEvents, kFirstBullet, kLastBullet, 1, 3)
-      .At(9, kOpGoto, 6)
-      .At(10, kOpIfEventErased, 13, 0, kOrb, 0)
-      .At(11, kOpEraseEvent, kOrb)
-      .At(12, kOpEndScript)
-      .At(13, kOpStartEvent, kOrb)
-      .At(14, kOpEndScript)
+      .At(1, kOpBounceCircles, kEnemy, kEnemy, 100, 0)
+      .At(2, kOpPushEvents, kFirstCrate, kLastCrate, kVarF0, 2 | 8)
+      .At(3, kOpCollideWithBlocks, kFirstCrate, kLastCrate, kVarF0, 1 | 4)
+      .At(4, kOpCollideWithMap, kMapLayer, kVarF1, 0, 0)
+      .At(5, kOpIfLess, kVarX, 0, 0, 20)
+      .At(6, kOpIfGreater, kVarX, 0, maxX, 22)
+      .At(7, kOpIfLess, kVarY, 0, 0, 24)
+      .At(8, kOpIfTrue, kVarZTrigger, 11, 0)
+      .At(9, kOpIfTrue, kVarXTrigger, 13, 0)
+      .At(10, kOpEndScript)
+      .At(11, kOpSpawnEvents, kFirstBullet, kLastBullet, 1, 3)
+      .At(12, kOpGoto, 9)
+      .At(13, kOpIfEventErased, 16, 0, kOrb, 0)
+      .At(14, kOpEraseEvent, kOrb)
+      .At(15, kOpEndScript)
+      .At(16, kOpStartEvent, kOrb)
+      .At(17, kOpEndScript)
       .At(20, kOpSetVariable, kVarX, 0, 0)
-      .At(21, kOpGoto, 2)
+      .At(21, kOpGoto, 6)
       .At(22, kOpSetVariable, kVarX, 0, maxX)
-      .At(23, kOpGoto, 3)
+      .At(23, kOpGoto, 7)
       .At(24, kOpSetVariable, kVarY, 0, 0)
-      .At(25, kOpGoto, 4)
-      .At(26, kOpSetVariable, kVarY, 0, maxY)
-      .At(27, kOpGoto, 5);
+      .At(25, kOpGoto, 8);
   return s;
 }
 
-// A spawned bullet flies up and goes back to the pool once it leaves the view.
+// A crate falls (speed up to 6 pixels a frame) until the map holds it, and
+// pushes the ship back when the ship has pushed it into a wall.
+ScriptWriter CrateScript() {
+  return ScriptWriter()
+      .Line(kOpAddVariable, kVarYAdd, 0, 25)
+      .Line(kOpLimitVariable, kVarYAdd, 0, 600)
+      .Line(kOpCollideWithMap, kMapLayer, kVarF0, 0, 0)
+      .Line(kOpPushEvents, kShip, kShip, kVarF1, 2 | 8);
+}
+
+// The enemy follows its path; b1 counts down the frames of its blinking
+// after a bullet hit (set by the bullet).
+ScriptWriter EnemyScript() {
+  return ScriptWriter()
+      .At(0, kOpIfGreater, kVarB1, 0, 0, 3)
+      .At(1, kOpSetVariable, kVarDrawFn, 0, kDrawKeyed * 100)
+      .At(2, kOpEndScript)
+      .At(3, kOpAddVariable, kVarB1, 0, -100)
+      .At(4, kOpAndVariable, kVarF0, kVarB1, 4)
+      .At(5, kOpSetVariable, kVarDrawFn, 0, kDrawKeyed * 100)
+      .At(6, kOpIfTrue, kVarF0, 8, 0)
+      .At(7, kOpEndScript)
+      .At(8, kOpSetVariable, kVarDrawFn, 0, kDrawNothing * 100);
+}
+
+// The enemy's closed figure-eight through eight curve points (relative to
+// its start), 30 steps per segment; the end point closes the run.
+EventRecord EnemyPath() {
+  static constexpr int16_t kPoints[][2] = {{0, 0},   {40, 30}, {80, 0}, {120, -30},
+                                           {160, 0}, {120, 30}, {80, 0}, {40, -30}};
+  PathWriter path;
+  path.curveEndMode = 1;
+  for (const auto& p : kPoints) path.Point(kPointCurve, p[0], p[1], 29);
+  path.Point(kPointEnd, 0, 0);
+  return path.Record();
+}
+
+// A spawned bullet flies up; it goes back to the pool when it hits the enemy
+// (which then blinks for 24 frames) or leaves the scrolled view.
 ScriptWriter BulletScript() {
   return ScriptWriter()
-      .At(0, kOpBranchOnFirstRun, 3, 0)
-      .At(1, kOpStopOutOfView, kCounter, 0, 0, 0)
-      .At(2, kOpEndScript)
-      .At(3, kOpSetVariable, kVarYAdd, 0, -500)
-      .At(4, kOpEndScript);
+      .At(0, kOpBranchOnFirstRun, 5, 0)
+      .At(1, kOpHitTestBoxes, kEnemy, kEnemy, 0, 0)
+      .At(2, kOpIfTrue, kVarRetVal, 7, 0)
+      .At(3, kOpStopOutOfView, kMapLayer, 0, 0, 0)
+      .At(4, kOpEndScript)
+      .At(5, kOpSetVariable, kVarYAdd, 0, -500)
+      .At(6, kOpEndScript)
+      .At(7, kOpSetVariable, kVarB1, 0, 2400, kEnemy)
+      .At(8, kOpStopEvent, 0);
 }
 
 // Keeps the marker on the ship.
@@ -235,8 +414,8 @@ ScriptWriter SecondsScript() {
 }
 
 std::vector<uint8_t> Stage1() {
-  // Fixed slots first, scripts appended behind them.
-  std::vector<EventRecord> fixed(kLastBullet + 1, NewEvent(kKindSprite, kStateErased));
+  // Fixed slots first, the path and the scripts appended behind them.
+  std::vector<EventRecord> fixed(kWorldLayer + 1, NewEvent(kKindSprite, kStateErased));
   for (EventRecord& r : fixed) r.dDrawFn = kDrawNothing;
   std::vector<ScriptWriter> scripts(fixed.size());
   std::vector<bool> hasScript(fixed.size(), false);
@@ -248,45 +427,12 @@ std::vector<uint8_t> Stage1() {
     }
   };
 
-  const ScriptWriter counter = CounterScript(), recorder = RecorderScript(), ship = ShipScript(),
-                     bullet = BulletScript(), marker = MarkerScript(), orb = OrbScript(), seconds = SecondsScript();
+  const ScriptWriter counter = CounterScript(), recorder = RecorderScript(), camera = CameraScript(),
+                     ship = ShipScript(), crate = CrateScript(), enemy = EnemyScript(), bullet = BulletScript(),
+                     marker = MarkerScript(), orb = OrbScript(), seconds = SecondsScript();
 
+  // --- Main pass: screen space ---
   put(kCounter, Controller(), &counter);
-  put(kBackground, Sprite(kDrawOpaque, kImageBackground, {0, 0, kWidth, kHeight}, 0, 0, kMoveScriptOnly), nullptr);
-  put(kRecorder, Controller(), &recorder);
-
-  EventRecord shipSprite = Sprite(kDrawKeyed, kImageSprites, kShipCel, kShipStartX, kShipStartY);
-  shipSprite.cCentX = 16;
-  put(kShip, shipSprite, &ship);
-
-  EventRecord markerSprite = Sprite(kDrawMarker, kImageSprites, kShipCel, kShipStartX, kShipStartY, kMoveScriptOnly);
-  markerSprite.dSXsiz = markerSprite.dSYsiz = 32;
-  markerSprite.cHitX1 = markerSprite.cHitY1 = 6;
-  markerSprite.cHitX2 = markerSprite.cHitY2 = 26;
-  markerSprite.cHitRan = 14;
-  markerSprite.cCentX = markerSprite.cCentY = 16;
-  SetText(markerSprite, "SHIP");
-  put(kMarker, markerSprite, &marker);
-
-  put(kOrb, Sprite(kDrawRotoZoom, kImageSprites, kOrbCel, 240, 100), &orb);
-  put(6, Sprite(kDrawHalf, kImageSprites, kOrbCel, 30, 100), nullptr);
-  put(7, Sprite(kDrawAdd, kImageSprites, kOrbCel, 80, 100), nullptr);
-  EventRecord alphaOrb = Sprite(kDrawAlpha, kImageSprites, kOrbCel, 130, 100);
-  alphaOrb.dBlend = 30;
-  put(8, alphaOrb, nullptr);
-
-  EventRecord flag = Sprite(kDrawWave, kImageSprites, kFlagCel, 150, 24);
-  flag.dWaveWt = 8;    // amplitude in pixels
-  flag.dWaveSz = 0;    // one degree of the wave per row
-  flag.dWaveSp = 180;  // degrees per second
-  put(9, flag, nullptr);
-
-  EventRecord digits = Sprite(kDrawNumber, kImageSprites, {0, kDigitRowY, kDigitCelSize, kDigitRowY + kDigitCelSize},
-                              kWidth - 4 - kDigitCelSize, 4);
-  digits.celsPerRow = 16;
-  digits.dGapSz = 0;
-  put(12, digits, &seconds);
-
   const SampleCel fontCel = {0, 0, kFontCelSize, kFontCelSize};
   EventRecord recording = Sprite(kDrawText, kImageFont, fontCel, 4, 4, kMoveScriptOnly);
   recording.celsPerRow = kFontColumns;
@@ -297,15 +443,83 @@ std::vector<uint8_t> Stage1() {
   SetText(replaying, "REPLAYING");
   put(kReplayingText, replaying, nullptr);
 
-  EventRecord bulletSprite =
-      Sprite(kDrawKeyed, kImageSprites, kBulletCel, 0, 0, kMoveScripted, kStateStopped);
-  bulletSprite.cCentX = 4;
+  EventRecord digits = Sprite(kDrawNumber, kImageSprites, {0, kDigitRowY, kDigitCelSize, kDigitRowY + kDigitCelSize},
+                              kWidth - 4 - kDigitCelSize, 4);
+  digits.celsPerRow = 16;
+  digits.dGapSz = 0;
+  put(kDigits, digits, &seconds);
+
+  // --- Layer range: background, map and world ---
+  EventRecord background = Sprite(kDrawOpaque, kImageBackground, {0, 0, kWidth, kHeight}, 0, 0, kMoveScriptOnly);
+  background.dLayer = kLayerBackground;
+  put(kBackground, background, nullptr);
+  put(kBackgroundLayer, SpriteLayer(kLayerBackground), nullptr);
+  put(kRecorder, Controller(), &recorder);
+
+  EventRecord mapLayer = NewEvent(kKindMapLayer);
+  mapLayer.moveType = kMoveScriptOnly;
+  mapLayer.dDrawFn = kMapDrawKeyed;
+  mapLayer.dZoom = 100.0f;
+  mapLayer.b[0] = kMapStage;
+  put(kMapLayer, mapLayer, &camera);
+
+  // A banner over the tower, and the orbs in the sky over the ledge.
+  auto inWorld = [](EventRecord r) {
+    r.dLayer = kLayerWorld;
+    return r;
+  };
+  EventRecord flag = inWorld(Sprite(kDrawWave, kImageSprites, kFlagCel, 280, 28));
+  flag.dWaveWt = 8;    // amplitude in pixels
+  flag.dWaveSz = 0;    // one degree of the wave per row
+  flag.dWaveSp = 180;  // degrees per second
+  put(kFlag, flag, nullptr);
+  put(kOrb, inWorld(Sprite(kDrawRotoZoom, kImageSprites, kOrbCel, 590, 60)), &orb);
+  put(kHalfOrb, inWorld(Sprite(kDrawHalf, kImageSprites, kOrbCel, 410, 60)), nullptr);
+  put(kAddOrb, inWorld(Sprite(kDrawAdd, kImageSprites, kOrbCel, 470, 60)), nullptr);
+  EventRecord alphaOrb = inWorld(Sprite(kDrawAlpha, kImageSprites, kOrbCel, 530, 60));
+  alphaOrb.dBlend = 30;
+  put(kAlphaOrb, alphaOrb, nullptr);
+
+  EventRecord shipSprite = WorldSprite(kShipCel, kShipStartX, kShipStartY, 4);
+  shipSprite.cHitY2 = 30;  // down to the flame
+  put(kShip, shipSprite, &ship);
+
+  EventRecord markerSprite = Sprite(kDrawMarker, kImageSprites, kShipCel, kShipStartX, kShipStartY, kMoveScriptOnly);
+  markerSprite.dLayer = kLayerWorld;
+  markerSprite.dSXsiz = markerSprite.dSYsiz = 32;
+  markerSprite.cHitX1 = markerSprite.cHitY1 = 6;
+  markerSprite.cHitX2 = markerSprite.cHitY2 = 26;
+  markerSprite.cHitRan = 14;
+  markerSprite.cCentX = markerSprite.cCentY = 16;
+  SetText(markerSprite, "SHIP");
+  put(kMarker, markerSprite, &marker);
+
+  // The crates start on the ground (its top at y 208), one on each side of
+  // the tower.
+  const int32_t crateY = 13 * kTileSize - (kCrateCel.y2 - kCrateCel.y1);
+  put(kFirstCrate, WorldSprite(kCrateCel, 150, crateY, 0), &crate);
+  put(kLastCrate, WorldSprite(kCrateCel, 370, crateY, 0), &crate);
+
+  EventRecord enemySprite = WorldSprite(kEnemyCel, 100, 50, 4);
+  enemySprite.cPthEvt = kEnemyPath;
+  put(kEnemy, enemySprite, &enemy);
+
+  EventRecord bulletSprite = WorldSprite(kBulletCel, 0, 0, 0, kStateStopped);
+  bulletSprite.cHitX1 = 2;
+  bulletSprite.cHitX2 = 5;
   for (int32_t e = kFirstBullet; e <= kLastBullet; ++e) put(e, bulletSprite, &bullet);
+
+  put(kWorldLayer, SpriteLayer(kLayerWorld), nullptr);
 
   EventFileWriter events;
   for (const EventRecord& r : fixed) events.Add(r);
+  static_assert(kEnemyPath == kWorldLayer + 1, "the path is the first record behind the fixed slots");
+  events.Add(EnemyPath());
   for (size_t e = 0; e < fixed.size(); ++e)
     if (hasScript[e]) events[static_cast<int32_t>(e)].scriptEvent = events.Add(scripts[e].Record());
+  events.passCount = kPassCount;
+  events.layerFirst = kBackground;
+  events.layerCount = kLayerCount;
   events.viewClip[2] = kWidth;
   events.viewClip[3] = kHeight;
   return events.Bytes();
@@ -322,9 +536,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const bool written = WriteFile(folder / "scene.scn", SceneFile()) && WriteFile(folder / "stage1.evt", Stage1()) &&
+                       WriteFile(folder / "stage1.map", StageMap()) &&
                        WriteFile(folder / "back.bmp", BackgroundBmp(kWidth, kHeight)) &&
                        WriteFile(folder / "sprites.png", SpriteSheetPng()) &&
-                       WriteFile(folder / "font.png", FontSheetPng());
+                       WriteFile(folder / "font.png", FontSheetPng()) &&
+                       WriteFile(folder / "tiles.png", TileSheetPng());
   if (!written) {
     std::fprintf(stderr, "korvel_sample_writer: cannot write into %s\n", folder.c_str());
     return 1;

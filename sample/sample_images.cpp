@@ -1,6 +1,7 @@
 #include "sample_images.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/sysfont_art.h"
 #include "support/image_writer.h"
@@ -91,6 +92,64 @@ void PaintFlag(Canvas& c) {
       c.Put(s.x1 + x, s.y1 + y, (x / 6) % 2 == 0 ? Rgb(40, 200, 90) : Rgb(240, 240, 240));
 }
 
+void PaintCrate(Canvas& c) {
+  const SampleCel s = kCrateCel;
+  const int32_t w = s.x2 - s.x1, h = s.y2 - s.y1;
+  // Planks with a dark frame and a cross brace.
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+      const bool brace = std::abs(x - y) < 2 || std::abs(x + y - (w - 1)) < 2;
+      uint32_t rgb = (y / 5) % 2 == 0 ? Rgb(190, 130, 60) : Rgb(170, 112, 48);
+      if (brace) rgb = Rgb(140, 90, 35);
+      if (frame) rgb = Rgb(100, 60, 25);
+      c.Put(s.x1 + x, s.y1 + y, rgb);
+    }
+}
+
+void PaintEnemy(Canvas& c) {
+  const SampleCel s = kEnemyCel;
+  // A purple blob with a pale belly and two eyes.
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const double dx = x - 15.5, dy = (y - 15.5) * 1.15;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      if (d > 14.5) continue;
+      uint32_t rgb = Rgb(170 - static_cast<int32_t>(d * 4), 60, 200 - static_cast<int32_t>(d * 3));
+      if (y > 18 && d < 10.0) rgb = Rgb(230, 170, 240);
+      c.Put(s.x1 + x, s.y1 + y, rgb);
+    }
+  for (int32_t eye = 0; eye < 2; ++eye) {
+    const int32_t ex = eye == 0 ? 9 : 19;
+    c.Fill(s.x1 + ex, s.y1 + 9, s.x1 + ex + 5, s.y1 + 15, Rgb(255, 255, 255));
+    c.Fill(s.x1 + ex + 2, s.y1 + 11, s.x1 + ex + 4, s.y1 + 14, Rgb(20, 20, 40));
+  }
+}
+
+// Earth below row `surface` of a tile column, grass in the four rows under it.
+void PaintGround(Canvas& c, int32_t tile, int32_t x, int32_t surface) {
+  for (int32_t y = surface < 0 ? 0 : surface; y < kTileSize; ++y) {
+    uint32_t rgb = ((x * 7 + y * 13) % 11 == 0) ? Rgb(110, 70, 40) : Rgb(140, 92, 52);
+    if (y - surface < 4) rgb = y - surface == 0 ? Rgb(150, 240, 110) : Rgb(60, 180, 60);
+    c.Put(tile * kTileSize + x, y, rgb);
+  }
+}
+
+// Ground whose surface runs from `left` to `left` - 8 across the tile (a
+// ramp rising one pixel every two); surfaces above the tile show only earth.
+void PaintRamp(Canvas& c, int32_t tile, int32_t left) {
+  for (int32_t x = 0; x < kTileSize; ++x) PaintGround(c, tile, x, left - x / 2);
+}
+
+void PaintBrick(Canvas& c, int32_t tile) {
+  for (int32_t y = 0; y < kTileSize; ++y)
+    for (int32_t x = 0; x < kTileSize; ++x) {
+      const int32_t shift = (y / 8) % 2 == 0 ? 0 : 4;
+      const bool mortar = y % 8 == 7 || (x + shift) % 8 == 7;
+      c.Put(tile * kTileSize + x, y, mortar ? Rgb(90, 90, 100) : Rgb(170 + (x + y) % 3 * 10, 70, 50));
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> BackgroundBmp(int32_t width, int32_t height) {
@@ -115,6 +174,8 @@ std::vector<uint8_t> SpriteSheetPng() {
   PaintOrb(c);
   c.Fill(kBulletCel.x1 + 2, kBulletCel.y1, kBulletCel.x2 - 2, kBulletCel.y2, Rgb(255, 240, 80));
   PaintFlag(c);
+  PaintCrate(c);
+  PaintEnemy(c);
   static constexpr char kDigits[] = "0123456789-";
   for (int32_t i = 0; i < 11; ++i) Glyph(c, kDigits[i], i * kDigitCelSize, kDigitRowY, 2, Rgb(255, 220, 60));
   return ToPng(c);
@@ -127,5 +188,20 @@ std::vector<uint8_t> FontSheetPng() {
     Glyph(c, static_cast<char>(code), (n % kFontColumns) * kFontCelSize, (n / kFontColumns) * kFontCelSize, 2,
           Rgb(255, 255, 255));
   }
+  return ToPng(c);
+}
+
+std::vector<uint8_t> TileSheetPng() {
+  Canvas c(kTilesPerRow * kTileSize, kTileSize);
+  for (int32_t x = 0; x < kTileSize; ++x) {
+    PaintGround(c, kTileGrass, x, 0);
+    PaintGround(c, kTileFlatFloor, x, 0);
+    PaintGround(c, kTileDirt, x, -kTileSize);
+  }
+  PaintBrick(c, kTileBrick);
+  PaintRamp(c, kTileRampLow, 16);
+  PaintRamp(c, kTileRampHigh, 8);
+  PaintRamp(c, kTileRampFillLow, 0);
+  PaintRamp(c, kTileRampFillHigh, -8);
   return ToPng(c);
 }

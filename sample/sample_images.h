@@ -11,6 +11,8 @@ inline constexpr SampleCel kShipCel = {0, 0, 32, 32};
 inline constexpr SampleCel kOrbCel = {32, 0, 64, 32};
 inline constexpr SampleCel kBulletCel = {64, 0, 72, 8};
 inline constexpr SampleCel kFlagCel = {96, 0, 160, 64};
+inline constexpr SampleCel kCrateCel = {160, 0, 184, 24};
+inline constexpr SampleCel kEnemyCel = {192, 0, 224, 32};
 // Digits 0-9 and the minus sign in 16 x 16 cels from this row on.
 inline constexpr int32_t kDigitRowY = 64;
 inline constexpr int32_t kDigitCelSize = 16;
@@ -19,6 +21,22 @@ inline constexpr int32_t kDigitCelSize = 16;
 inline constexpr int32_t kFontColumns = 16;
 inline constexpr int32_t kFontCelSize = 16;
 
+// The tile sheet "tiles.png": one row of 16 x 16 tiles, tile n showing the
+// map cells of value n (0 is empty).
+inline constexpr int32_t kTileSize = 16;
+inline constexpr int32_t kTilesPerRow = 16;
+enum SampleTile : uint8_t {
+  kTileGrass = 1,       // solid ground with grass on top
+  kTileDirt = 2,        // solid ground
+  kTileBrick = 3,       // solid wall
+  kTileRampLow = 4,     // floor slope rising to the right, lower half of a 1:2 ramp
+  kTileRampHigh = 5,    // its upper half
+  kTileRampFillLow = 6, // ground under the ramp, carrying the ramp's line above it
+  kTileRampFillHigh = 7,
+  kTileFlatFloor = 8,   // grass floor that lets bodies slide on from the ramp
+};
+
 std::vector<uint8_t> BackgroundBmp(int32_t width, int32_t height);
 std::vector<uint8_t> SpriteSheetPng();
 std::vector<uint8_t> FontSheetPng();
+std::vector<uint8_t> TileSheetPng();

@@ -3,4 +3,5 @@
 #include <cstdint>
 
 inline void DoNothing(int32_t) {}
+inline void DoNothing(int32_t, int32_t, int32_t) {}
 inline void DoNothing(int32_t, int32_t, int32_t, int32_t, int32_t) {}

@@ -23,6 +23,10 @@
 
 #include "platform/surface.h"
 
+// The blenders and the rotations use AVX2 where the processor has it
+// (platform/cpu_features.h), else their SSE2 and scalar forms; the results
+// are the same.
+
 namespace voDraw {
 
 int32_t HalfBlend16(int32_t x, int32_t y, int32_t slot, int32_t srcLeft, int32_t srcTop, int32_t srcRight,

@@ -5,7 +5,9 @@
 // row tails) and, with SSE2, a vector form over 16 bytes of pixels that gives
 // exactly the same values: the float steps are the same single-precision
 // products and sums, and the truncation gives INT32_MIN for NaN and values out
-// of range as TruncToInt32 does.
+// of range as TruncToInt32 does. The float blends also have a form over eight
+// pixels for processors with AVX2, chosen at run time (the products stay
+// separate: no fused multiply-add).
 #pragma once
 #include <cstdint>
 #include <type_traits>
@@ -13,8 +15,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KORVEL_AVX2 1
+#define KORVEL_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
 
 #include "common/trunc.h"
+#include "draw/blenders.h"
+#include "platform/cpu_features.h"
 #include "platform/surface.h"
 
 namespace blend {
@@ -100,6 +109,20 @@ inline __m128i ByLanes(const Op& op, __m128i d, __m128i s) {
 }
 #endif
 
+#if defined(KORVEL_AVX2)
+// Eight pixels, one per 32-bit lane: a channel as an integer and as a float.
+template <int Shift, uint32_t Max>
+KORVEL_TARGET_AVX2 inline __m256i Channel8(__m256i p) {
+  return _mm256_and_si256(_mm256_srli_epi32(p, Shift), _mm256_set1_epi32(static_cast<int32_t>(Max)));
+}
+// Truncated lanes saturated as Saturate does (the unsigned minimum makes a
+// negative value max), put back in place.
+template <int Shift, uint32_t Max>
+KORVEL_TARGET_AVX2 inline __m256i Place8(__m256i t) {
+  return _mm256_slli_epi32(_mm256_min_epu32(t, _mm256_set1_epi32(static_cast<int32_t>(Max))), Shift);
+}
+#endif
+
 // 50 percent: each half loses its lowest bit before the sum, no rounding.
 template <typename F>
 struct HalfOp {
@@ -151,6 +174,20 @@ struct AlphaOp {
                         MixLanes<F::kBlueShift, F::kBlueMax>(d, s, va, vinv));
   }
   __m128i Vector(__m128i d, __m128i s) const { return ByLanes<F>(*this, d, s); }
+#endif
+#if defined(KORVEL_AVX2)
+  template <int Shift, uint32_t Max>
+  KORVEL_TARGET_AVX2 __m256i Mix8(__m256i d, __m256i s, __m256 va, __m256 vinv) const {
+    const __m256 df = _mm256_cvtepi32_ps(Channel8<Shift, Max>(d));
+    const __m256 sf = _mm256_cvtepi32_ps(Channel8<Shift, Max>(s));
+    return Place8<Shift, Max>(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(df, vinv), _mm256_mul_ps(sf, va))));
+  }
+  KORVEL_TARGET_AVX2 __m256i Lanes8(__m256i d, __m256i s) const {
+    const __m256 va = _mm256_set1_ps(a), vinv = _mm256_set1_ps(inv);
+    return _mm256_or_si256(_mm256_or_si256(Mix8<F::kRedShift, F::kRedMax>(d, s, va, vinv),
+                                           Mix8<F::kGreenShift, F::kGreenMax>(d, s, va, vinv)),
+                           Mix8<F::kBlueShift, F::kBlueMax>(d, s, va, vinv));
+  }
 #endif
 };
 
@@ -214,12 +251,28 @@ struct AddScaledOp {
   }
   __m128i Vector(__m128i d, __m128i s) const { return ByLanes<F>(*this, d, s); }
 #endif
+#if defined(KORVEL_AVX2)
+  template <int Shift, uint32_t Max>
+  KORVEL_TARGET_AVX2 __m256i Mix8(__m256i d, __m256i s, __m256 vf) const {
+    const __m256i t = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(Channel8<Shift, Max>(s)), vf));
+    return Place8<Shift, Max>(_mm256_add_epi32(Channel8<Shift, Max>(d), t));
+  }
+  KORVEL_TARGET_AVX2 __m256i Lanes8(__m256i d, __m256i s) const {
+    const __m256 vf = _mm256_set1_ps(factor);
+    return _mm256_or_si256(_mm256_or_si256(Mix8<F::kRedShift, F::kRedMax>(d, s, vf),
+                                           Mix8<F::kGreenShift, F::kGreenMax>(d, s, vf)),
+                           Mix8<F::kBlueShift, F::kBlueMax>(d, s, vf));
+  }
+#endif
 };
 
 template <typename F>
 struct CopyOp {
   using Pixel = typename F::Pixel;
   Pixel operator()(Pixel, Pixel s) const { return s; }
+#if defined(KORVEL_AVX2)
+  KORVEL_TARGET_AVX2 __m256i Lanes8(__m256i, __m256i s) const { return s; }
+#endif
 };
 
 // One row: d[i] := op(d[i], s[i]) where s[i] is not 0. The vector body picks
@@ -243,6 +296,71 @@ inline void BlendRow(typename F::Pixel* d, const typename F::Pixel* s, int64_t n
     const Pixel sp = s[i], dp = d[i];
     d[i] = sp != 0 ? op(dp, sp) : dp;
   }
+}
+
+#if defined(KORVEL_AVX2)
+// Ops with an eight-lane form (the float blends).
+template <typename Op>
+concept HasLanes8 = requires(const Op& op, __m256i v) { op.Lanes8(v, v); };
+
+// Eight pixels, one per 32-bit lane.
+template <typename Pixel>
+KORVEL_TARGET_AVX2 inline __m256i Load8(const Pixel* p) {
+  if constexpr (sizeof(Pixel) == 4)
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  else
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Stores op(dv, sv) at d where sv is not 0 and dv elsewhere.
+template <typename Pixel, typename Op>
+KORVEL_TARGET_AVX2 inline void Put8(Pixel* d, __m256i dv, __m256i sv, const Op& op) {
+  const __m256i skip = _mm256_cmpeq_epi32(sv, _mm256_setzero_si256());
+  const __m256i r = _mm256_blendv_epi8(op.Lanes8(dv, sv), dv, skip);
+  if constexpr (sizeof(Pixel) == 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), r);
+  } else {
+    // Every lane holds a value below 65536: the unsigned pack keeps it.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+  }
+}
+
+// BlendRow over eight pixels at a time with AVX2: 32-bit pixels as they are,
+// 16-bit ones widened to 32-bit lanes and narrowed back.
+template <typename F, typename Op>
+KORVEL_TARGET_AVX2 void BlendRowAvx2(typename F::Pixel* d, const typename F::Pixel* s, int64_t n, const Op& op) {
+  using Pixel = typename F::Pixel;
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Put8(d + i, Load8(d + i), Load8(s + i), op);
+  }
+  for (; i < n; ++i) {
+    const Pixel sp = s[i], dp = d[i];
+    d[i] = sp != 0 ? op(dp, sp) : dp;
+  }
+}
+#endif
+
+// The row blend for this processor: the AVX2 form where the op has one and
+// the processor runs it, else BlendRow.
+template <typename F, typename Op>
+inline void BlendRowBest(typename F::Pixel* d, const typename F::Pixel* s, int64_t n, const Op& op, bool wide) {
+#if defined(KORVEL_AVX2)
+  if constexpr (HasLanes8<Op>) {
+    if (wide) return BlendRowAvx2<F>(d, s, n, op);
+  }
+#endif
+  BlendRow<F>(d, s, n, op);
+}
+
+// True when the processor runs the AVX2 forms.
+inline bool WideLanes() {
+#if defined(KORVEL_AVX2)
+  return CpuHasAvx2();
+#else
+  return false;
+#endif
 }
 
 // Blends the source rectangle of `src` at (x, y) of `dst`, clipped to `clip`
@@ -279,8 +397,9 @@ int32_t StraightBlend(Surface* dst, const PixelRect& clip, int32_t x, int32_t y,
   // An empty rectangle still takes the locks, so a lost surface reports 0.
   SurfaceLock sl, dl;
   if (!LockPair(src, dst, &sl, &dl)) return 0;
+  const bool wide = WideLanes();
   for (int64_t row = 0; row < h; ++row)
-    BlendRow<F>(PixelAt<Pixel>(dl, dx, dy + row), PixelAt<Pixel>(sl, sx, sy + row), w, op);
+    BlendRowBest<F>(PixelAt<Pixel>(dl, dx, dy + row), PixelAt<Pixel>(sl, sx, sy + row), w, op, wide);
   UnlockPair(src, dst);
   return 1;
 }

@@ -1,5 +1,8 @@
 #include "draw/blenders_impl.h"
 
+#include "draw/blenders.h"
+
+
 namespace blend {
 
 bool SourceRectInside(const Surface* surface, const PixelRect& rect) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "draw/fonts.h"
 #include "draw/image_objects.h"
 #include "draw/primitives.h"
 #include "draw/raster_effects.h"
@@ -39,9 +40,17 @@ Surface* InternalSurfaces[kInternalSurfaces];
 
 SurfaceLock voDraw::BackBufferDC;
 
+FontListEntry FontList[kFontListSize];
+int32_t FontListCount;
+FontSpec FontBlock;
+int32_t TextFont;
+int32_t TextDCHeld;
+TextColors TextColorState;
+
 void ResetDrawState() {
   // What the room owns goes first: the screen's surfaces, the image objects'
-  // surfaces and the tile scratch.
+  // surfaces and the tile scratch; an unreleased font goes before the screen.
+  voDraw::ReleaseFont();
   voDraw::Uninit();
   voDraw::ReleaseAllObjects();
   ReleaseRasterTileScratch();
@@ -75,4 +84,11 @@ void ResetDrawState() {
   std::fill(std::begin(InternalSurfaces), std::end(InternalSurfaces), nullptr);
 
   voDraw::BackBufferDC = {nullptr, 0};
+
+  for (FontListEntry& f : FontList) f = FontListEntry{{}, kFontKindFree, 0};
+  FontListCount = 0;
+  FontBlock = FontSpec{};
+  TextFont = 0;
+  TextDCHeld = 0;
+  TextColorState = TextColors{0x000000, 0xFFFFFF, false};
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fonts.h"
 #include "platform/surface.h"
 
 struct ChannelFormat {
@@ -116,6 +117,26 @@ namespace voDraw {
 // ReleaseBackBufferDC (a lock).
 extern SurfaceLock BackBufferDC;
 }  // namespace voDraw
+
+// The installed faces, in enumeration order (never sorted); entries past
+// FontListCount are free: empty name, kind -1, character set 0.
+constexpr int32_t kFontListSize = 200;
+enum : int32_t { kFontKindFree = -1, kFontKindShiftJis = 1, kFontKindOther = 2, kFontKindSymbol = 3 };
+struct FontListEntry {
+  char face[33];  // CP932, NUL-terminated
+  int32_t kind;
+  uint8_t charset;
+};
+extern FontListEntry FontList[kFontListSize];
+extern int32_t FontListCount;
+// The fields of the next font; the face name stays from one creation to the next.
+extern FontSpec FontBlock;
+// The text operation between a font creation and its release: the open font
+// (0: none, text draws nothing), whether the target's pixels are held, and
+// the colours set on it (black on white, opaque, at each creation).
+extern int32_t TextFont;
+extern int32_t TextDCHeld;
+extern TextColors TextColorState;
 
 // The screen torn down (voDraw::Uninit), every image object and the raster
 // effects' scratch released, every value above to its start value.

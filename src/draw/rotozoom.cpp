@@ -100,6 +100,60 @@ void SolveSpan(const At& at, int64_t step, double start, double off, double zoom
   }
 }
 
+#if defined(KORVEL_AVX2)
+// u / 360 in each 32-bit lane, truncated toward zero as the integer division
+// is: the high half of u times 0xB60B60B7, plus u, shifted by 8, plus 1 for a
+// negative u (the sequence compilers emit for the scalar division).
+KORVEL_TARGET_AVX2 inline __m256i Div360(__m256i u) {
+  const __m256i magic = _mm256_set1_epi32(static_cast<int32_t>(0xB60B60B7u));
+  const __m256i even = _mm256_srli_epi64(_mm256_mul_epi32(u, magic), 32);
+  const __m256i odd = _mm256_mul_epi32(_mm256_srli_epi64(u, 32), magic);
+  const __m256i high = _mm256_blend_epi32(even, odd, 0xAA);
+  const __m256i q = _mm256_srai_epi32(_mm256_add_epi32(high, u), 8);
+  return _mm256_sub_epi32(q, _mm256_srai_epi32(u, 31));
+}
+
+// The visible span of one row, eight columns at a time: the source coordinates
+// as RotateSpans computes them (the quotient by the zoom in place of its
+// table, the same single-precision division), the source pixels gathered, zero
+// pixels keeping the destination. 16-bit pixels are loaded one by one (a
+// gather of 32 bits could read past the surface) and held in 32-bit lanes.
+// Returns the columns it did not do.
+template <typename Pixel, bool Zoomed, typename Op>
+KORVEL_TARGET_AVX2 int64_t RotateSpanAvx2(Pixel* d, const Pixel* s, int32_t pitch, int32_t u, int32_t v,
+                                          int32_t cs, int32_t sn, int64_t n, int32_t offX, int32_t offY,
+                                          const Axis& ax, const Axis& ay, float zoom, const Op& op) {
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(cs)));
+  __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(sn)));
+  const __m256i du = _mm256_set1_epi32(8 * cs), dv = _mm256_set1_epi32(8 * sn);
+  const __m256i vpitch = _mm256_set1_epi32(pitch);
+  const __m256 vz = _mm256_set1_ps(zoom);
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8, uv = _mm256_add_epi32(uv, du), vv = _mm256_add_epi32(vv, dv)) {
+    __m256i su, sv;
+    if constexpr (Zoomed) {
+      su = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(Div360(uv), _mm256_set1_epi32(offX))), vz));
+      sv = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(Div360(vv), _mm256_set1_epi32(offY))), vz));
+    } else {
+      su = _mm256_sub_epi32(Div360(uv), _mm256_set1_epi32(offX));
+      sv = _mm256_sub_epi32(Div360(vv), _mm256_set1_epi32(offY));
+    }
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sv, vpitch), su);
+    __m256i p;
+    if constexpr (sizeof(Pixel) == 4) {
+      p = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
+    } else {
+      alignas(32) int32_t k[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(k), at);
+      p = _mm256_setr_epi32(s[k[0]], s[k[1]], s[k[2]], s[k[3]], s[k[4]], s[k[5]], s[k[6]], s[k[7]]);
+    }
+    blend::Put8(d + i, blend::Load8(d + i), p, op);
+  }
+  return n - i;
+}
+#endif
+
 // The fast form: 32-bit coordinates, the range test solved once per row, and
 // a loop over the visible span that picks kept pixels without a branch.
 template <typename Pixel, bool Zoomed, typename Op>
@@ -108,6 +162,7 @@ void RotateSpans(const Mapping& m, const Axis& ax, const Axis& ay, const Surface
   const int32_t cs = static_cast<int32_t>(m.cs), sn = static_cast<int32_t>(m.sn);
   const int32_t offX = static_cast<int32_t>(m.offX), offY = static_cast<int32_t>(m.offY);
   const double zoom = Zoomed ? m.zoom : 1.0;
+  const bool wide = blend::WideLanes();
   for (int64_t row = m.cy0; row < m.cy1; ++row) {
     // u and v at column 0 of the row; every visible value fits in 32 bits.
     const int64_t u0 = m.u0 - row * m.sn, v0 = m.v0 + row * m.cs;
@@ -124,7 +179,19 @@ void RotateSpans(const Mapping& m, const Axis& ax, const Axis& ay, const Surface
     Pixel* d = PixelAt<Pixel>(dl, dr.left + first, dr.top + row);
     const Pixel* s = PixelAt<Pixel>(sl, sr.left, sr.top);
     const int64_t pitch = sl.pitch / static_cast<int64_t>(sizeof(Pixel));
-    for (int64_t col = first; col < last; ++col, ++d, u += cs, v += sn) {
+    int64_t col = first;
+#if defined(KORVEL_AVX2)
+    if constexpr (blend::HasLanes8<Op>) {
+      if (wide) {
+        const int64_t left = RotateSpanAvx2<Pixel, Zoomed>(d, s, static_cast<int32_t>(pitch), u, v, cs, sn, last - first,
+                                                    offX, offY, ax, ay, m.zoom, op);
+        const int64_t done = last - first - left;
+        col += done, d += done;
+        u += static_cast<int32_t>(done) * cs, v += static_cast<int32_t>(done) * sn;
+      }
+    }
+#endif
+    for (; col < last; ++col, ++d, u += cs, v += sn) {
       const Pixel p = s[Source<Zoomed>(v, offY, ay) * pitch + Source<Zoomed>(u, offX, ax)];
       const Pixel o = *d;
       *d = p != 0 ? op(o, p) : o;

@@ -75,21 +75,25 @@ void BuildAngleTables(uint8_t* grid, int32_t steps, int32_t r) {
 
 // The five grids share their vectors: each angle is computed and divided
 // once. The steps of 128, 64, ... 8 per circle are pi times 2^-6 ... 2^-2, so
-// the quotient for each coarser grid is the finer one halved, exactly.
+// the quotient for each coarser grid is the finer one halved, exactly. atan2
+// is odd in its first argument and the rounding is symmetric about 0, so the
+// column of dx = -k holds the negated steps of the column of dx = k.
 void BuildAllAngleTables() {
   constexpr int32_t kSteps[kAngleGridCount] = {128, 64, 32, 16, 8};
   const double step = std::numbers::pi / (kSteps[0] * 0.5);
   constexpr int32_t r = (kAngleGridSide + 1) / 2;
-  size_t n = 0;
-  for (int32_t i = r - 1; i >= -(r - 1); --i)
-    for (int32_t k = -(r - 1); k <= r - 1; ++k, ++n) {
+  size_t rowStart = 0;
+  for (int32_t i = r - 1; i >= -(r - 1); --i, rowStart += kAngleGridSide) {
+    const size_t centre = rowStart + static_cast<size_t>(r - 1);
+    for (int32_t k = 0; k <= r - 1; ++k) {
       double q = std::atan2(static_cast<double>(k), static_cast<double>(i)) / step;
       for (int32_t g = 0; g < kAngleGridCount; ++g, q *= 0.5) {
-        int64_t v = RoundHalfAway(q);
-        if (v < 0) v += kSteps[g];
-        AngleGrids[g][n] = static_cast<uint8_t>(v);
+        const int64_t v = RoundHalfAway(q);
+        AngleGrids[g][centre + static_cast<size_t>(k)] = static_cast<uint8_t>(v < 0 ? v + kSteps[g] : v);
+        AngleGrids[g][centre - static_cast<size_t>(k)] = static_cast<uint8_t>(-v < 0 ? -v + kSteps[g] : -v);
       }
     }
+  }
   FillSineTables();
 }
 

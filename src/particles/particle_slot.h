@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/byte_io.h"
-#include "events/event_record.h"
+#include "particles/emitter_record.h"
 
 struct ParticleSlot {
   int32_t age;   // 0 free; 1..particleLife alive; negative while the trail drains
@@ -18,7 +17,7 @@ struct ParticleSlot {
   float vy;
   float angle;   // heading in angle steps
   float speed;   // pixels per frame
-  int32_t trail; // the slot's own trail handle; a stored value means nothing
+  int32_t trail; // unused: trails live in the side table (written 0 in saves)
 };
 static_assert(sizeof(ParticleSlot) == 40);
 static_assert(offsetof(ParticleSlot, age) == 0);
@@ -32,16 +31,11 @@ static_assert(offsetof(ParticleSlot, angle) == 28);
 static_assert(offsetof(ParticleSlot, speed) == 32);
 static_assert(offsetof(ParticleSlot, trail) == 36);
 
-// Emitter overlay of the event record (kinds 15 and 16).
-constexpr size_t kEmitterRingSizeOffset = 8;     // int32 ringSize: slots in the ring
-constexpr size_t kEmitterTrailLengthOffset = 12; // int32 trailLength: a trail holds trailLength + 1 points
-constexpr size_t kEmitterClipOffset = 324;       // int32 x 4 clipLeft..clipBottom: the emitter's own clip
-constexpr size_t kEmitterDrawClipOffset = 344;   // int32 x 4 drawClipLeft..drawClipBottom: the clip it draws with
+// Offsets of the overlay fields that other rooms address by byte.
+constexpr size_t kEmitterRingSizeOffset = offsetof(EmitterRecord, ringSize);
+constexpr size_t kEmitterTrailLengthOffset = offsetof(EmitterRecord, trailLength);
+constexpr size_t kEmitterClipOffset = offsetof(EmitterRecord, clipLeft);
+constexpr size_t kEmitterDrawClipOffset = offsetof(EmitterRecord, drawClipLeft);
 
-inline bool IsParticleKind(int32_t kind) { return kind == kKindEmitter || kind == kKindParticleView; }
-inline int32_t EmitterRingSize(const EventRecord& r) {
-  return LoadI32(reinterpret_cast<const uint8_t*>(&r) + kEmitterRingSizeOffset);
-}
-inline int32_t EmitterTrailLength(const EventRecord& r) {
-  return LoadI32(reinterpret_cast<const uint8_t*>(&r) + kEmitterTrailLengthOffset);
-}
+inline int32_t EmitterRingSize(const EventRecord& r) { return AsEmitter(r).ringSize; }
+inline int32_t EmitterTrailLength(const EventRecord& r) { return AsEmitter(r).trailLength; }

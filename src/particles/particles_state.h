@@ -1,6 +1,39 @@
-// The particles room's state: the emitters' slot rings, kept by
-// emitter_buffers. ResetParticlesState frees them and puts the built-in ring
-// lookup back.
+// The particles room's state: the side table of the emitters' slot rings, the
+// counters of running bursts and updates, the renderer table in use and the
+// motion table. ResetParticlesState frees the rings, clears the counters and
+// empties both tables (filled again by FillDispatchTables).
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "particles/particle_slot.h"
+
+// The buffers of one event: its slots, their trail points (trailPoints x 2
+// floats per slot, slot after slot) and a pointer to each slot's trail.
+struct EmitterBufferEntry {
+  std::vector<ParticleSlot> slots;
+  std::vector<float> points;
+  std::vector<float*> trails;
+  int32_t trailPoints = 0;
+};
+
+// Indexed by event; events without a ring have an empty entry.
+extern std::vector<EmitterBufferEntry> EmitterBufferTable;
+// Emitter updates and view draws now running (nested through scripts).
+extern int32_t EmitterUpdateDepth;
+// A renewal of the buffers asked for while an update was running.
+extern bool EmitterRenewPending;
+// Bursts now running, for the bound on emitter chains.
+extern int32_t EmitterBurstDepth;
+
+// The particle drawing styles, indexed by particleRenderer (particles/particle_renderers.h).
+constexpr int32_t kParticleRendererCount = 30;
+using ParticleRenderer = void (*)(int32_t owner, int32_t slot, int32_t style);
+extern ParticleRenderer ParticleRendererTable[kParticleRendererCount];
+
+// The particle motions, indexed by particleMotion (particles/particle_motions.h).
+constexpr int32_t kParticleMotionCount = 13;
+using ParticleMotion = void (*)(int32_t e, int32_t slot);
+extern ParticleMotion ParticleMoveTable[kParticleMotionCount];
 
 void ResetParticlesState();

@@ -7,7 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KORVEL_X86 1
+#endif
 
+#include "platform/cpu_features.h"
 #include "common/color_channel.h"
 
 namespace {
@@ -261,6 +266,44 @@ void CopyKeyed(Surface* dst, int32_t x, int32_t y, const Surface* src, const Pix
 
 }  // namespace
 
+namespace {
+
+// One row copy between two surfaces. The library copy switches to a string
+// move for rows of a few kilobytes, which runs at half speed when the two rows
+// lie 16 bytes apart modulo 64; this loop loads four vectors before it stores
+// them and runs at the same speed wherever the rows lie.
+#if defined(KORVEL_X86)
+__attribute__((target("avx2"))) void CopyRowsAvx2(uint8_t* out, size_t outPitch, const uint8_t* in,
+                                                  size_t inPitch, size_t bytes, int32_t rows) {
+  for (int32_t r = 0; r < rows; ++r, in += inPitch, out += outPitch) {
+    size_t i = 0;
+    for (; i + 128 <= bytes; i += 128) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 32));
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 64));
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 96));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32), b);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 64), c);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 96), d);
+    }
+    for (; i + 32 <= bytes; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+    if (i < bytes) std::memcpy(out + i, in + i, bytes - i);
+  }
+}
+#endif
+
+void CopyRows(uint8_t* out, size_t outPitch, const uint8_t* in, size_t inPitch, size_t bytes, int32_t rows) {
+#if defined(KORVEL_X86)
+  if (bytes >= 128 && CpuHasAvx2()) return CopyRowsAvx2(out, outPitch, in, inPitch, bytes, rows);
+#endif
+  for (int32_t r = 0; r < rows; ++r, in += inPitch, out += outPitch) std::memcpy(out, in, bytes);
+}
+
+}  // namespace
+
 SurfaceResult BlitSurface(Surface* dst, int32_t x, int32_t y, Surface* src, const PixelRect& srcRect, bool keyed) {
   if (SurfaceResult r = CheckUsable(dst, src); r != kSurfaceOk) return r;
   if (!RectInside(srcRect, src)) return kSurfaceInvalid;
@@ -292,10 +335,17 @@ SurfaceResult BlitSurface(Surface* dst, int32_t x, int32_t y, Surface* src, cons
   const bool upward = src == dst && y > srcRect.top;
   if (!useKey) {
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(sb);
+    const uint8_t* in = src->pixels.data() + PixelOffset(src, srcRect.left, srcRect.top);
+    uint8_t* out = PixelAddress(dst, x, y);
+    const size_t inPitch = static_cast<size_t>(src->pitch), outPitch = static_cast<size_t>(dst->pitch);
+    if (src != dst) {
+      // Two surfaces never share pixels.
+      CopyRows(out, outPitch, in, inPitch, bytes, h);
+      return kSurfaceOk;
+    }
     for (int32_t i = 0; i < h; ++i) {
-      const int32_t r = upward ? h - 1 - i : i;
-      std::memmove(PixelAddress(dst, x, y + r), src->pixels.data() + PixelOffset(src, srcRect.left, srcRect.top + r),
-                   bytes);
+      const size_t r = static_cast<size_t>(upward ? h - 1 - i : i);
+      std::memmove(out + r * outPitch, in + r * inPitch, bytes);
     }
     return kSurfaceOk;
   }
@@ -344,10 +394,13 @@ uint32_t GetSurfacePixelColor(const Surface* surface, int32_t x, int32_t y) {
   return ChannelTo8(p, m.red, 0) | ChannelTo8(p, m.green, 0) << 8 | ChannelTo8(p, m.blue, 0) << 16;
 }
 
+uint32_t SurfacePixelFromColor(SurfaceFormat format, uint32_t colorref) {
+  const SurfaceMasks m = FormatMasks(format);
+  return ChannelFrom8(colorref & 0xFF, m.red) | ChannelFrom8(colorref >> 8 & 0xFF, m.green) |
+         ChannelFrom8(colorref >> 16 & 0xFF, m.blue) | m.alpha;
+}
+
 void SetSurfacePixelColor(Surface* surface, int32_t x, int32_t y, uint32_t colorref) {
   if (!surface) return;
-  const SurfaceMasks m = FormatMasks(surface->format);
-  const uint32_t pixel = ChannelFrom8(colorref & 0xFF, m.red) | ChannelFrom8(colorref >> 8 & 0xFF, m.green) |
-                         ChannelFrom8(colorref >> 16 & 0xFF, m.blue) | m.alpha;
-  PutSurfacePixel(surface, x, y, pixel);
+  PutSurfacePixel(surface, x, y, SurfacePixelFromColor(surface->format, colorref));
 }

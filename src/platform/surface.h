@@ -120,4 +120,6 @@ SurfaceResult StretchBlitSurface(Surface* dst, const PixelRect& dstRect, Surface
 // (0x00BBGGRR). A read outside the surface gives 0xFFFFFFFF (CLR_INVALID); a
 // write outside does nothing. Writing keeps the top bits of each channel.
 uint32_t GetSurfacePixelColor(const Surface* surface, int32_t x, int32_t y);
+// A COLORREF as a pixel value of the format (top bits of each channel, alpha opaque).
+uint32_t SurfacePixelFromColor(SurfaceFormat format, uint32_t colorref);
 void SetSurfacePixelColor(Surface* surface, int32_t x, int32_t y, uint32_t colorref);

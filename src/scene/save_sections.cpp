@@ -67,7 +67,12 @@ int32_t WriteSaveEmitters(ByteWriter& out) {
     WriteTag(out, 'P');
     out.WriteI32(e);
     out.WriteI32(slots);
-    if (slots > 0) out.WriteBytes(ring.slots, static_cast<size_t>(slots) * sizeof(ParticleSlot));
+    for (int32_t k = 0; k < slots; ++k) {
+      // The trail word holds no pointer: it is written as 0.
+      ParticleSlot slot = ring.slots[k];
+      slot.trail = 0;
+      out.WriteBytes(&slot, sizeof slot);
+    }
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
+#include "particles/emission.h"
 #include "particles/particle_handlers.h"
 #include "particles/particle_tables.h"
 #include "platform/window.h"
@@ -72,6 +73,7 @@ void FillDispatchTables(int32_t colourDepth) {
   InitCommandTable();
   SetPathActionTable();
   RegisterPathPointActions();
+  PathEmitterBurst = EmitParticleBurst;
   SetMapDrawTable();
   InitVariableTable();
   SetParticleMoveTable();

@@ -10,9 +10,10 @@
 
 // About 2 ms of plain lines a frame.
 constexpr int64_t kScriptWorkPerFrame = int64_t{1} << 17;
-// A command that opens, reads or writes a file, its buffer included: at most
-// two of them fit in one frame (a save can take several ms on a slow disk).
-constexpr int64_t kScriptFileWork = kScriptWorkPerFrame / 2;
+// A command that opens, reads or writes a file, its buffer included (a save
+// can take several ms on a slow disk): two of them fit in one frame with room
+// left for the frame's other lines, a third uses the budget up.
+constexpr int64_t kScriptFileWork = kScriptWorkPerFrame / 3;
 
 // Units left in this frame's budget; 0 once it is used up.
 extern int64_t ScriptWorkLeft;

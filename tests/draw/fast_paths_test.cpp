@@ -13,6 +13,7 @@
 #include "common/trunc.h"
 #include "draw/blend_surfaces.h"
 #include "draw/blenders.h"
+#include "platform/cpu_features.h"
 #include "draw/clip_rect.h"
 #include "draw/pixel_format.h"
 #include "draw/primitives.h"
@@ -100,7 +101,17 @@ int32_t CallStraight(Op op, bool b16, Surface* dst, const PixelRect& clip, int32
 
 }  // namespace
 
-TEST_F(FastPaths, StraightBlendersMatchTheFormula) {
+// Both vector forms: AVX2 (where the processor has it) and SSE2.
+class WideAndNarrow : public FastPaths, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { ForceNarrowVectors(!GetParam()); }
+  void TearDown() override { ForceNarrowVectors(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Vectors, WideAndNarrow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Wide" : "Narrow"; });
+
+TEST_P(WideAndNarrow, StraightBlendersMatchTheFormula) {
   for (SurfaceFormat f : kFormats) {
     const bool b16 = f == SurfaceFormat::Rgb565;
     const PixelFormatInfo info = Info(f);
@@ -134,7 +145,7 @@ TEST_F(FastPaths, StraightBlendersMatchTheFormula) {
   }
 }
 
-TEST_F(FastPaths, RotationsMatchTheFullScan) {
+TEST_P(WideAndNarrow, RotationsMatchTheFullScan) {
   for (SurfaceFormat f : kFormats) {
     const bool b16 = f == SurfaceFormat::Rgb565;
     const PixelFormatInfo info = Info(f);
@@ -209,8 +220,9 @@ TEST_F(FastPaths, BlitsMatchThePixelCopy) {
     for (int32_t trial = 0; trial < 300; ++trial) {
       const bool keyed = trial % 2 == 0;
       const bool within = trial % 5 == 0;  // a copy inside one surface, possibly overlapping
-      TestSurfacePtr src = Random(Int(1, 40), Int(1, 12), f);
-      TestSurfacePtr other = Random(Int(1, 48), Int(1, 16), f);
+      // Rows of up to 100 pixels: the vector row copy and its tail.
+      TestSurfacePtr src = Random(Int(1, 100), Int(1, 12), f);
+      TestSurfacePtr other = Random(Int(1, 110), Int(1, 16), f);
       Surface* dst = within ? src.get() : other.get();
       // Keys of the pixel values that occur, so that keyed pixels are common.
       SetSurfaceColorKey(src.get(), Int(0, 1) ? 0 : GetSurfacePixel(src.get(), 0, 0));
@@ -299,7 +311,9 @@ TEST_F(FastPaths, EllipsesWalkOnlyTheVisiblePartWithTheSamePixels) {
       for (int32_t y = 0; y < 48; ++y)
         for (int32_t x = 0; x < 64; ++x)
           if (GetSurfacePixel(target.get(), x, y) != 0) got.emplace(x, y);
-      if (!want.empty()) EXPECT_EQ(drawn, 1) << trial;
+      if (!want.empty()) {
+        EXPECT_EQ(drawn, 1) << trial;
+      }
       ASSERT_EQ(got, want) << "trial " << trial << " box " << x1 << "," << y1 << " " << x2 << "," << y2;
     }
   }

@@ -32,32 +32,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Rings that stand in for the particle subsystem's.
-struct FakeRing {
-  std::vector<ParticleSlot> slots;
-  std::vector<std::vector<float>> trails;
-  std::vector<float*> trailPointers;
-  int32_t points = 0;
-};
-std::map<int32_t, FakeRing> FakeRings;
-
-ParticleRing FakeLookup(int32_t e) {
-  auto it = FakeRings.find(e);
-  if (it == FakeRings.end()) return {};
-  FakeRing& f = it->second;
-  return {f.slots.data(), static_cast<int32_t>(f.slots.size()), f.trailPointers.data(), f.points};
-}
-
-FakeRing& AddFakeRing(int32_t e, int32_t size, int32_t points) {
-  FakeRing& f = FakeRings[e];
-  f.slots.assign(static_cast<size_t>(size), ParticleSlot{});
-  f.trails.assign(static_cast<size_t>(size), std::vector<float>(static_cast<size_t>(2 * points), -1.0f));
-  f.trailPointers.clear();
-  for (auto& t : f.trails) f.trailPointers.push_back(t.data());
-  f.points = points;
-  for (int32_t k = 0; k < size; ++k) f.slots[static_cast<size_t>(k)].trail = 1000 + k;
-  return f;
-}
+// The real ring of event e, which the loaded scene allocated.
+ParticleRing Ring(int32_t e) { return EmitterRing(e); }
 
 ParticleSlot Slot(int32_t age, float x, float y) {
   return ParticleSlot{age, x, y, 1.0f, 1.0f, 0.5f, -0.5f, 64.0f, 2.0f, 0x7777};
@@ -137,7 +113,6 @@ class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Clean();
-    SetEmitterRingLookup(FakeLookup);
 
     MapFileWriter a(3, 2);
     a.tileImage = 0;
@@ -187,7 +162,6 @@ class SaveFileTest : public ::testing::Test {
   void Clean() {
     UnloadGameData();
     ResetEngineState();
-    FakeRings.clear();
     SetJoystickDefaults();
   }
 
@@ -208,10 +182,12 @@ class SaveFileTest : public ::testing::Test {
 };
 
 TEST_F(SaveFileTest, TwoEmittersAndThreeMapsWriteTwoSPOneSNAndOneSJAfterTheTrailer) {
-  AddFakeRing(1, 3, 3);
-  FakeRings[1].slots = {Slot(1, 10, 20), Slot(0, 0, 0), Slot(-2, 30, 40)};
-  for (int32_t k = 0; k < 3; ++k) FakeRings[1].slots[static_cast<size_t>(k)].trail = 1000 + k;
-  // Event 3 has no ring: its section carries no slots.
+  ParticleRing ring = Ring(1);
+  ASSERT_EQ(ring.size, 3);
+  ring.slots[0] = Slot(1, 10, 20);
+  ring.slots[1] = Slot(0, 0, 0);
+  ring.slots[2] = Slot(-2, 30, 40);
+  // Event 3, a view, has a ring of two free slots.
   SceneNumber = 1;
   GlobalInts[0] = 5;
   GlobalInts[99] = -9;
@@ -238,8 +214,10 @@ TEST_F(SaveFileTest, TwoEmittersAndThreeMapsWriteTwoSPOneSNAndOneSJAfterTheTrail
   std::memcpy(&third, p1.data() + 10 + 80, 40);
   EXPECT_EQ(third.age, -2);
   EXPECT_EQ(third.x, 30.0f);
-  EXPECT_EQ(third.trail, 1002) << "slots are stored byte for byte";
-  EXPECT_EQ(sections[1].bytes, Cat({Text("SP"), I32s({3, 0})}));
+  EXPECT_EQ(third.speed, 2.0f);
+  EXPECT_EQ(third.trail, 0) << "the trail word holds no pointer and is written as 0";
+  EXPECT_EQ(LoadI32(file.data() + 428 + 1032 * 1 + 4), 0) << "nor does the ring word of the record";
+  EXPECT_EQ(sections[1].bytes, Cat({Text("SP"), I32s({3, 2}), Bytes(80, 0)}));
 
   const Bytes& n = sections[2].bytes;
   EXPECT_EQ(n.size(), 2u + (36 + 6 + 4096) + (36 + 4 + 4096) + (36 + 4 + 4096));
@@ -253,7 +231,7 @@ TEST_F(SaveFileTest, TwoEmittersAndThreeMapsWriteTwoSPOneSNAndOneSJAfterTheTrail
 }
 
 TEST_F(SaveFileTest, ARoundTripRestoresGlobalsRecordsMapsJoysticksAndParticles) {
-  FakeRing& ring = AddFakeRing(1, 3, 3);
+  ParticleRing ring = Ring(1);
   ring.slots[0] = Slot(4, 10.5f, 20.25f);
   ring.slots[2] = Slot(-1, 30, 40);
   SceneNumber = 1;
@@ -275,11 +253,14 @@ TEST_F(SaveFileTest, ARoundTripRestoresGlobalsRecordsMapsJoysticksAndParticles) 
   LoadScene(1);
   std::memset(GlobalInts, 0, sizeof GlobalInts);
   SetJoystickDefaults();
-  FakeRing& fresh = AddFakeRing(1, 3, 3);
+  ParticleRing fresh = Ring(1);
+  ASSERT_EQ(fresh.size, 3);
+  EXPECT_EQ(fresh.slots[0].age, 0);
   EXPECT_EQ(Ev(0).b[5], 0);
   EXPECT_EQ(MapTable[0].cells[1], 0);
 
   ASSERT_EQ(LoadGame("round.sav"), 1);
+  fresh = Ring(1);  // the load renewed every ring
   EXPECT_EQ(SceneNumber, 1);
   EXPECT_EQ(GlobalInts[0], 7);
   EXPECT_EQ(GlobalInts[42], -100000);
@@ -303,7 +284,7 @@ TEST_F(SaveFileTest, ARoundTripRestoresGlobalsRecordsMapsJoysticksAndParticles) 
   EXPECT_EQ(fresh.slots[0].x, 10.5f);
   EXPECT_EQ(fresh.slots[0].speed, 2.0f);
   EXPECT_EQ(fresh.slots[2].age, -1);
-  for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(fresh.slots[static_cast<size_t>(k)].trail, 1000 + k);
+  ASSERT_EQ(fresh.trailPoints, 3);
   for (int32_t p = 0; p < 3; ++p) {
     EXPECT_EQ(fresh.trails[0][static_cast<size_t>(2 * p)], 10.5f);
     EXPECT_EQ(fresh.trails[0][static_cast<size_t>(2 * p + 1)], 20.25f);
@@ -409,7 +390,7 @@ TEST_F(SaveFileTest, StrayBytesAndUnknownTagsBetweenSectionsAreSkipped) {
 }
 
 TEST_F(SaveFileTest, ParticleSectionsThatDoNotFitAreReadPast) {
-  FakeRing& ring = AddFakeRing(1, 3, 3);
+  ParticleRing ring = Ring(1);
   ring.slots[1] = Slot(2, 5, 6);
   Bytes file = SaveBytes();
   std::vector<Section> s = SplitSections(file, 5);
@@ -420,15 +401,17 @@ TEST_F(SaveFileTest, ParticleSectionsThatDoNotFitAreReadPast) {
                        Text("SP"), I32s({5, 2}), twoSlots,    // the spare record
                        Text("SP"), I32s({0, 0}),              // a sprite
                        Text("SP"), I32s({1, 2}), twoSlots,    // another slot count
-                       Text("SP"), I32s({3, 2}), twoSlots});  // right count, but no ring
+                       Text("SP"), I32s({3, 3}), Bytes(120, 0x11)});  // nor this view's
   JoystickTable[4].axes[2] = 123;
   Bytes joysticks = SaveBytes("j.sav");
   dir_.Write("misfit.sav", Cat({head, misfits, SplitSections(joysticks, 5)[3].bytes}));
-  ring.slots[1] = Slot(9, 0, 0);
   JoystickTable[4].axes[2] = 0;
   ASSERT_EQ(LoadGame("misfit.sav"), 1);
-  EXPECT_EQ(ring.slots[1].age, 9) << "the ring is left as it was";
-  EXPECT_EQ(ring.trails[1][0], -1.0f);
+  // The load renewed the buffers; the misfit sections leave the new ring free.
+  ring = Ring(1);
+  EXPECT_EQ(ring.slots[1].age, 0) << "the ring is left as it was";
+  EXPECT_EQ(ring.trails[1][0], 0.0f);
+  EXPECT_EQ(Ring(3).slots[0].age, 0);
   EXPECT_EQ(JoystickTable[4].axes[2], 123) << "the reader stayed in step";
 
   // A slot count the file cannot hold is a broken file.

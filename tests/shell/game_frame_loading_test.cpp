@@ -41,40 +41,6 @@ namespace {
 
 constexpr char kCaption[] = "Korvel-Engine v2.5.1";
 
-// A scene change to scene 1 is pending, in a game folder of its own.
-class SceneStartTest : public GameFrameTest {
- protected:
-  void SetUp() override {
-    GameFrameTest::SetUp();
-    ScenePending = 1;
-  }
-  void TearDown() override {
-    UnloadGameData();
-    GameFrameTest::TearDown();
-  }
-  void UseScene(const SceneFileWriter& scene) { SceneTable = scene.records; }
-  void WriteEvents(const std::string& name, const EventFileWriter& events) { dir_.Write(name, events.Bytes()); }
-  // Frame passes until the scene change is no longer pending; their number.
-  static int32_t LoadScene() {
-    int32_t calls = 0;
-    while (ScenePending != 0 && calls < 50) {
-      Frame();
-      ++calls;
-    }
-    return calls;
-  }
-  // The program has shut down: game data released, window closed, no screen.
-  static void ExpectShutDown() {
-    EXPECT_EQ(GameDataReleased, 1);
-    EXPECT_EQ(ClosingState, 2);
-    EXPECT_FALSE(voDraw::ScreenIsSetUp());
-  }
-
-  TempDir dir_;
-  ScopedCurrentDirectory cwd_{dir_.path()};
-  CapturedMessages boxes_;
-};
-
 TEST_F(SceneStartTest, ColourKeysByTheTrailersModeByte) {
   // Key colour red 0x11, green 0x22, blue 0x33 in bytes 1-3 of the word; as a
   // COLORREF 0x332211. Images and the work object start with another key.

@@ -1,6 +1,6 @@
 // The script/commands room's state: the input recording's buffer, its
-// position and the playback hold counters. Defined in commands_state.cpp;
-// ResetCommandsState puts each value back to its start value.
+// position, the playback hold counters and the drawing colour. Defined in
+// commands_state.cpp; ResetCommandsState puts each value back to its start value.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +21,9 @@ extern int32_t InputRecordPosition;
 // Playback hold counters: up, right, down, left, buttons 1-4.
 constexpr int32_t kReplayHoldCounters = 8;
 extern int32_t ReplayHoldCounters[kReplayHoldCounters];
+
+// The COLORREF of the drawing commands' shapes; black at start.
+extern int32_t DrawColor;
 
 // Every entry {0, 0}, position 0, the playback counters 0.
 void ResetCommandsState();

@@ -31,6 +31,21 @@ float CentreDistanceSquared(const EventRecord& a, const EventRecord& b);
 // True when the circles of radius ra and rb about the centres overlap (strictly).
 bool CirclesOverlap(float distanceSquared, int32_t ra, int32_t rb);
 
+// The hit box scaled by the drawn size, about the centre of the source
+// rectangle: by dZoom, or from 9999 on by the drawn size over the cel size.
+// False for a cel size of 0 (no scale). The second form puts r at (x, y).
+bool ScaledHitBox(const EventRecord& r, HitBox* out);
+bool ScaledHitBoxAt(const EventRecord& r, float x, float y, HitBox* out);
+
+// The hit circle scaled by dZoom about the centre of the source rectangle.
+struct ScaledCircle {
+  float x, y, radius;
+};
+ScaledCircle ScaledCircleOf(const EventRecord& r);
+
+// The group of e: e and its children (g + cParent = e), running sprites of the table.
+bool InGroup(int32_t g, int32_t e);
+
 // first..last cut to the event table; empty (first > last) when nothing is left.
 struct EventRange {
   int32_t first, last;

@@ -55,29 +55,6 @@ void HitTestCircles(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   });
 }
 
-// Half the source rectangle: events are scaled about its centre.
-float HalfWidth(const EventRecord& r) { return static_cast<float>((int64_t{r.dDrawX2} - r.dDrawX1) * 0.5); }
-float HalfHeight(const EventRecord& r) { return static_cast<float>((int64_t{r.dDrawY2} - r.dDrawY1) * 0.5); }
-
-// The hit box scaled by the drawn size: by dZoom, or from 9999 on by the
-// drawn size over the cel size. False for a cel size of 0 (no scale).
-bool ScaledHitBox(const EventRecord& r, HitBox* out) {
-  float sx, sy;
-  if (r.dZoom < 9999.0f) {
-    sx = sy = static_cast<float>(static_cast<double>(r.dZoom) * 0.01);
-  } else {
-    if (r.celWidth == 0 || r.celHeight == 0) return false;
-    sx = r.dSXsiz / static_cast<float>(r.celWidth);
-    sy = r.dSYsiz / static_cast<float>(r.celHeight);
-  }
-  const float hw = HalfWidth(r), hh = HalfHeight(r);
-  out->left = r.cXnpos + hw - (hw - static_cast<float>(r.cHitX1)) * sx;
-  out->right = out->left + static_cast<float>(int64_t{r.cHitX2} - r.cHitX1) * sx;
-  out->top = r.cYnpos + hh - (hh - static_cast<float>(r.cHitY1)) * sy;
-  out->bottom = out->top + static_cast<float>(int64_t{r.cHitY2} - r.cHitY1) * sy;
-  return true;
-}
-
 // Scaled boxes (slot 210), within a depth band (slot 212) when `band` is given.
 void HitScaledBoxes(int32_t e, int32_t a1, int32_t a2, const int32_t* band) {
   EventRecord* self = StartHitCommand(e);
@@ -98,18 +75,6 @@ void HitTestScaledBoxesDepth(int32_t e, int32_t a1, int32_t a2, int32_t a3, int3
   HitScaledBoxes(e, a1, a2, &a3);
 }
 
-struct ScaledCircle {
-  float x, y, radius;
-};
-
-ScaledCircle ScaledCircleOf(const EventRecord& r) {
-  const float zoom = static_cast<float>(static_cast<double>(r.dZoom) * 0.01);
-  const float hw = HalfWidth(r), hh = HalfHeight(r);
-  return ScaledCircle{r.cXnpos + hw - zoom * (hw - static_cast<float>(r.cCentX)),
-                      r.cYnpos + hh - zoom * (hh - static_cast<float>(r.cCentY)),
-                      static_cast<float>(r.cHitRan) * zoom};
-}
-
 void HitTestScaledCircles(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   EventRecord* self = StartHitCommand(e);
   if (!self) return;
@@ -121,12 +86,6 @@ void HitTestScaledCircles(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
     MarkHit(r, e, AngleFromEventTo(*self, r));
     CountHit(*self, t);
   });
-}
-
-// The group of e: e and its children (g + cParent = e), running sprites of the table.
-bool InGroup(int32_t g, int32_t e) {
-  const EventRecord& r = Ev(g);
-  return IsHitCandidate(r) && (g == e || int64_t{g} + r.cParent == e);
 }
 
 // Lowest and highest member of e's group; first > last when it has none.

@@ -21,12 +21,9 @@ namespace {
 bool HasMoveType(const EventRecord& r) {
   return r.kind == kKindSprite || (r.kind >= kKindLayer && r.kind <= kKindYSortedLayer);
 }
-bool IsEmitterKind(const EventRecord& r) { return r.kind == kKindEmitter || r.kind == kKindParticleView; }
+bool IsEmitterKind(const EventRecord& r) { return IsParticleKind(r.kind); }
 
-void ClearEmitterInitialised(EventRecord& r) {
-  const int32_t zero = 0;
-  std::memcpy(RecordBytes(r) + kEmitterInitialisedOffset, &zero, sizeof zero);
-}
+void ClearEmitterInitialised(EventRecord& r) { AsEmitter(r).initialised = 0; }
 
 // Target of EraseEvent, StopEvent and StartEvent: a1, or var a3 when a3 is not
 // 0; 0 is e itself (also when e is the spare record).

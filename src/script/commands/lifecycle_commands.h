@@ -1,7 +1,10 @@
 // Event life-cycle commands that other parts of the runtime call directly
 // (path points erase, stop and start events with the same five arguments).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "particles/emitter_record.h"
 
 #include "events/event_record.h"
 
@@ -13,7 +16,7 @@ void StartEvent(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 
 // Record offset of the emitter field `initialised` (kinds 15 and 16); 0 makes
 // the emitter recompute its derived fields.
-constexpr int32_t kEmitterInitialisedOffset = 340;
+constexpr int32_t kEmitterInitialisedOffset = offsetof(EmitterRecord, initialised);
 
 // Area tests of the view and map-area commands. AreaSides: the side bits of
 // r's position outside the area (1 above, 2 right, 4 below, 8 left) whose

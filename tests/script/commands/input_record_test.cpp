@@ -283,6 +283,27 @@ TEST_F(InputRecordTest, EndlessLoopsOfFileAndBufferCommandsEndByTheirWork) {
   EXPECT_TRUE(std::filesystem::exists(temp_ / "record0.dat"));
 }
 
+TEST_F(InputRecordTest, ASaveAndALoadInOneRunLeaveWorkForTheRestOfTheFrame) {
+  // Space in a replay script: save the recording, load it back, then the
+  // lines after them (and the frame's other scripts) still run.
+  constexpr int32_t kScript = 10;
+  E(kSelf).kind = kKindSprite;
+  E(kSelf).cNowSt = kStateRunning;
+  E(kScript).kind = kKindScript;
+  BeginScriptFrame();
+  ScriptEvent& script = AsScript(E(kScript));
+  script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+  script.lines[1] = {kOpSaveInputRecord, 1, 0, 0, 0};
+  script.lines[2] = {kOpLoadInputRecord, 1, 0, 0, 0};
+  script.lines[3] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+  E(kSelf).b[0] = 0;
+  RunScriptLines(kSelf, kScript);
+  EXPECT_EQ(E(kSelf).b[0], 2);
+  EXPECT_FALSE(ScriptWorkUsedUp());
+  RunScriptLines(kSelf, kScript);
+  EXPECT_TRUE(ScriptWorkUsedUp()) << "a third file command of the frame uses the budget up";
+}
+
 TEST_F(InputRecordTest, SetRandomSeedSeedsTheSharedGenerator) {
   Run(kOpSetRandomSeed, kSelf, 1);
   EXPECT_EQ(RandomSeed, 1);

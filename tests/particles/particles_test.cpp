@@ -1,0 +1,357 @@
+// Particles: the side table of rings and trails, bursts and spawns with the
+// shared generator, the emitter update and its motions, the view, the emitter
+// commands and the path point that fires an emitter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "common/random.h"
+#include "draw/screen_fixture.h"
+#include "events/angles.h"
+#include "events/event_table.h"
+#include "events/paths.h"
+#include "particles/emission.h"
+#include "particles/emitter_buffers.h"
+#include "particles/particle_handlers.h"
+#include "particles/particles_state.h"
+#include "script/vm/command_table.h"
+#include "script/vm/opcodes.h"
+#include "script/vm/variable_table.h"
+#include "shell/engine_state.h"
+#include "support/game_data_writer.h"
+
+namespace {
+
+constexpr int32_t kEvents = 8;
+constexpr int32_t kEmitter = 1;
+constexpr int32_t kOther = 2;
+constexpr int32_t kScript = 3;
+
+// A 16-bit 64 x 48 screen, so that the slot pass can lock it.
+class ParticlesTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    SetDesktopBitsOverride(16);
+    ASSERT_EQ(Open(64, 48, 64, 48), 1);
+    BuildAllAngleTables();
+    AllocateEventTable(kEvents);
+    EventTrailer.viewClip[2] = 64;
+    EventTrailer.viewClip[3] = 48;
+  }
+
+  // Event e as a running emitter of `ring` slots, trails of trail + 1 points
+  // and a long life; buffers allocated for the whole table.
+  static EmitterRecord& Emitter(int32_t e, int32_t ring, int32_t trail = 0, int32_t kind = kKindEmitter) {
+    EventRecord& r = Ev(e);
+    r.kind = kind;
+    r.cNowSt = kStateRunning;
+    EmitterRecord& em = AsEmitter(r);
+    em.ringSize = ring;
+    em.trailLength = trail;
+    em.particleLife = 1000;
+    em.timeStepPercent = 100;
+    em.burstCount = 1;
+    AllocEmitterBuffers();
+    return AsEmitter(Ev(e));
+  }
+  static EmitterRecord& Em(int32_t e) { return AsEmitter(Ev(e)); }
+  static ParticleSlot& Slot(int32_t e, int32_t k) { return EmitterRing(e).slots[k]; }
+  static int32_t Live(int32_t e) {
+    ParticleRing ring = EmitterRing(e);
+    int32_t n = 0;
+    for (int32_t k = 0; k < ring.size; ++k) n += ring.slots[k].age != 0;
+    return n;
+  }
+};
+
+TEST_F(ParticlesTest, BuffersAreOwnedBySizeNotByRecordWords) {
+  EmitterRecord& em = Emitter(kEmitter, 3, 2);
+  AsEmitter(Ev(kOther)).ringSize = -4;
+  AsEmitter(Ev(kOther)).trailLength = -7;
+  Ev(kOther).kind = kKindParticleView;
+  AsEmitter(Ev(4)).ringSize = kMaxRingSlots + 1;
+  Ev(4).kind = kKindEmitter;
+  Ev(5).kind = kKindSprite;
+  AsEmitter(Ev(5)).ringSize = 9;
+  em.ringSlots = 0x12345678;
+  em.liveCount = 7;
+  em.peakCount = 9;
+  AllocEmitterBuffers();
+
+  ParticleRing ring = EmitterRing(kEmitter);
+  ASSERT_EQ(ring.size, 3);
+  EXPECT_EQ(ring.trailPoints, 3);
+  EXPECT_EQ(Em(kEmitter).ringSlots, 0) << "the pointer word holds no pointer";
+  EXPECT_EQ(Em(kEmitter).liveCount, 7);
+  EXPECT_EQ(Em(kEmitter).peakCount, 9);
+  for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(ring.slots[k].age, 0);
+  EXPECT_EQ(EmitterRing(kOther).size, 0) << "negative sizes are 0";
+  EXPECT_EQ(EmitterRing(4).size, 0) << "a ring past the bound is not allocated";
+  EXPECT_EQ(EmitterRing(5).size, 0) << "only kinds 15 and 16 have rings";
+  EXPECT_EQ(EmitterRing(-1).size, 0);
+  EXPECT_EQ(EmitterRing(kEvents + 5).size, 0);
+
+  // A record that grows after allocation still walks only its allocated ring.
+  Em(kEmitter).ringSize = 50;
+  Em(kEmitter).trailLength = 50;
+  Em(kEmitter).burstCount = 50;
+  EmitParticleBurst(kEmitter);
+  EXPECT_EQ(Live(kEmitter), 3);
+  UpdateEmitter(kEmitter);
+
+  FreeEmitterBuffers();
+  EXPECT_EQ(EmitterRing(kEmitter).size, 0);
+}
+
+TEST_F(ParticlesTest, RenewalWaitsForTheRunningUpdate) {
+  Emitter(kEmitter, 2);
+  EmitParticleBurst(kEmitter);
+  ASSERT_EQ(Live(kEmitter), 1);
+  Em(kEmitter).ringSize = 5;
+
+  BeginEmitterUpdate();
+  BeginEmitterUpdate();
+  RenewEmitterBuffers();
+  EXPECT_EQ(EmitterRing(kEmitter).size, 2) << "no ring vanishes under a running update";
+  EXPECT_EQ(Live(kEmitter), 1);
+  EndEmitterUpdate();
+  EXPECT_EQ(EmitterRing(kEmitter).size, 2);
+  EndEmitterUpdate();
+  EXPECT_EQ(EmitterRing(kEmitter).size, 5) << "renewed at the end of the outermost update";
+  EXPECT_EQ(Live(kEmitter), 0);
+  EXPECT_EQ(Em(kEmitter).liveCount, 1) << "liveCount is kept";
+
+  RenewEmitterBuffers();
+  EXPECT_EQ(EmitterRing(kEmitter).size, 5);
+}
+
+TEST_F(ParticlesTest, SpreadDrawsXThenYFromTheSharedGenerator) {
+  EmitterRecord& em = Emitter(kEmitter, 4);
+  em.emitX = 10;
+  em.emitY = 20;
+  em.spreadXRange = 100;
+  em.spreadYRange = 100;
+  SeedRandom(1);
+  EmitParticleBurst(kEmitter);
+  // The first two draws after seeding with 1 are 41 and 18467.
+  EXPECT_EQ(Slot(kEmitter, 0).x, static_cast<float>(10 + 41 / 32768.0 * 100));
+  EXPECT_EQ(Slot(kEmitter, 0).y, static_cast<float>(20 + 18467 / 32768.0 * 100));
+  EXPECT_NEAR(Slot(kEmitter, 0).x, 10.12512, 1e-5);
+  EXPECT_EQ(Slot(kEmitter, 0).age, 1);
+  EXPECT_EQ(EmitterRing(kEmitter).trails[0][0], Slot(kEmitter, 0).x) << "the trail starts at the spawn";
+}
+
+TEST_F(ParticlesTest, AFanOfFiveCentredOn64GivesHeadings48To80) {
+  EmitterRecord& em = Emitter(kEmitter, 10);
+  em.burstCount = 5;
+  em.emitAngle = 64;
+  em.angleStep = 8;
+  em.angleStepPerParticle = 1;
+  em.centreAngleSteps = 1;
+  EmitParticleBurst(kEmitter);
+  for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(Slot(kEmitter, k).angle, 48.0f + 8 * k) << k;
+  EXPECT_EQ(Em(kEmitter).emitAngle, 64);
+  EXPECT_EQ(Em(kEmitter).liveCount, 5);
+  EXPECT_EQ(Em(kEmitter).peakCount, 5);
+  EXPECT_EQ(Em(kEmitter).ringCursor, 5);
+
+  // Uncentred the steps carry on from burst to burst; a full ring spreads fewer.
+  Em(kEmitter).centreAngleSteps = 0;
+  EmitParticleBurst(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 5).angle, 64.0f);
+  EXPECT_EQ(Em(kEmitter).emitAngle, 104);
+  EmitParticleBurst(kEmitter);
+  EXPECT_EQ(Live(kEmitter), 10);
+  EXPECT_EQ(Em(kEmitter).emitAngle, 104 + 8 * 0);
+}
+
+TEST_F(ParticlesTest, BurstIntervalTwoBurstsOnFrames3_6_9AndOneShotStops) {
+  EmitterRecord& em = Emitter(kEmitter, 16);
+  em.burstInterval = 2;
+  std::vector<int32_t> frames;
+  for (int32_t f = 1; f <= 9; ++f) {
+    const int32_t before = Em(kEmitter).peakCount;
+    UpdateEmitter(kEmitter);
+    if (Em(kEmitter).peakCount > before) frames.push_back(f);
+  }
+  EXPECT_EQ(frames, (std::vector<int32_t>{3, 6, 9}));
+
+  Em(kEmitter).oneShot = 1;
+  Em(kEmitter).burstInterval = 0;
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Em(kEmitter).cNowSt, kStateStopped);
+  const int32_t peak = Em(kEmitter).peakCount;
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Em(kEmitter).peakCount, peak) << "no timed bursts in state 300";
+}
+
+TEST_F(ParticlesTest, LifeZeroAndTrailMinusOneGiveZeroSteps) {
+  EmitterRecord& em = Emitter(kEmitter, 2, -1);
+  em.particleLife = 0;
+  em.startRed = 200;
+  em.endRed = 100;
+  EmitParticleBurst(kEmitter);
+  EXPECT_EQ(Em(kEmitter).ageRedStep, 0.0f);
+  EXPECT_EQ(Em(kEmitter).pointRedStep, 0.0f);
+  EXPECT_EQ(EmitterRing(kEmitter).trailPoints, 0);
+  ASSERT_EQ(Em(kEmitter).liveCount, 1);
+  Em(kEmitter).cNowSt = kStateStopped;
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 0).age, 0) << "dies at once and frees its slot, no resurrection";
+  EXPECT_EQ(Em(kEmitter).liveCount, 0);
+}
+
+TEST_F(ParticlesTest, ADeadParticleDrainsItsTrailAndFiresTheDeathEmitter) {
+  EmitterRecord& em = Emitter(kEmitter, 1, 2);
+  em.particleLife = 1;
+  em.emitX = 7;
+  em.emitY = 9;
+  em.deathEmitter = kOther;
+  em.deathCount = 3;
+  Emitter(kOther, 4);
+  Em(kEmitter).cNowSt = kStateStopped;
+  Em(kOther).cNowSt = kStateStopped;
+  EmitParticleBurst(kEmitter);
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 0).age, -2);
+  EXPECT_EQ(Em(kOther).liveCount, 3);
+  EXPECT_EQ(Em(kOther).emitX, 7);
+  UpdateEmitter(kEmitter);
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 0).age, 0);
+  EXPECT_EQ(Em(kEmitter).liveCount, 0);
+}
+
+TEST_F(ParticlesTest, FiredEmittersMustBeRingedParticleKindsAndChainsAreBounded) {
+  EmitterRecord& em = Emitter(kEmitter, 4);
+  em.childEmitter = kOther;
+  em.childCount = 2;
+  Ev(kOther).kind = kKindSprite;
+  Ev(kOther).cXnpos = 3.0f;
+  const EventRecord sprite = Ev(kOther);
+  EmitParticleBurst(kEmitter);
+  EXPECT_EQ(std::memcmp(&sprite, &Ev(kOther), sizeof sprite), 0) << "a sprite is no child emitter";
+
+  Em(kEmitter).childEmitter = kEvents + 3;
+  EmitParticleBurst(kEmitter);
+  EXPECT_EQ(Em(kEmitter).liveCount, 2);
+
+  // An emitter that is its own child: the chain stops at the depth bound.
+  Emitter(kOther, 64);
+  Em(kOther).childEmitter = kOther;
+  Em(kOther).childCount = 1;
+  EmitParticleBurst(kOther);
+  EXPECT_EQ(Live(kOther), kMaxEmitterChainDepth);
+  EXPECT_EQ(Em(kOther).liveCount, kMaxEmitterChainDepth);
+}
+
+TEST_F(ParticlesTest, MotionsMoveAccelerateAndTakeTheHeading) {
+  EmitterRecord& em = Emitter(kEmitter, 1);
+  em.emitSpeed = 200;
+  em.emitAngle = AngleUnits / 4;  // to the right
+  em.particleMotion = 2;
+  em.accelY = 50;
+  em.cNowSt = kStateStopped;
+  EmitParticleBurst(kEmitter);
+  UpdateEmitter(kEmitter);
+  ParticleSlot& p = Slot(kEmitter, 0);
+  EXPECT_NEAR(p.vx, 2.0f, 1e-5);
+  EXPECT_NEAR(p.vy, 0.5f, 1e-5);
+  EXPECT_NEAR(p.x, 2.0f, 1e-5);
+  EXPECT_NEAR(p.y, 0.5f, 1e-5);
+  EXPECT_EQ(p.age, 2);
+  EXPECT_EQ(p.angle, static_cast<float>(AngleOfOrDefault(p.vx, p.vy, 0)));
+  EXPECT_EQ(EmitterRing(kEmitter).trails[0][0], 0.0f) << "point 0 is the position before the move";
+}
+
+TEST_F(ParticlesTest, OffscreenKillOnTheRightEdgeIsOutside) {
+  EmitterRecord& em = Emitter(kEmitter, 1, 3);
+  em.emitX = 64;
+  em.emitY = 10;
+  em.offscreenKill = 1;
+  em.cNowSt = kStateStopped;
+  EmitParticleBurst(kEmitter);
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 0).age, 0) << "killed and its trail gone the same frame";
+  EXPECT_EQ(Em(kEmitter).liveCount, 0);
+}
+
+TEST_F(ParticlesTest, MotionTwelveRunsTheScriptOnTheSpareAndAnEraseKillsTheParticle) {
+  Ev(kScript) = ScriptWriter().Line(kOpSetVariable, 13, 0, 500).Line(kOpEraseEvent).Record();
+  EmitterRecord& em = Emitter(kEmitter, 1, 0);
+  em.particleMotion = 12;
+  em.commandEvent = kScript;
+  em.particleLife = 10;
+  em.deathEmitter = kOther;
+  em.deathCount = 1;
+  em.cNowSt = kStateStopped;
+  Emitter(kOther, 2);
+  Em(kOther).cNowSt = kStateStopped;
+  EmitParticleBurst(kEmitter);
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 0).age, 0) << "erased: dies this frame";
+  EXPECT_EQ(Em(kOther).liveCount, 1) << "and the death emitter fires";
+  EXPECT_EQ(Em(kOther).emitX, 5);
+  EXPECT_EQ(SpareEvent().cActEvt, kEmitter);
+}
+
+TEST_F(ParticlesTest, AViewDrawsButNeverMovesOrAges) {
+  EmitterRecord& em = Emitter(kEmitter, 2, 0, kKindParticleView);
+  em.emitSpeed = 100;
+  em.particleMotion = 1;
+  EmitParticleBurst(kEmitter);
+  DrawParticleView(kEmitter);
+  EXPECT_EQ(Slot(kEmitter, 0).age, 1);
+  EXPECT_EQ(Slot(kEmitter, 0).y, 0.0f);
+}
+
+TEST_F(ParticlesTest, EmitterCommandsFireAndReport) {
+  EmitterRecord& em = Emitter(kEmitter, 3);
+  em.emitX = 50;
+  em.emitY = 60;
+  em.cNowSt = kStateStopped;
+  EventRecord& self = Ev(0);
+  self.kind = kKindSprite;
+  SetVariable(self, kVarFirstF, 12.5f);
+  SetVariable(self, kVarFirstF + 1, -3.0f);
+
+  CommandTable[kOpTriggerEmitter](0, kEmitter, 2, 0, 0);
+  EXPECT_EQ(self.cRetVal, 2);
+  EXPECT_EQ(Em(kEmitter).emitX, 0);
+  EXPECT_EQ(Slot(kEmitter, 0).x, 0.0f) << "emits at the origin, not the old point";
+  CommandTable[kOpTriggerEmitterAtAngle](0, kEmitter, 5, kVarFirstF, kVarFirstF + 1);
+  EXPECT_EQ(self.cRetVal, 1) << "only the free slot";
+  EXPECT_EQ(Em(kEmitter).emitX, 12);
+  EXPECT_EQ(Em(kEmitter).emitY, -3);
+  EXPECT_EQ(Em(kEmitter).cNowSt, kStateStopped);
+
+  CommandTable[kOpGetEmitterStats](0, kEmitter, kVarFirstF + 2, kVarFirstF + 3, kVarFirstF + 4);
+  EXPECT_EQ(self.f[2], 3.0f);
+  EXPECT_EQ(self.f[3], 3.0f);
+  EXPECT_EQ(self.f[4], 3.0f);
+  CommandTable[kOpSetEmitterChaseTarget](0, kEmitter, 0, 4, 0);
+  EXPECT_EQ(Em(kEmitter).chaseTarget, 4);
+  CommandTable[kOpSetEmitterAimTarget](0, kEmitter, kVarFirstF, 0, 0);
+  EXPECT_EQ(Em(kEmitter).aimTarget, 12);
+
+  // Not an emitter: nothing at all.
+  Ev(kOther).kind = kKindSprite;
+  self.f[2] = -1.0f;
+  self.cRetVal = 77;
+  CommandTable[kOpTriggerEmitter](0, kOther, 2, 0, 0);
+  CommandTable[kOpGetEmitterStats](0, kOther, kVarFirstF + 2, 0, 0);
+  CommandTable[kOpTriggerEmitter](0, kEvents + 1, 2, 0, 0);
+  EXPECT_EQ(self.cRetVal, 77);
+  EXPECT_EQ(self.f[2], -1.0f);
+}
+
+TEST_F(ParticlesTest, ThePathPointFiresThroughEmitParticleBurst) {
+  EXPECT_EQ(PathEmitterBurst, &EmitParticleBurst);
+  EXPECT_EQ(EventKindTable[kKindEmitter], &UpdateEmitter);
+  EXPECT_EQ(EventKindTable[kKindParticleView], &DrawParticleView);
+}
+
+}  // namespace
