@@ -21,7 +21,7 @@
 #include "particles/particle_renderers.h"
 #include "particles/particle_tables.h"
 #include "particles/particles_state.h"
-#include "render3d/texture_filter.h"
+#include "render3d/device3d.h"
 #include "system/system_state.h"
 
 namespace {

@@ -11,6 +11,10 @@
 #include "events/draw_type_fixture.h"
 #include "events/map_draw_table.h"
 #include "gamedata/scene_resources.h"
+#include "particles/emitter_buffers.h"
+#include "particles/particle_renderers.h"
+#include "particles/particle_slot.h"
+#include "particles/particle_tables.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/textures.h"
@@ -359,6 +363,31 @@ TEST_P(Draw3D, EventsWhoseImageHasNoTextureGetNoFlat) {
   ASSERT_EQ(EventFlatTable.size(), 7u);
   for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(EventFlatTable[static_cast<size_t>(i)] != 0, cases[i].flat) << i;
   UnloadGameData();
+}
+
+TEST_P(Draw3D, ParticleTemplatesOfA3DTypeDrawThroughTheirFlat) {
+  const int32_t flat = TexturedFlat();
+  constexpr int32_t kTemplate = 1, kEmitter = 2;
+  const EventRecord sprite = Sprite(35, 0.0f, 0.0f);
+  AllocateEventTable(3);
+  EventFlatTable = {0, flat, 0};
+  Ev(kTemplate) = sprite;
+  Ev(kTemplate).baseSrcX2 = Ev(kTemplate).baseSrcY2 = 8;  // the cel the template draws
+  EventRecord& r = Ev(kEmitter);
+  r.kind = kKindEmitter;
+  EmitterRecord& em = AsEmitter(r);
+  em.ringSize = 1;
+  em.particleLife = 9;
+  em.templateEvent = kTemplate;
+  AllocEmitterBuffers();
+  EmitterRing(kEmitter).slots[0] = {4, 20.0f, 16.0f, 8.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0};
+  if (GetParam() == 32) SetParticleRenderers32();
+  else SetParticleRenderers16();
+  FillSurface(BackBuffer, nullptr, Pixel(0));
+  TestSurfacePtr before = Snapshot();
+  DrawParticle(16, kEmitter, 0, kEmitter);
+  EXPECT_TRUE(SameRect(ChangedBox(before.get(), BackBuffer), {20, 16, 28, 24}));
+  ASSERT_TRUE(Near(RgbAt(21, 18), Channels(TexelRgb(1, 2))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Draw3D, ::testing::Values(16, 32));
