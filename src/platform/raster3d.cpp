@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -123,6 +128,9 @@ inline uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, u
   return out;
 }
 
+// The nearest integer of a value known to fit (halves away from zero).
+inline int32_t RoundToInt(double v) { return static_cast<int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5); }
+
 inline int32_t Wrap(int32_t i, int32_t n) {
   i %= n;
   return i < 0 ? i + n : i;
@@ -218,9 +226,22 @@ void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out)
     for (int32_t i = 0; i < n; ++i) out[i] = sample(tu0 + off + du * i, tv0 + off + dv * i);
     return;
   }
-  int32_t fu = static_cast<int32_t>(tu0 * 65536.0), fv = static_cast<int32_t>(tv0 * 65536.0);
-  const int32_t su = n > 1 ? static_cast<int32_t>(du * 65536.0) : 0;
-  const int32_t sv = n > 1 ? static_cast<int32_t>(dv * 65536.0) : 0;
+  // Rounded to the nearest step, so that a coordinate a hair below a texel
+  // boundary does not fall to the texel before it.
+  int32_t fu = RoundToInt(tu0 * 65536.0), fv = RoundToInt(tv0 * 65536.0);
+  const int32_t su = n > 1 ? RoundToInt(du * 65536.0) : 0;
+  const int32_t sv = n > 1 ? RoundToInt(dv * 65536.0) : 0;
+  if constexpr (!Linear) {
+    // One texel per pixel along a texel row (a sprite at its own size): a
+    // straight run of texels, the same ones the steps would pick.
+    const int64_t lastU = (int64_t(fu) + int64_t(su) * (n - 1)) >> 16;
+    if (sv == 0 && su > 0 && su <= 65536 && lastU - (fu >> 16) == n - 1) {
+      const uint8_t* row = s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch;
+      const int32_t first = fu >> 16;
+      for (int32_t i = 0; i < n; ++i) out[i] = Texel<F>(row, first + i);
+      return;
+    }
+  }
   for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
     const int32_t iu = fu >> 16, iv = fv >> 16;
     const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
@@ -283,6 +304,98 @@ inline uint32_t BlendChannel(uint32_t cs, uint32_t as, uint32_t cd, int32_t fs, 
   return cs;
 }
 
+// Two 8-bit lanes (0x00XX00YY) each times a / 255, rounded: Mul255 per lane.
+inline uint32_t MulLanes(uint32_t lanes, uint32_t a) {
+  const uint32_t t = lanes * a + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Two lanes of at most 510 each limited to 255.
+inline uint32_t SaturateLanes(uint32_t lanes) {
+  const uint32_t over = lanes & 0x01000100u;
+  return (lanes | (over - (over >> 8))) & 0x00FF00FFu;
+}
+
+#if defined(__SSE2__)
+// Mul255 in each 16-bit lane.
+inline __m128i Mul255x8(__m128i a, __m128i b) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+// The alpha blend of white-diffuse texels (alpha times da) onto X8R8G8B8
+// pixels, four at a time, with the same rounding as Mul255; the number of
+// pixels done (a multiple of 4, or 0 without SSE2).
+inline int32_t AlphaBlend4(uint32_t* out, const uint32_t* in, int32_t n, uint32_t da) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), diffuseA = _mm_set1_epi16(int16_t(da));
+  const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    // The texel alphas times da, spread over each pixel's four lanes.
+    const __m128i ta = _mm_srli_epi32(t, 24);
+    const __m128i as32 = _mm_packs_epi32(ta, zero);  // 4 alphas in lanes 0..3
+    const __m128i as = Mul255x8(as32, diffuseA);
+    const __m128i a01 = _mm_unpacklo_epi16(as, as);  // a0 a0 a1 a1 a2 a2 a3 a3
+    const __m128i aLo = _mm_unpacklo_epi32(a01, a01), aHi = _mm_unpackhi_epi32(a01, a01);
+    const __m128i tLo = _mm_unpacklo_epi8(t, zero), tHi = _mm_unpackhi_epi8(t, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i rLo = _mm_add_epi16(Mul255x8(tLo, aLo), Mul255x8(dLo, _mm_sub_epi16(full, aLo)));
+    const __m128i rHi = _mm_add_epi16(Mul255x8(tHi, aHi), Mul255x8(dHi, _mm_sub_epi16(full, aHi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(rLo, rHi), rgbMask));
+  }
+  return i;
+#else
+  return 0;
+#endif
+}
+
+// The blend of a source 0x00RRGGBB with alpha `as` onto a destination 0x00RRGGBB.
+template <BlendOp Op>
+inline uint32_t BlendPacked(uint32_t src, uint32_t as, uint32_t dst, int32_t fs, int32_t fd) {
+  const uint32_t sRB = src & 0x00FF00FFu, sG = (src >> 8) & 255, dRB = dst & 0x00FF00FFu, dG = (dst >> 8) & 255;
+  if constexpr (Op == kOpOpaque) {
+    return src;
+  } else if constexpr (Op == kOpAlpha) {
+    return (MulLanes(sRB, as) + MulLanes(dRB, 255 - as)) | (Mul255(sG, as) + Mul255(dG, 255 - as)) << 8;
+  } else if constexpr (Op == kOpAdd) {
+    return SaturateLanes(MulLanes(sRB, as) + dRB) | std::min<uint32_t>(255, Mul255(sG, as) + dG) << 8;
+  } else if constexpr (Op == kOpSubtract) {
+    return MulLanes(dRB, 255 - as) | Mul255(dG, 255 - as) << 8;
+  } else {
+    uint32_t out = 0;
+    for (int32_t shift = 0; shift < 24; shift += 8)
+      out |= BlendChannel<Op>((src >> shift) & 255, as, (dst >> shift) & 255, fs, fd) << shift;
+    return out;
+  }
+}
+
+template <bool Wide>
+inline uint32_t ReadTarget(const uint8_t* row, int32_t x) {
+  if constexpr (Wide) {
+    uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p & 0xFFFFFFu;
+  } else {
+    uint16_t p;
+    std::memcpy(&p, row + x * 2, 2);
+    return Expand5(p >> 11) << 16 | Expand6((p >> 5) & 63) << 8 | Expand5(p & 31);
+  }
+}
+
+template <bool Wide>
+inline void WriteTarget(uint8_t* row, int32_t x, uint32_t rgb) {
+  if constexpr (Wide) {
+    std::memcpy(row + x * 4, &rgb, 4);
+  } else {
+    const uint16_t p = static_cast<uint16_t>((rgb >> 8 & 0xF800) | (rgb >> 5 & 0x07E0) | (rgb >> 3 & 0x001F));
+    std::memcpy(row + x * 2, &p, 2);
+  }
+}
+
 // Writes n pixels of row y from x: texels (nullptr: white) times the
 // diffuse, blended onto the target.
 template <bool Wide, BlendOp Op>
@@ -291,49 +404,101 @@ void WriteSpan(const Setup& s, int32_t x, int32_t y, int32_t n, const uint32_t* 
   uint8_t* row = st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch;
   const int32_t fs = st.srcBlend, fd = st.dstBlend;
   const bool alphaOnly = st.alphaFromTextureOnly != 0;
+  if (s.constantColour) {
+    // One diffuse for the whole span: a white one leaves the texel's colour.
+    const uint32_t da = s.flatColour >> 24, dr = (s.flatColour >> 16) & 255, dg = (s.flatColour >> 8) & 255,
+                   db = s.flatColour & 255;
+    const bool white = (s.flatColour & 0xFFFFFFu) == 0xFFFFFFu;
+    if constexpr (Op == kOpAlpha || Op == kOpAdd || Op == kOpSubtract) {
+      if (white && tex && !alphaOnly) {
+        // The common sprite: a straight loop the compiler can vectorise.
+        using Pixel = std::conditional_t<Wide, uint32_t, uint16_t>;
+        Pixel* __restrict out = reinterpret_cast<Pixel*>(row) + x;
+        const uint32_t* __restrict in = tex;
+        int32_t i = 0;
+        if constexpr (Op == kOpAlpha) {
+          if constexpr (Wide) {
+            i = AlphaBlend4(reinterpret_cast<uint32_t*>(out), in, n, da);
+          } else {
+            // 5-6-5: widened to 8 bits a side, blended four at a time, narrowed back.
+            uint32_t wide[kChunk];
+            const int32_t m = n & ~3;
+            for (int32_t k = 0; k < m; ++k) {
+              const uint32_t p = out[k];
+              wide[k] = ((p >> 11) << 3 | (p >> 13)) << 16 | (((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8 |
+                        ((p & 31) << 3 | ((p >> 2) & 7));
+            }
+            i = AlphaBlend4(wide, in, m, da);
+            for (int32_t k = 0; k < i; ++k) {
+              const uint32_t c = wide[k];
+              out[k] = static_cast<uint16_t>((c >> 8 & 0xF800) | (c >> 5 & 0x07E0) | (c >> 3 & 0x001F));
+            }
+          }
+        }
+        for (; i < n; ++i) {
+          const uint32_t t = in[i];
+          const uint32_t as = Mul255(t >> 24, da);
+          uint32_t d;
+          if constexpr (Wide) {
+            d = out[i];
+          } else {
+            const uint32_t p = out[i];
+            d = ((p >> 11) << 3 | (p >> 13)) << 16 | (((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8 |
+                ((p & 31) << 3 | ((p >> 2) & 7));
+          }
+          const uint32_t sRB = t & 0x00FF00FFu, sG = (t >> 8) & 255, dRB = d & 0x00FF00FFu, dG = (d >> 8) & 255;
+          uint32_t rb, g;
+          if constexpr (Op == kOpAlpha) {
+            rb = MulLanes(sRB, as) + MulLanes(dRB, 255 - as);
+            g = MulLanes(sG, as) + MulLanes(dG, 255 - as);
+          } else if constexpr (Op == kOpAdd) {
+            rb = SaturateLanes(MulLanes(sRB, as) + dRB);
+            g = MulLanes(sG, as) + dG;
+            g = g > 255 ? 255 : g;
+          } else {
+            rb = MulLanes(dRB, 255 - as);
+            g = MulLanes(dG, 255 - as);
+          }
+          if constexpr (Wide) {
+            out[i] = rb | g << 8;
+          } else {
+            out[i] = static_cast<uint16_t>((rb >> 8 & 0xF800) | (g << 3 & 0x07E0) | (rb >> 3 & 0x001F));
+          }
+        }
+        return;
+      }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
+      const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
+      const uint32_t src = white ? t & 0xFFFFFFu
+                                 : Mul255((t >> 16) & 255, dr) << 16 | Mul255((t >> 8) & 255, dg) << 8 |
+                                       Mul255(t & 255, db);
+      const uint32_t dst = Op == kOpOpaque ? 0 : ReadTarget<Wide>(row, x + i);
+      WriteTarget<Wide>(row, x + i, BlendPacked<Op>(src, as, dst, fs, fd));
+    }
+    return;
+  }
   // Diffuse channels a, r, g, b in 16.16, stepped along the span and kept in
   // 0..255 by clamping the two ends (the values are linear between them).
   int32_t c[4], step[4];
   for (int32_t k = 0; k < 4; ++k) {
-    if (s.constantColour) {
-      c[k] = static_cast<int32_t>((s.flatColour >> (24 - 8 * k)) & 255) << 16;
-      step[k] = 0;
-      continue;
-    }
     double a = s.colour[k].At(x, y), b = a + s.colour[k].dx * (n - 1);
     a = std::clamp(a, 0.0, 255.0);
     b = std::clamp(b, 0.0, 255.0);
     c[k] = static_cast<int32_t>(a * 65536.0);
     step[k] = n > 1 ? static_cast<int32_t>((b - a) * 65536.0 / (n - 1)) : 0;
   }
+  int32_t ca = c[0], cr = c[1], cg = c[2], cb = c[3];
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
-    const uint32_t da = static_cast<uint32_t>(c[0] >> 16), dr = static_cast<uint32_t>(c[1] >> 16),
-                   dg = static_cast<uint32_t>(c[2] >> 16), db = static_cast<uint32_t>(c[3] >> 16);
-    for (int32_t k = 0; k < 4; ++k) c[k] += step[k];
+    const uint32_t da = static_cast<uint32_t>(ca >> 16), dr = static_cast<uint32_t>(cr >> 16),
+                   dg = static_cast<uint32_t>(cg >> 16), db = static_cast<uint32_t>(cb >> 16);
+    ca += step[0], cr += step[1], cg += step[2], cb += step[3];
     const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
-    const uint32_t sr = Mul255((t >> 16) & 255, dr), sg = Mul255((t >> 8) & 255, dg), sb = Mul255(t & 255, db);
-    uint32_t cr = 0, cg = 0, cb = 0;
-    if constexpr (Op != kOpOpaque) {
-      if constexpr (Wide) {
-        uint32_t p;
-        std::memcpy(&p, row + (x + i) * 4, 4);
-        cr = (p >> 16) & 255, cg = (p >> 8) & 255, cb = p & 255;
-      } else {
-        uint16_t p;
-        std::memcpy(&p, row + (x + i) * 2, 2);
-        cr = Expand5(p >> 11), cg = Expand6((p >> 5) & 63), cb = Expand5(p & 31);
-      }
-    }
-    const uint32_t r = BlendChannel<Op>(sr, as, cr, fs, fd), g = BlendChannel<Op>(sg, as, cg, fs, fd),
-                   b = BlendChannel<Op>(sb, as, cb, fs, fd);
-    if constexpr (Wide) {
-      const uint32_t p = r << 16 | g << 8 | b;
-      std::memcpy(row + (x + i) * 4, &p, 4);
-    } else {
-      const uint16_t p = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-      std::memcpy(row + (x + i) * 2, &p, 2);
-    }
+    const uint32_t src = Mul255((t >> 16) & 255, dr) << 16 | Mul255((t >> 8) & 255, dg) << 8 | Mul255(t & 255, db);
+    const uint32_t dst = Op == kOpOpaque ? 0 : ReadTarget<Wide>(row, x + i);
+    WriteTarget<Wide>(row, x + i, BlendPacked<Op>(src, as, dst, fs, fd));
   }
 }
 
@@ -446,10 +611,14 @@ void DrawTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const P
   const double firstRow = std::max<double>(std::ceil(y0), clip.top);
   const double endRow = std::min<double>(std::ceil(y2), clip.bottom);
   uint32_t texBuffer[kChunk];
+  // Edge slopes (x per row); a horizontal edge is never walked.
+  const double longSlope = (x2 - x0) / (y2 - y0);
+  const double upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0;
+  const double lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0;
   for (double yy = firstRow; yy < endRow; yy += 1.0) {
     const int32_t y = static_cast<int32_t>(yy);
-    const double xl = x0 + (yy - y0) * (x2 - x0) / (y2 - y0);
-    const double xs = yy < y1 ? x0 + (yy - y0) * (x1 - x0) / (y1 - y0) : x1 + (yy - y1) * (x2 - x1) / (y2 - y1);
+    const double xl = x0 + (yy - y0) * longSlope;
+    const double xs = yy < y1 ? x0 + (yy - y0) * upperSlope : x1 + (yy - y1) * lowerSlope;
     const double a = std::min(xl, xs), b = std::max(xl, xs);
     const double left = std::max<double>(std::ceil(a), clip.left);
     const double right = std::min<double>(std::ceil(b), clip.right);

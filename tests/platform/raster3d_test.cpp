@@ -213,6 +213,8 @@ const Case kCases[] = {
      false, false, kWhole, 0},
     {"alpha_point_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb8888, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 8, 6,
      64, 64, 0, 0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 0},
+    {"alpha_point_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 9, 7,
+     63, 61, 0, 0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 0},
     {"add_linear_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb1555, 2, kBlendSrcAlpha, kBlendOne, 10.5f, 3.25f,
      50, 40, 0, 0, 0, 1, 1, true, false, kWhole, 0},
     {"subtract_gouraud_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb4444, 1, kBlendZero, kBlendInvSrcAlpha, 4,

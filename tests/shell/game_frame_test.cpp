@@ -23,6 +23,8 @@
 #include "platform/input_devices.h"
 #include "platform/key_codes.h"
 #include "platform/window.h"
+#include "render3d/device3d.h"
+#include "render3d/render3d_state.h"
 #include "system/frame_driver.h"
 #include "system/frame_input.h"
 #include "system/frame_late.h"
@@ -314,6 +316,25 @@ TEST_F(StartupTest, TwoStartupFramesInitialiseAndResumeTheTemporarySaveScene) {
   EXPECT_EQ(FrameState, kFrameGame);
   EXPECT_EQ(SceneNumber, 3);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StartupTest, ThreeDIsOnWithTheDeviceUnlessNo3d) {
+  for (const char* args : {"-wm window", "-no3d"}) {
+    SCOPED_TRACE(args);
+    OpenScreen();
+    EXPECT_EQ(vo4D::HasDevice(), 1);  // the screen set-up starts the device
+    voSystem::SaveCommandLine(args, "korvel");
+    ReadCommandLineOptions();
+    StartupFrame();
+    const bool on = std::string(args) != "-no3d";
+    EXPECT_EQ(Draw3DOn, on);
+    EXPECT_EQ(TintFlat != -1, on);
+    EXPECT_EQ(vo4D::BeginScene(), 1);  // the probe closed its scene
+    vo4D::EndScene();
+    FakeDisplay::Close();
+    ResetEngineState();
+    FrameState = kFrameStartup;
+  }
 }
 
 TEST_F(StartupTest, OnlyNovsyncTurnsVsyncOffAndTheWorkObjectIsASquareOfTheLargerSide) {
