@@ -265,6 +265,8 @@ TEST_P(Draw3D, TextDrawsTheFormattedCells) {
   for (int32_t x0 : {20, 23})
     for (int32_t y = 0; y < 2; ++y)
       for (int32_t x = 0; x < 2; ++x) ASSERT_TRUE(Near(RgbAt(x0 + x, 10 + y), Channels(TexelRgb(14 + x, 4 + y))));
+  r.celsPerRow = 0;
+  EXPECT_TRUE(SameRect(DrawnBox(Pixel(0)), {0, 0, 0, 0}));
 }
 
 TEST_P(Draw3D, BlendedBackgroundsTileTheScreenThroughTheFlat) {
@@ -306,16 +308,8 @@ TEST_P(Draw3D, MapLayersDrawTheirTilesFromTheTexture) {
   SetSceneImages({0}, {0});  // in 3D the tile image is loaded as a texture only
   ImageInfoTable = {ImageInfo{texture_, 0, 0}};
   EventFlatTable = {0, flat};
-  constexpr int32_t kTile = 8;
-  constexpr uint8_t kCells[3][4] = {{1, 2, 0, 3}, {2, 0, 1, 1}, {3, 3, 3, 3}};
-  MapRecord map;
-  map.width = 4;
-  map.height = 3;
-  map.cells.assign(&kCells[0][0], &kCells[0][0] + 12);
-  map.tileSize = kTile;
-  map.tileImage = 0;
-  map.tilesPerRow = 2;
-  MapTable = {map};
+  constexpr int32_t kTile = kTestMapTile;
+  MapTable = {TestMap(0)};
   EventRecord& layer = Ev(1);
   layer.kind = kKindMapLayer;
   layer.cNowSt = kStateRunning;
@@ -327,7 +321,7 @@ TEST_P(Draw3D, MapLayersDrawTheirTilesFromTheTexture) {
   DrawMap3D(1, 0, 0, -1, -1, 0, 0, kW, kH);
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x) {
-      const int32_t c = x < 32 && y < 24 ? kCells[y / kTile][x / kTile] : 0;
+      const int32_t c = x < 32 && y < 24 ? kTestMapCells[y / kTile][x / kTile] : 0;
       const uint32_t want = c == 0 ? background : TexelRgb(kTile * (c % 2) + x % kTile, kTile * (c / 2) + y % kTile);
       ASSERT_TRUE(Near(RgbAt(x, y), Channels(want))) << x << ", " << y;
     }
