@@ -16,6 +16,12 @@ int32_t SceneImageObject(int32_t image, ImageCopy copy) {
   return slot;
 }
 
+int32_t SceneTextureObject(int32_t image) {
+  if (image < 0 || static_cast<size_t>(image) >= ImageInfoTable.size()) return 0;
+  const int32_t slot = ImageInfoTable[static_cast<size_t>(image)].texture;
+  return slot >= kFirstImageSlot && voDraw::ObjectSurface(slot) ? slot : 0;
+}
+
 bool SpriteSourceRect(const EventRecord& r, int32_t slot, PixelRect* out) {
   const Surface* s = voDraw::ObjectSurface(slot);
   if (!s) return false;

@@ -23,6 +23,9 @@ enum class ImageCopy : int32_t { First = 0, Second = 1 };
 // image of the scene or that copy holds no loaded surface.
 int32_t SceneImageObject(int32_t image, ImageCopy copy);
 
+// The texture object of scene image `image` (3D drawing); 0 when it has none.
+int32_t SceneTextureObject(int32_t image);
+
 // What most draw types start from.
 struct SpriteDraw {
   EventRecord* r;
@@ -58,6 +61,31 @@ inline int32_t DrawPosX(const EventRecord& r) { return TruncToInt32(r.dXdwpos); 
 inline int32_t DrawPosY(const EventRecord& r) { return TruncToInt32(r.dYdwpos); }
 // dBlend percent as a factor, in single precision; the blenders clamp it.
 inline float BlendLevel(const EventRecord& r) { return static_cast<float>(r.dBlend) * 0.01f; }
+
+// The digits of the number types: up to 10, the ones digit first.
+constexpr int32_t kMaxNumberDigits = 10;
+constexpr int32_t kMinusCel = 10;
+// |v| in unsigned arithmetic: INT32_MIN has no positive int32.
+inline uint32_t AbsoluteValue(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v); }
+// Digit j (1 = ones) of a.
+inline uint32_t NumberDigit(uint32_t a, int32_t j) {
+  constexpr uint32_t kPowersOfTen[kMaxNumberDigits] = {1,      10,      100,      1000,      10000,
+                                                       100000, 1000000, 10000000, 100000000, 1000000000};
+  return (a / kPowersOfTen[j - 1]) % 10;
+}
+// 10 digits, fewer while the highest is 0; 0 itself has one.
+inline int32_t NumberDigitCount(uint32_t a) {
+  int32_t n = kMaxNumberDigits;
+  while (n > 1 && NumberDigit(a, n) == 0) --n;
+  return n;
+}
+
+// drawText as a format of the text types: its twelfth byte is forced to NUL
+// (written back).
+inline const char* DrawTextFormat(EventRecord& r) {
+  r.drawText[sizeof r.drawText - 1] = '\0';
+  return r.drawText;
+}
 
 inline bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 // A rectangle from 64-bit corners; false when a corner leaves the int32 range

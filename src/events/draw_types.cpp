@@ -1,12 +1,12 @@
 #include "events/draw_types.h"
 
 #include "common/do_nothing.h"
-
+#include "system/system_state.h"
 
 namespace {
 
 // The entries common to both sets; the depth-dependent ones are filled by the
-// setters. The 3D types (35, 36, 41-48) stay DoNothing here.
+// setters. The 3D types (35, 36, 41-48) stay DoNothing while 3D is off.
 void FillCommonEntries() {
   for (DrawTypeHandler& h : DrawTypeTable) h = DoNothing;
   DrawTypeTable[0] = DrawNormal;
@@ -31,6 +31,17 @@ void FillCommonEntries() {
   DrawTypeTable[38] = DrawEventText;
   DrawTypeTable[39] = DrawNormal;
   DrawTypeTable[40] = DoNothing;
+  if (!Draw3DOn) return;
+  DrawTypeTable[35] = DrawSprite3DAlpha;
+  DrawTypeTable[36] = DrawSprite3DAddSub;
+  DrawTypeTable[41] = DrawSprite3DMultiply;
+  DrawTypeTable[42] = DrawNumber3DAlpha;
+  DrawTypeTable[43] = DrawNumber3DAdd;
+  DrawTypeTable[44] = DrawFreeQuad3DAlpha;
+  DrawTypeTable[45] = DrawFreeQuad3DAdd;
+  DrawTypeTable[46] = DrawText3DAlpha;
+  DrawTypeTable[47] = DrawText3DAdd;
+  DrawTypeTable[48] = DrawSprite3DBright;
 }
 
 }  // namespace

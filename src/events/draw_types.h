@@ -12,6 +12,7 @@
 
 void SetDrawTypeTable16();
 void SetDrawTypeTable32();
+// The 3D types are filled only while 3D drawing is on (Draw3DOn), else DoNothing.
 // 32 selects the 32-bit set, any other depth the 16-bit set.
 void SetDrawTypeTable(int32_t colorDepth);
 
@@ -85,3 +86,15 @@ void DrawWipe(int32_t e);
 void DrawMarker16(int32_t e);
 void DrawMarker32(int32_t e);
 void DrawEventText(int32_t e);
+
+// Through the event's own flat, with 3D drawing on (35, 36, 41-48).
+void DrawSprite3DAlpha(int32_t e);
+void DrawSprite3DAddSub(int32_t e);
+void DrawSprite3DMultiply(int32_t e);
+void DrawNumber3DAlpha(int32_t e);
+void DrawNumber3DAdd(int32_t e);
+void DrawFreeQuad3DAlpha(int32_t e);
+void DrawFreeQuad3DAdd(int32_t e);
+void DrawText3DAlpha(int32_t e);
+void DrawText3DAdd(int32_t e);
+void DrawSprite3DBright(int32_t e);

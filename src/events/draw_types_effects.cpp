@@ -11,7 +11,7 @@
 #include "events/draw_type_support.h"
 #include "events/draw_types.h"
 #include "events/event_table.h"
-#include "gamedata/gamedata_state.h"
+#include "gamedata/scene_resources.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/tiled_background3d.h"
@@ -91,31 +91,25 @@ namespace {
 
 enum class Background { Wave, Noise, Alpha, AddLevel };
 
-// The event's flat, 0 for none.
-int32_t FlatOfEvent(int32_t e) {
-  return e >= 0 && static_cast<size_t>(e) < EventFlatTable.size() ? EventFlatTable[static_cast<size_t>(e)] : 0;
+// The blended backgrounds of an event with a flat (3D): the tiles drawn
+// straight onto the screen through the flat, alpha (mode 2) or added (mode 3).
+bool DrawBackground3D(int32_t e, EventRecord& r, const PixelRect& src, Background kind) {
+  const int32_t flat = EventFlat(e);
+  if (flat == 0 || (kind != Background::Alpha && kind != Background::AddLevel)) return false;
+  vo4D::SetBlendMode(kind == Background::Alpha ? 2 : 3);
+  vo4D::Flat::SetAlpha(flat, BlendLevel(r));
+  DrawTiledBackground3D(static_cast<float>(r.dWaveWt), static_cast<float>(r.dWaveSz), r.dXdwpos, r.dYdwpos, flat,
+                        src.left, src.top, src.right, src.bottom, &r.trailSXsiz, &r.trailSYsiz, r.dWaveSp);
+  return true;
 }
 
-// The blended backgrounds of an event with a flat tile the screen in 3D (blend
-// mode 2 or 3); the others fill the work object in software and draw it.
 template <typename Set, Background kind>
 void DrawBackground(int32_t e) {
   SpriteDraw d;
   if (!PrepareSpriteDraw(e, ImageCopy::First, &d)) return;
   EventRecord& r = *d.r;
   if (!FitsGameSize(r)) return;
-  if constexpr (kind == Background::Alpha || kind == Background::AddLevel) {
-    const int32_t flat = FlatOfEvent(e);
-    if (flat != 0) {
-      vo4D::SetBlendMode(kind == Background::Alpha ? 2 : 3);
-      vo4D::Flat::SetAlpha(flat, BlendLevel(r));
-      // dTilXSp, dTilYSp and cTexRev share the fields of dWaveWt, dWaveSz and dWaveSp.
-      DrawTiledBackground3D(static_cast<float>(r.dWaveWt), static_cast<float>(r.dWaveSz), r.dXdwpos, r.dYdwpos, flat,
-                            d.src.left, d.src.top, d.src.right, d.src.bottom, &r.trailSXsiz, &r.trailSYsiz,
-                            r.dWaveSp);
-      return;
-    }
-  }
+  if (DrawBackground3D(e, r, d.src, kind)) return;
   Surface* work = voDraw::ObjectSurface(WorkObject);
   if (!work) return;
 

@@ -20,12 +20,6 @@ constexpr int32_t kCyan = 0xFFFF00;
 constexpr int32_t kClipSkip = 1;  // lines skip the pixels outside the clip
 constexpr size_t kTextSize = kBitmapTextLimit + 1;
 
-// drawText as a format: its twelfth byte is forced to NUL (written back).
-const char* DrawTextFormat(EventRecord& r) {
-  r.drawText[sizeof r.drawText - 1] = '\0';
-  return r.drawText;
-}
-
 // An axis-parallel line from 64-bit corners. Its ends are brought to one
 // pixel outside the clip, which fits them in the line's 32-bit corners and
 // leaves the same pixels drawn.

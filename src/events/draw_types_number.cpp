@@ -8,20 +8,6 @@
 
 namespace {
 
-constexpr int32_t kMaxDigits = 10;
-constexpr int32_t kMinusCel = 10;
-constexpr uint32_t kPowersOfTen[kMaxDigits] = {1,      10,      100,      1000,      10000,
-                                               100000, 1000000, 10000000, 100000000, 1000000000};
-
-uint32_t Digit(uint32_t a, int32_t j) { return (a / kPowersOfTen[j - 1]) % 10; }
-
-// 10 digits, fewer while the highest is 0; 0 itself has one.
-int32_t DigitCount(uint32_t a) {
-  int32_t n = kMaxDigits;
-  while (n > 1 && Digit(a, n) == 0) --n;
-  return n;
-}
-
 enum class Blend { Keyed, Alpha, AddLevel };
 
 template <typename Set, Blend kind>
@@ -50,10 +36,9 @@ void DrawNumberWith(int32_t e) {
   const int32_t slot = SceneImageObject(r->dBMPID, ImageCopy::First);
   if (slot == 0) return;
   const int32_t v = r->l[0];
-  // |v| in unsigned arithmetic: INT32_MIN has no positive int32.
-  const uint32_t a = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  const int32_t n = DigitCount(a);
-  for (int32_t j = 1; j <= n; ++j) DrawCel<Set, kind>(*r, slot, static_cast<int32_t>(Digit(a, j)), j);
+  const uint32_t a = AbsoluteValue(v);
+  const int32_t n = NumberDigitCount(a);
+  for (int32_t j = 1; j <= n; ++j) DrawCel<Set, kind>(*r, slot, static_cast<int32_t>(NumberDigit(a, j)), j);
   if (v < 0) DrawCel<Set, kind>(*r, slot, kMinusCel, n + 1);
 }
 

@@ -45,9 +45,10 @@ void DrawMap3D(int32_t e, int32_t offX, int32_t offY, int64_t firstCol, int64_t 
   const EventRecord* layer = FindEventOrSpare(e);
   if (!layer || !(layer->dZoom > 0.0f)) return;
   const MapRecord* map = DrawableMap(layer->b[0]);
-  const Surface* image = voDraw::ObjectSurface(SceneImageObject(map ? map->tileImage : -1, ImageCopy::First));
+  // In 3D the tile image is loaded as a texture only.
+  const Surface* image = voDraw::ObjectSurface(SceneTextureObject(map ? map->tileImage : -1));
   if (!map || !image) return;
-  const int32_t flat = static_cast<size_t>(e) < EventFlatTable.size() ? EventFlatTable[static_cast<size_t>(e)] : 0;
+  const int32_t flat = EventFlat(e);
 
   // Linear filters sample half a texel in, and zoomed tiles are inset so
   // that neighbouring tiles do not bleed into one another.
@@ -65,6 +66,7 @@ void DrawMap3D(int32_t e, int32_t offX, int32_t offY, int64_t firstCol, int64_t 
     if (!unzoomed) inset = -0.9f;
   }
   vo4D::SetTextureFilter(minFilterMode, magFilterMode);
+  if (flat == 0) return;  // the tile image has no texture
   vo4D::SetBlendMode(layer->dDrawFn == 5 ? 3 : 2);
   vo4D::Flat::SetAlpha(flat, static_cast<float>(static_cast<double>(layer->dBlend) * 0.01));
 

@@ -492,8 +492,8 @@ struct Depth32 {
 
 }  // namespace
 
-// The template sprites draw through the draw types of the depth in use; the
-// 3D draw types show their 2D form until the 3D device exists.
+// The template sprites draw through the draw types of the depth in use, and
+// through the 3D draw types when 3D drawing is on.
 void DrawParticleKind16(int32_t owner, int32_t slot, int32_t style) {
   Renderer<TemplateSprites<false, false>>(owner, slot, style);
 }

@@ -11,6 +11,7 @@
 #include "draw/raster_effects.h"
 #include "draw/screen.h"
 #include "draw/sys_text.h"
+#include "events/draw_type_support.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
 #include "scene/event_file.h"
@@ -265,28 +266,18 @@ void CreateEventFlats() {
   if (!Draw3DOn) return;
   int32_t count = EventCount();
   EventFlatTable.assign(static_cast<size_t>(count), 0);
-  auto TextureOf = [](int32_t image) {
-    if (image < 0 || image >= static_cast<int32_t>(ImageInfoTable.size())) return 0;
-    return ImageInfoTable[static_cast<size_t>(image)].texture;
-  };
+  // An event whose image (or map tile image) has no texture gets no flat.
   for (int32_t i = 0; i < count; ++i) {
     const EventRecord& r = Ev(i);
-    int32_t& flat = EventFlatTable[static_cast<size_t>(i)];
+    int32_t texture = 0;
     if (r.kind == kKindSprite) {
-      int32_t dt = r.dDrawFn;
-      if (dt == 27 || dt == 28) {
-        int32_t texture = TextureOf(r.dBMPID);
-        if (texture != 0) flat = vo4D::Flat::Load(texture);
-      } else if (dt == 35 || dt == 36 || (dt >= 41 && dt <= 48)) {
-        // An image without texture gets no flat.
-        int32_t texture = TextureOf(r.dBMPID);
-        if (texture != 0) flat = vo4D::Flat::Load(texture);
-      }
+      const int32_t dt = r.dDrawFn;
+      if (dt == 27 || dt == 28 || dt == 35 || dt == 36 || (dt >= 41 && dt <= 48)) texture = SceneTextureObject(r.dBMPID);
     } else if (r.kind == kKindMapLayer && (r.dDrawFn == 4 || r.dDrawFn == 5)) {
       const MapRecord* map = MapOfLayer(r);
-      int32_t texture = map ? TextureOf(map->tileImage) : 0;
-      if (texture != 0) flat = vo4D::Flat::Load(texture);
+      if (map) texture = SceneTextureObject(map->tileImage);
     }
+    if (texture != 0) EventFlatTable[static_cast<size_t>(i)] = vo4D::Flat::Load(texture);
   }
 }
 

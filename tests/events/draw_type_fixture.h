@@ -19,6 +19,7 @@
 #include "events/draw_types.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
+#include "gamedata/scene_resources.h"
 #include "scene/scene_loader.h"
 #include "system/system_state.h"
 
@@ -41,6 +42,22 @@ inline PixelRect ChangedBox(const Surface* before, const Surface* after) {
 inline std::string RectText(const PixelRect& r) {
   return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
          std::to_string(r.bottom) + ")";
+}
+
+// A 4 x 3 map of 8-pixel tiles of scene image 0, two tiles to a row of the
+// tile image; cells outside the map read `border`.
+constexpr int32_t kTestMapTile = 8;
+constexpr uint8_t kTestMapCells[3][4] = {{1, 2, 0, 3}, {2, 0, 1, 1}, {3, 3, 3, 3}};
+inline MapRecord TestMap(uint8_t border) {
+  MapRecord map;
+  map.width = 4;
+  map.height = 3;
+  map.cells.assign(&kTestMapCells[0][0], &kTestMapCells[0][0] + 12);
+  map.tileSize = kTestMapTile;
+  map.tileImage = 0;
+  map.tilesPerRow = 2;
+  map.borderCell = border;
+  return map;
 }
 
 class DrawTypeTest : public ImageTest, public ::testing::WithParamInterface<int32_t> {

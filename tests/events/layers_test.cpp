@@ -205,10 +205,10 @@ TEST_P(Layers, ALayerClipsItsMembersWithinTheViewOnlyWhileItDraws) {
 // the colour key), border cell 2.
 class MapLayers : public Layers {
  protected:
-  static constexpr int32_t kTile = 8;
+  static constexpr int32_t kTile = kTestMapTile;
   static constexpr int32_t kMap = 1;
   static constexpr uint32_t kBackground = 0x00203040;
-  static constexpr uint8_t kCells[3][4] = {{1, 2, 0, 3}, {2, 0, 1, 1}, {3, 3, 3, 3}};
+  static constexpr const uint8_t (&kCells)[3][4] = kTestMapCells;
 
   void SetUp() override {
     Layers::SetUp();
@@ -217,16 +217,8 @@ class MapLayers : public Layers {
       return x % kTile == 0 && y % kTile == 0 && tile == 1 ? Pixel(0) : TileColour(tile);
     });
     SetSceneImages({image}, {image});
-    MapRecord map;
-    map.width = 4;
-    map.height = 3;
-    map.cells.assign(&kCells[0][0], &kCells[0][0] + 12);
-    map.tileSize = kTile;
-    map.tileImage = 0;
-    map.tilesPerRow = 2;
-    map.borderCell = 2;
     MapTable.assign(2, MapRecord{});
-    MapTable[kMap] = map;
+    MapTable[kMap] = TestMap(2);
     EventRecord& layer = Running(1, kKindMapLayer, 0);
     layer.b[0] = kMap;
   }
