@@ -12,8 +12,10 @@
 // tops the tower, blended, rotated and zoomed orbs float over the ledge, and
 // a debug marker of lines and an ellipse rides on the ship; in screen space
 // over the world stay a seconds counter in digit cels and a status text in
-// an image font. The run is recorded from the start; Space saves the
-// recording and replays it from the starting position.
+// an image font. A message window at the bottom types a Japanese greeting,
+// turns its page on C and asks a choice answered with the arrow keys and C.
+// The run is recorded from the start; Space saves the recording and replays
+// it from the starting position.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,7 @@
 
 #include "events/paths.h"
 #include "sample_images.h"
+#include "sample_message.h"
 #include "script/vm/opcodes.h"
 #include "support/game_data_writer.h"
 
@@ -77,6 +80,7 @@ constexpr int32_t kImageBackground = 0;
 constexpr int32_t kImageSprites = 1;
 constexpr int32_t kImageFont = 2;
 constexpr int32_t kImageTiles = 3;
+constexpr int32_t kImageWindow = 4;  // its panel is image 5
 constexpr int32_t kMapStage = 0;
 
 // Layer ids: the background is drawn first, the world over the map.
@@ -94,27 +98,29 @@ constexpr int32_t kCounter = 0;
 constexpr int32_t kRecordingText = 1;
 constexpr int32_t kReplayingText = 2;
 constexpr int32_t kDigits = 3;
-constexpr int32_t kPassCount = 4;
+constexpr int32_t kMessageWindow = 4;
+constexpr int32_t kChoiceCursor = 5;
+constexpr int32_t kPassCount = 6;
 
-constexpr int32_t kBackground = 4;
-constexpr int32_t kBackgroundLayer = 5;
-constexpr int32_t kRecorder = 6;
-constexpr int32_t kMapLayer = 7;
-constexpr int32_t kFlag = 8;
-constexpr int32_t kOrb = 9;
-constexpr int32_t kHalfOrb = 10;
-constexpr int32_t kAddOrb = 11;
-constexpr int32_t kAlphaOrb = 12;
-constexpr int32_t kShip = 13;
-constexpr int32_t kMarker = 14;
-constexpr int32_t kFirstCrate = 15;
-constexpr int32_t kLastCrate = 16;
-constexpr int32_t kEnemy = 17;
-constexpr int32_t kFirstBullet = 18;
-constexpr int32_t kLastBullet = 27;
-constexpr int32_t kWorldLayer = 28;
+constexpr int32_t kBackground = 6;
+constexpr int32_t kBackgroundLayer = 7;
+constexpr int32_t kRecorder = 8;
+constexpr int32_t kMapLayer = 9;
+constexpr int32_t kFlag = 10;
+constexpr int32_t kOrb = 11;
+constexpr int32_t kHalfOrb = 12;
+constexpr int32_t kAddOrb = 13;
+constexpr int32_t kAlphaOrb = 14;
+constexpr int32_t kShip = 15;
+constexpr int32_t kMarker = 16;
+constexpr int32_t kFirstCrate = 17;
+constexpr int32_t kLastCrate = 18;
+constexpr int32_t kEnemy = 19;
+constexpr int32_t kFirstBullet = 20;
+constexpr int32_t kLastBullet = 29;
+constexpr int32_t kWorldLayer = 30;
 constexpr int32_t kLayerCount = kWorldLayer - kBackground + 1;
-constexpr int32_t kEnemyPath = 29;  // the first record behind the fixed slots
+constexpr int32_t kEnemyPath = 31;  // the first record behind the fixed slots
 
 constexpr int32_t kShipStartX = 48;
 constexpr int32_t kShipStartY = 120;
@@ -136,6 +142,9 @@ std::vector<uint8_t> SceneFile() {
       .Image(1, "sprites.png")
       .Image(1, "font.png")
       .Image(1, "tiles.png")
+      .Image(1, "window.bmp")
+      .Image(1, "window.bmp")
+      .Text(1, "message.txt")
       .Map(1, "stage1.map")
       .EventFile(1, "stage1.evt");
   return scene.Bytes();
@@ -449,6 +458,11 @@ std::vector<uint8_t> Stage1() {
   digits.dGapSz = 0;
   put(kDigits, digits, &seconds);
 
+  constexpr int32_t kWindowX = (kWidth - kMessageWidth) / 2, kWindowY = kHeight - kMessageHeight - 4;
+  const ScriptWriter message = MessageWindowScript(kMessageWindow, kChoiceCursor, kWindowX, kWindowY);
+  put(kMessageWindow, MessageWindowEvent(kImageWindow, kWindowX, kWindowY), &message);
+  put(kChoiceCursor, ChoiceCursorEvent(kImageSprites, kBulletCel), nullptr);
+
   // --- Layer range: background, map and world ---
   EventRecord background = Sprite(kDrawOpaque, kImageBackground, {0, 0, kWidth, kHeight}, 0, 0, kMoveScriptOnly);
   background.dLayer = kLayerBackground;
@@ -540,7 +554,9 @@ int main(int argc, char** argv) {
                        WriteFile(folder / "back.bmp", BackgroundBmp(kWidth, kHeight)) &&
                        WriteFile(folder / "sprites.png", SpriteSheetPng()) &&
                        WriteFile(folder / "font.png", FontSheetPng()) &&
-                       WriteFile(folder / "tiles.png", TileSheetPng());
+                       WriteFile(folder / "tiles.png", TileSheetPng()) &&
+                       WriteFile(folder / "window.bmp", MessagePanelBmp()) &&
+                       WriteFile(folder / "message.txt", MessageTextFile());
   if (!written) {
     std::fprintf(stderr, "korvel_sample_writer: cannot write into %s\n", folder.c_str());
     return 1;

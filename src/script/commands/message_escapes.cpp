@@ -236,9 +236,6 @@ constexpr GlyphStyle kStyles[kGlyphStyles] = {
 
 }  // namespace
 
-int32_t MessageBlock::Get(int32_t k) const { return IntVar(e, base + k); }
-void MessageBlock::Set(int32_t k, int64_t v) const { SetVar(e, base + k, static_cast<float>(v)); }
-
 void NewMessageLine(MessageStep& s) {
   s.cursorX = s.hitX1;
   s.cursorY += s.pitch;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "script/commands/text_support.h"
+
 // Offsets of the MessageBlock: 61 variables of the event from a base slot B.
 enum : int32_t {
   kMsgState = 0,
@@ -41,13 +43,8 @@ constexpr int32_t kMsgChoices = 10;
 enum : int32_t { kMsgRestart = -1, kMsgTyping = 0, kMsgPageEnd = 1, kMsgStopped = 2, kMsgTextEnd = 3, kMsgChoosing = 4 };
 enum : int32_t { kSizeNormal = 0, kSizeLarge = 1, kSizeSmall = 2 };
 
-// The block of event e at base slot `base`, through the variable getters and setters.
-struct MessageBlock {
-  int32_t e;
-  int64_t base;
-  int32_t Get(int32_t k) const;
-  void Set(int32_t k, int64_t v) const;
-};
+// The block of event e at base slot `base`.
+using MessageBlock = VariableBlock;
 
 // One typing step: the page from its start, the byte being read, the cursor
 // and the settings as escapes change them.

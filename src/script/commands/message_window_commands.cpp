@@ -265,31 +265,19 @@ void RunMessageWindow(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
 }
 
 void SetMessageLayout(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  const MessageBlock b{e, a1};
-  b.Set(kMsgStep, a2);
-  b.Set(kMsgLineGap, a3);
-  b.Set(kMsgBackground, a4);
+  MessageBlock{e, a1}.SetThree(kMsgStep, kMsgLineGap, kMsgBackground, a2, a3, a4);
 }
 
 void SetMessageSizesAndStyle(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  const MessageBlock b{e, a1};
-  b.Set(kMsgLargeSize, a2);
-  b.Set(kMsgSmallSize, a3);
-  b.Set(kMsgStyle, a4);
+  MessageBlock{e, a1}.SetThree(kMsgLargeSize, kMsgSmallSize, kMsgStyle, a2, a3, a4);
 }
 
 void SetMessageScrolling(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  const MessageBlock b{e, a1};
-  b.Set(kMsgScrollStep, a2);
-  b.Set(kMsgOverflow, a3);
-  b.Set(kMsgInterval, a4);
+  MessageBlock{e, a1}.SetThree(kMsgScrollStep, kMsgOverflow, kMsgInterval, a2, a3, a4);
 }
 
 void SetMessageShadowColor(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  const MessageBlock b{e, a1};
-  b.Set(kMsgShadowRed, a2);
-  b.Set(kMsgShadowRed + 1, a3);
-  b.Set(kMsgShadowRed + 2, a4);
+  MessageBlock{e, a1}.SetThree(kMsgShadowRed, kMsgShadowRed + 1, kMsgShadowRed + 2, a2, a3, a4);
 }
 
 // The block of event `other` (0 or less: the executing event) at base `base`.

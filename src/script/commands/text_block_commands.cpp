@@ -51,12 +51,7 @@ constexpr int32_t kLastVariable = 679;
 constexpr int32_t kShadowColor = 0x101010;
 constexpr char kPageMarker[] = "\x81\xA5";  // ▼
 
-struct Block {
-  int32_t e;
-  int64_t base;
-  int32_t Get(int32_t k) const { return IntVar(e, base + k); }
-  void Set(int32_t k, int64_t v) const { SetVar(e, base + k, static_cast<float>(v)); }
-};
+using Block = VariableBlock;
 
 struct Style {
   int32_t font, size, angle, bold, italic, underline, color, alignment;
@@ -223,17 +218,11 @@ void SetTextFont(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 }
 
 void SetTextColor(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  const Block b{e, a1};
-  b.Set(kRed, a2);
-  b.Set(kGreen, a3);
-  b.Set(kBlue, a4);
+  Block{e, a1}.SetThree(kRed, kGreen, kBlue, a2, a3, a4);
 }
 
 void SetTextLayout(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  const Block b{e, a1};
-  b.Set(kAngle, a2);
-  b.Set(kAlignment, a3);
-  b.Set(kMarker, a4);
+  Block{e, a1}.SetThree(kAngle, kAlignment, kMarker, a2, a3, a4);
 }
 
 }  // namespace

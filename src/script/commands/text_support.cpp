@@ -7,6 +7,7 @@
 #include "draw/image_objects.h"
 #include "gamedata/scene_resources.h"
 #include "gamedata/scene_table.h"
+#include "script/vm/command_args.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ bool SceneRecordName(int32_t index, char (&out)[kSceneValueSize + 1]) {
 }
 
 }  // namespace
+
+int32_t VariableBlock::Get(int32_t k) const { return IntVar(e, base + k); }
+void VariableBlock::Set(int32_t k, int64_t v) const { SetVar(e, base + k, static_cast<float>(v)); }
 
 int32_t LoadSecondImageCopy(int32_t image) {
   const size_t images = ImageInfoTable.size();

@@ -17,5 +17,18 @@ void CreateNumberedFont(int32_t font, int32_t height, int32_t angle, int32_t bol
 inline int32_t ChannelsToColorRef(int32_t red, int32_t green, int32_t blue) {
   return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
+// Consecutive script variables of event e from a base slot (a text or message
+// block), read as integers and written through the variable setters.
+struct VariableBlock {
+  int32_t e;
+  int64_t base;
+  int32_t Get(int32_t k) const;
+  void Set(int32_t k, int64_t v) const;
+  // The block commands' form: three offsets given a2, a3 and a4.
+  void SetThree(int32_t k2, int32_t k3, int32_t k4, int32_t a2, int32_t a3, int32_t a4) const {
+    Set(k2, a2), Set(k3, a3), Set(k4, a4);
+  }
+};
+
 // A box edge or cursor from script values, saturated to the int32 range.
 inline int32_t SaturateToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
