@@ -12,11 +12,13 @@
 // tops the tower, blended, rotated and zoomed orbs float over the ledge, and
 // a debug marker of lines and an ellipse rides on the ship; in screen space
 // over the world stay a seconds counter in digit cels and a status text in
-// an image font. A looping Ogg tune plays from the start; C switches between
+// an image font. A looping Ogg tune plays from the start; M switches between
 // it and a looping MIDI tune ("music1.mid"). Firing plays a laser blip and a
 // hit on the enemy a thud, both scene WAV sounds. All sounds are synthesised
-// by the writer (sample_sounds.cpp). The run is recorded from the start;
-// Space saves the recording and replays it from the starting position.
+// by the writer (sample_sounds.cpp). A message window at the bottom types a
+// Japanese greeting, turns its page on C and asks a choice answered with the
+// arrow keys and C. The run is recorded from the start; Space saves the
+// recording and replays it from the starting position.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +28,7 @@
 
 #include "events/paths.h"
 #include "sample_images.h"
+#include "sample_message.h"
 #include "sample_sounds.h"
 #include "script/vm/opcodes.h"
 #include "support/game_data_writer.h"
@@ -59,7 +62,6 @@ constexpr int32_t kVarReplaying = 501;  // g1
 constexpr int32_t kVarSpaceTrigger = 664;
 constexpr int32_t kVarZTrigger = 666;
 constexpr int32_t kVarXTrigger = 667;
-constexpr int32_t kVarCTrigger = 668;
 
 // Move types and draw types.
 constexpr int32_t kMoveScripted = 1;
@@ -82,6 +84,7 @@ constexpr int32_t kImageBackground = 0;
 constexpr int32_t kImageSprites = 1;
 constexpr int32_t kImageFont = 2;
 constexpr int32_t kImageTiles = 3;
+constexpr int32_t kImageWindow = 4;  // its panel is image 5
 constexpr int32_t kMapStage = 0;
 
 // Scene sounds and audio items in file order; the MIDI tune's number.
@@ -106,27 +109,29 @@ constexpr int32_t kRecordingText = 1;
 constexpr int32_t kReplayingText = 2;
 constexpr int32_t kDigits = 3;
 constexpr int32_t kMusic = 4;
-constexpr int32_t kPassCount = 5;
+constexpr int32_t kMessageWindow = 5;
+constexpr int32_t kChoiceCursor = 6;
+constexpr int32_t kPassCount = 7;
 
-constexpr int32_t kBackground = 5;
-constexpr int32_t kBackgroundLayer = 6;
-constexpr int32_t kRecorder = 7;
-constexpr int32_t kMapLayer = 8;
-constexpr int32_t kFlag = 9;
-constexpr int32_t kOrb = 10;
-constexpr int32_t kHalfOrb = 11;
-constexpr int32_t kAddOrb = 12;
-constexpr int32_t kAlphaOrb = 13;
-constexpr int32_t kShip = 14;
-constexpr int32_t kMarker = 15;
-constexpr int32_t kFirstCrate = 16;
-constexpr int32_t kLastCrate = 17;
-constexpr int32_t kEnemy = 18;
-constexpr int32_t kFirstBullet = 19;
-constexpr int32_t kLastBullet = 28;
-constexpr int32_t kWorldLayer = 29;
+constexpr int32_t kBackground = 7;
+constexpr int32_t kBackgroundLayer = 8;
+constexpr int32_t kRecorder = 9;
+constexpr int32_t kMapLayer = 10;
+constexpr int32_t kFlag = 11;
+constexpr int32_t kOrb = 12;
+constexpr int32_t kHalfOrb = 13;
+constexpr int32_t kAddOrb = 14;
+constexpr int32_t kAlphaOrb = 15;
+constexpr int32_t kShip = 16;
+constexpr int32_t kMarker = 17;
+constexpr int32_t kFirstCrate = 18;
+constexpr int32_t kLastCrate = 19;
+constexpr int32_t kEnemy = 20;
+constexpr int32_t kFirstBullet = 21;
+constexpr int32_t kLastBullet = 30;
+constexpr int32_t kWorldLayer = 31;
 constexpr int32_t kLayerCount = kWorldLayer - kBackground + 1;
-constexpr int32_t kEnemyPath = 30;  // the first record behind the fixed slots
+constexpr int32_t kEnemyPath = 32;  // the first record behind the fixed slots
 
 constexpr int32_t kShipStartX = 48;
 constexpr int32_t kShipStartY = 120;
@@ -140,7 +145,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::vector<uint8_t> SceneFile() {
   SceneFileWriter scene;
   scene.Setting(kSettingWindowTitle,
-                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, C: music, Space: replay")
+                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, M: music, C: message, Space: replay")
       .Setting(kSettingGameWidth, kWidth)
       .Setting(kSettingGameHeight, kHeight)
       .Setting(kSettingStartMode, 2)
@@ -148,9 +153,12 @@ std::vector<uint8_t> SceneFile() {
       .Image(1, "sprites.png")
       .Image(1, "font.png")
       .Image(1, "tiles.png")
+      .Image(1, "window.bmp")
+      .Image(1, "window.bmp")
       .Sound(1, "laser.wav")
       .Sound(1, "thud.wav")
       .Audio(1, "music.ogg")
+      .Text(1, "message.txt")
       .Map(1, "stage1.map")
       .EventFile(1, "stage1.evt");
   return scene.Bytes();
@@ -258,26 +266,32 @@ ScriptWriter CounterScript() {
 }
 
 // b0 is 1 while the MIDI tune plays in place of the Ogg tune, which needs
-// its play line run every frame to keep streaming. C switches between them.
-// The Ogg tune is set to full volume at the start, which brings it under the
-// sound master like the effects (a loaded stream plays without the master).
+// its play line run every frame to keep streaming. M switches between them
+// (b1 remembers that M was down, so a held key switches once). The Ogg tune
+// is set to full volume at the start, which brings it under the sound master
+// like the effects (a loaded stream plays without the master).
 ScriptWriter MusicScript() {
+  constexpr int32_t kKeyM = 0x4D;
+  constexpr int32_t kVarB1 = kVarB0 + 1;
   return ScriptWriter()
-      .At(0, kOpBranchOnFirstRun, 13, 0)
-      .At(1, kOpIfTrue, kVarCTrigger, 5, 0)
-      .At(2, kOpIfTrue, kVarB0, 4, 0)
-      .At(3, kOpPlayAudioItem, kAudioMusic, 0, 1)
-      .At(4, kOpEndScript)
-      .At(5, kOpIfTrue, kVarB0, 10, 0)
+      .At(0, kOpBranchOnFirstRun, 16, 0)
+      .At(1, kOpIfKeyDown, kKeyM, 3, 20)
+      .At(3, kOpIfTrue, kVarB1, 22, 0)
+      .At(4, kOpSetVariable, kVarB1, 0, 100)
+      .At(5, kOpIfTrue, kVarB0, 11, 0)
       .At(6, kOpStopAudioItem, kAudioMusic)
       .At(7, kOpPlayMidiFile, kMidiTune, 0, 1)
       .At(8, kOpSetVariable, kVarB0, 0, 100)
       .At(9, kOpEndScript)
-      .At(10, kOpStopMidi)
-      .At(11, kOpSetVariable, kVarB0, 0, 0)
-      .At(12, kOpGoto, 3)
-      .At(13, kOpSetAudioItemVolume, kAudioMusic, 0, 10000, 0)
-      .At(14, kOpGoto, 1);
+      .At(11, kOpStopMidi)
+      .At(12, kOpSetVariable, kVarB0, 0, 0)
+      .At(13, kOpGoto, 22)
+      .At(16, kOpSetAudioItemVolume, kAudioMusic, 0, 10000, 0)
+      .At(17, kOpGoto, 1)
+      .At(20, kOpSetVariable, kVarB1, 0, 0)
+      .At(22, kOpIfTrue, kVarB0, 24, 0)
+      .At(23, kOpPlayAudioItem, kAudioMusic, 0, 1)
+      .At(24, kOpEndScript);
 }
 
 // Records the input from the start; Space saves the recording as record1.dat,
@@ -490,6 +504,11 @@ std::vector<uint8_t> Stage1() {
   put(kDigits, digits, &seconds);
   put(kMusic, Controller(), &music);
 
+  constexpr int32_t kWindowX = (kWidth - kMessageWidth) / 2, kWindowY = kHeight - kMessageHeight - 4;
+  const ScriptWriter message = MessageWindowScript(kMessageWindow, kChoiceCursor, kWindowX, kWindowY);
+  put(kMessageWindow, MessageWindowEvent(kImageWindow, kWindowX, kWindowY), &message);
+  put(kChoiceCursor, ChoiceCursorEvent(kImageSprites, kBulletCel), nullptr);
+
   // --- Layer range: background, map and world ---
   EventRecord background = Sprite(kDrawOpaque, kImageBackground, {0, 0, kWidth, kHeight}, 0, 0, kMoveScriptOnly);
   background.dLayer = kLayerBackground;
@@ -583,7 +602,9 @@ int main(int argc, char** argv) {
                        WriteFile(folder / "font.png", FontSheetPng()) &&
                        WriteFile(folder / "tiles.png", TileSheetPng()) &&
                        WriteFile(folder / "laser.wav", LaserWav()) && WriteFile(folder / "thud.wav", ThudWav()) &&
-                       WriteFile(folder / "music.ogg", MusicOgg()) && WriteFile(folder / "music1.mid", TuneMidi());
+                       WriteFile(folder / "music.ogg", MusicOgg()) && WriteFile(folder / "music1.mid", TuneMidi()) &&
+                       WriteFile(folder / "window.bmp", MessagePanelBmp()) &&
+                       WriteFile(folder / "message.txt", MessageTextFile());
   if (!written) {
     std::fprintf(stderr, "korvel_sample_writer: cannot write into %s\n", folder.c_str());
     return 1;

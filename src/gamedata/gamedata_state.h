@@ -31,6 +31,7 @@ struct ImageInfo {
   int32_t texture;      // texture object slot, 0 = none
   int32_t textureFlag;  // 1: the texture has its own alpha
   int32_t record;       // SceneTable index of the image's record
+  int32_t secondCopyFailed;  // 1: loading the second copy on first use failed; not tried again
 };
 
 // Per-scene tables, allocated by the loader and freed by UnloadGameData.
