@@ -18,7 +18,7 @@
 // trail of exhaust, and sparks that bounce off the tile map fly from the enemy
 // when a bullet hits it and from the ship while it scrapes a wall. Enter
 // changes to scene 2 (a particle fountain; Enter goes back), F5 saves to slot
-// 1 and F9 loads it, with a short note on screen.
+// 1 and F9 loads it (also from scene 2), with a short note on screen.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -472,6 +472,17 @@ void SetColours(EmitterRecord& em, Colour start, Colour end) {
   em.endBlue = end.blue;
 }
 
+// Particles start heading `angle` give or take half of `spread`, at `speed`
+// (hundredths of a pixel a frame) give or take half of `speedSpread`.
+void Spray(EmitterRecord& em, int32_t angle, int32_t spread, int32_t speed, int32_t speedSpread) {
+  em.emitAngle = angle;
+  em.angleRange = spread;
+  em.angleOffset = spread / 2;
+  em.emitSpeed = speed;
+  em.speedRange = speedSpread;
+  em.speedOffset = speedSpread / 2;
+}
+
 // An emitter whose particles live in world coordinates: the map layer is its
 // parent, so they are drawn shifted by the map's scroll, and its map.
 EventRecord WorldEmitter(int32_t slots, int32_t trailLength, int32_t life, int32_t state) {
@@ -493,11 +504,7 @@ EventRecord Rocket(int32_t burst, int32_t interval, int32_t firstTimer) {
   em.emitX = 490;
   em.emitY = 172;
   em.spreadXRange = 120;
-  em.angleRange = 16;
-  em.angleOffset = 8;
-  em.emitSpeed = 400;
-  em.speedRange = 60;
-  em.speedOffset = 30;
+  Spray(em, 0, 16, 400, 60);
   em.accelY = 5;
   em.particleMotion = kMotionAccel;
   em.particleRenderer = kStyleTrailLines;
@@ -512,10 +519,7 @@ EventRecord Rocket(int32_t burst, int32_t interval, int32_t firstTimer) {
 EventRecord Burst(Colour colour) {
   EventRecord r = WorldEmitter(96, 6, 50, kStateStopped);
   EmitterRecord& em = AsEmitter(r);
-  em.angleRange = kAngleCircle;
-  em.emitSpeed = 150;
-  em.speedRange = 100;
-  em.speedOffset = 50;
+  Spray(em, 0, kAngleCircle, 150, 100);
   em.accelY = 4;
   em.particleMotion = kMotionAccel;
   em.particleRenderer = kStyleAddAgeLines;
@@ -527,11 +531,7 @@ EventRecord Burst(Colour colour) {
 EventRecord Trail() {
   EventRecord r = WorldEmitter(64, 0, 24, kStateStopped);
   EmitterRecord& em = AsEmitter(r);
-  em.emitAngle = kAngleCircle / 2;
-  em.angleRange = 48;
-  em.angleOffset = 24;
-  em.emitSpeed = 100;
-  em.speedRange = 60;
+  Spray(em, kAngleCircle / 2, 48, 130, 60);
   em.accelY = -3;
   em.particleMotion = kMotionAccel;
   em.particleRenderer = kStyleAddCross;
@@ -544,11 +544,7 @@ EventRecord Trail() {
 EventRecord Sparks() {
   EventRecord r = WorldEmitter(256, 3, 100, kStateStopped);
   EmitterRecord& em = AsEmitter(r);
-  em.angleRange = 96;
-  em.angleOffset = 48;
-  em.emitSpeed = 250;
-  em.speedRange = 200;
-  em.speedOffset = 100;
+  Spray(em, 0, 96, 250, 200);  // the direction comes with every firing
   em.accelY = 12;
   em.particleMotion = kMotionAccelMap;
   em.particleRenderer = kStyleAgeLines;
@@ -663,6 +659,15 @@ ScriptWriter SceneKeyScript(int32_t scene) {
       .At(7, kOpGoto, 1);
 }
 
+// Scene 2's F9: loads slot 1 like scene 1's SaveKeysScript. f1 keeps F9 held.
+ScriptWriter LoadKeyScript() {
+  return ScriptWriter()
+      .At(0, kOpGetPressedKey, kVarF0, kKeyF9, kKeyF9, kVarF1)
+      .At(1, kOpIfTrue, kVarRetVal, 3, 0)
+      .At(2, kOpEndScript)
+      .At(3, kOpRequestLoad, kSaveSlot);
+}
+
 // A text in the image font `image` at (x, y), in screen space.
 EventRecord FontText(int32_t image, int32_t x, int32_t y, const char* text, int32_t state = kStateRunning) {
   const SampleCel fontCel = {0, 0, kFontCelSize, kFontCelSize};
@@ -701,7 +706,8 @@ void PutEffectsAndKeys(Put& put) {
 }
 
 // Scene 2: the background, a fountain of particles and two lines of text;
-// Enter goes back to scene 1. Its images: the background, the font.
+// Enter goes back to scene 1, F9 loads the save. Its images: the background,
+// the font.
 std::vector<uint8_t> Stage2() {
   constexpr int32_t kImage2Background = 0;
   constexpr int32_t kImage2Font = 1;
@@ -713,11 +719,7 @@ std::vector<uint8_t> Stage2() {
   em.burstCount = 3;
   em.emitX = kWidth / 2;
   em.emitY = 184;
-  em.angleRange = 48;
-  em.angleOffset = 24;
-  em.emitSpeed = 350;
-  em.speedRange = 100;
-  em.speedOffset = 50;
+  Spray(em, 0, 48, 350, 100);
   em.accelY = 10;
   em.particleMotion = kMotionAccel;
   em.particleRenderer = kStyleAddAgeLines;
@@ -726,9 +728,11 @@ std::vector<uint8_t> Stage2() {
 
   events.Add(FontText(kImage2Font, (kWidth - 7 * kFontCelSize) / 2, 40, "SCENE 2"));
   events.Add(FontText(kImage2Font, (kWidth - 11 * kFontCelSize) / 2, 200, "ENTER: BACK"));
-  const int32_t controller = events.Add(Controller());
+  const int32_t sceneKey = events.Add(Controller());
+  const int32_t loadKey = events.Add(Controller());
   events.passCount = events.Count();
-  events[controller].scriptEvent = events.Add(SceneKeyScript(1).Record());
+  events[sceneKey].scriptEvent = events.Add(SceneKeyScript(1).Record());
+  events[loadKey].scriptEvent = events.Add(LoadKeyScript().Record());
   events.viewClip[2] = kWidth;
   events.viewClip[3] = kHeight;
   return events.Bytes();
