@@ -19,6 +19,11 @@
 // Japanese greeting, turns its page on C and asks a choice answered with the
 // arrow keys and C. The run is recorded from the start; Space saves the
 // recording and replays it from the starting position.
+// Rockets rise from the ledge and burst into fireworks, the ship leaves a
+// trail of exhaust, and sparks that bounce off the tile map fly from the enemy
+// when a bullet hits it and from the ship while it scrapes a wall. Enter
+// changes to scene 2 (a particle fountain; Enter goes back), F5 saves to slot
+// 1 and F9 loads it (also from scene 2), with a short note on screen.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -57,8 +62,12 @@ constexpr int32_t kVarB1 = 101;
 constexpr int32_t kVarL0 = 300;
 constexpr int32_t kVarF0 = 400;
 constexpr int32_t kVarF1 = 401;
+constexpr int32_t kVarF2 = 402;
+constexpr int32_t kVarF3 = 403;
+constexpr int32_t kVarF4 = 404;
 constexpr int32_t kVarG0 = 500;
 constexpr int32_t kVarReplaying = 501;  // g1
+constexpr int32_t kVarLoadedMark = 520;  // g20: 1 only in a save file, see SaveKeysScript
 constexpr int32_t kVarSpaceTrigger = 664;
 constexpr int32_t kVarZTrigger = 666;
 constexpr int32_t kVarXTrigger = 667;
@@ -96,6 +105,7 @@ constexpr int32_t kMidiTune = 1;
 // Layer ids: the background is drawn first, the world over the map.
 constexpr int32_t kLayerWorld = 1;
 constexpr int32_t kLayerBackground = 2;
+constexpr int32_t kLayerNotes = 3;
 
 // Event indexes. The main pass (0 .. kPassCount - 1) holds the counter, the
 // screen-space texts and the music. The layer range after it runs first in every
@@ -130,8 +140,23 @@ constexpr int32_t kEnemy = 20;
 constexpr int32_t kFirstBullet = 21;
 constexpr int32_t kLastBullet = 30;
 constexpr int32_t kWorldLayer = 31;
-constexpr int32_t kLayerCount = kWorldLayer - kBackground + 1;
-constexpr int32_t kEnemyPath = 32;  // the first record behind the fixed slots
+// Behind the world layer, still in the layer range: the controllers of the
+// particles and of the save and scene keys, the emitters (drawn over the
+// world when they run) and the save notes with their unscrolled layer.
+constexpr int32_t kTrailControl = 32;
+constexpr int32_t kSparkControl = 33;
+constexpr int32_t kSaveKeys = 34;
+constexpr int32_t kSceneKey = 35;
+constexpr int32_t kFirstRocket = 36;  // rocket k bursts into burst emitter k
+constexpr int32_t kFirstBurst = 39;
+constexpr int32_t kRocketCount = kFirstBurst - kFirstRocket;
+constexpr int32_t kTrail = 42;
+constexpr int32_t kSparks = 43;
+constexpr int32_t kSavedText = 44;
+constexpr int32_t kLoadedText = 45;
+constexpr int32_t kNoteLayer = 46;
+constexpr int32_t kLayerCount = kNoteLayer - kBackground + 1;
+constexpr int32_t kEnemyPath = kNoteLayer + 1;  // the first record behind the fixed slots
 
 constexpr int32_t kShipStartX = 48;
 constexpr int32_t kShipStartY = 120;
@@ -145,7 +170,8 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 std::vector<uint8_t> SceneFile() {
   SceneFileWriter scene;
   scene.Setting(kSettingWindowTitle,
-                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, M: music, C: message, Space: replay")
+                "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, M: music, "
+                "C: message, Space: replay, Enter: scene 2, F5: save, F9: load")
       .Setting(kSettingGameWidth, kWidth)
       .Setting(kSettingGameHeight, kHeight)
       .Setting(kSettingStartMode, 2)
@@ -161,6 +187,7 @@ std::vector<uint8_t> SceneFile() {
       .Text(1, "message.txt")
       .Map(1, "stage1.map")
       .EventFile(1, "stage1.evt");
+  scene.Image(2, "back.bmp").Image(2, "font.png").EventFile(2, "stage2.evt");
   return scene.Bytes();
 }
 
@@ -467,9 +494,307 @@ ScriptWriter SecondsScript() {
   return ScriptWriter().Line(kOpSetVariable, kVarL0, kVarG0).Line(kOpDivideVariable, kVarL0, 0, 6000);
 }
 
+// --- Particles, the save keys and the scene change ---
+
+// Particle motions and styles used here.
+constexpr int32_t kMotionAccel = 2;         // gravity
+constexpr int32_t kMotionAccelMap = 3;      // gravity, bouncing off the tile map
+constexpr int32_t kStyleTrailLines = 3;     // head and trail as lines fading to the end colour
+constexpr int32_t kStyleAgeLines = 14;      // head and trail in the colour of the particle's age
+constexpr int32_t kStyleAddCross = 24;      // five additive pixels in the colour of the age
+constexpr int32_t kStyleAddAgeLines = 29;   // as 14, added onto the screen
+constexpr int32_t kAngleCircle = 256;
+
+// Virtual-key codes.
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyF5 = 116;
+constexpr int32_t kKeyF9 = 120;
+
+constexpr int32_t kSaveSlot = 1;
+constexpr int32_t kNoteFrames = 120;
+
+struct Colour {
+  int32_t red, green, blue;
+};
+
+void SetColours(EmitterRecord& em, Colour start, Colour end) {
+  em.startRed = start.red;
+  em.startGreen = start.green;
+  em.startBlue = start.blue;
+  em.endRed = end.red;
+  em.endGreen = end.green;
+  em.endBlue = end.blue;
+}
+
+// Particles start heading `angle` give or take half of `spread`, at `speed`
+// (hundredths of a pixel a frame) give or take half of `speedSpread`.
+void Spray(EmitterRecord& em, int32_t angle, int32_t spread, int32_t speed, int32_t speedSpread) {
+  em.emitAngle = angle;
+  em.angleRange = spread;
+  em.angleOffset = spread / 2;
+  em.emitSpeed = speed;
+  em.speedRange = speedSpread;
+  em.speedOffset = speedSpread / 2;
+}
+
+// An emitter whose particles live in world coordinates: the map layer is its
+// parent, so they are drawn shifted by the map's scroll, and its map.
+EventRecord WorldEmitter(int32_t slots, int32_t trailLength, int32_t life, int32_t state) {
+  EventRecord r = EmitterEvent(slots, trailLength, life, state);
+  EmitterRecord& em = AsEmitter(r);
+  em.parentEvent = kMapLayer;
+  em.mapEvent = kMapLayer;
+  return r;
+}
+
+// A rocket rises from somewhere on the ledge every interval + 1 frames and,
+// where it dies, fires `burst`.
+EventRecord Rocket(int32_t burst, int32_t interval, int32_t firstTimer) {
+  EventRecord r = WorldEmitter(4, 10, 45, kStateRunning);
+  EmitterRecord& em = AsEmitter(r);
+  em.burstCount = 1;
+  em.burstInterval = interval;
+  em.burstTimer = firstTimer;
+  em.emitX = 490;
+  em.emitY = 172;
+  em.spreadXRange = 120;
+  Spray(em, 0, 16, 400, 60);
+  em.accelY = 5;
+  em.particleMotion = kMotionAccel;
+  em.particleRenderer = kStyleTrailLines;
+  SetColours(em, {255, 255, 220}, {255, 110, 0});
+  em.deathEmitter = burst;
+  em.deathCount = 48;
+  return r;
+}
+
+// A firework: fired by its rocket, a ring of particles falling slowly and
+// fading out with their trails.
+EventRecord Burst(Colour colour) {
+  EventRecord r = WorldEmitter(96, 6, 50, kStateStopped);
+  EmitterRecord& em = AsEmitter(r);
+  Spray(em, 0, kAngleCircle, 150, 100);
+  em.accelY = 4;
+  em.particleMotion = kMotionAccel;
+  em.particleRenderer = kStyleAddAgeLines;
+  SetColours(em, colour, {0, 0, 0});
+  return r;
+}
+
+// The ship's exhaust, fired under the ship every frame by TrailScript.
+EventRecord Trail() {
+  EventRecord r = WorldEmitter(64, 0, 24, kStateStopped);
+  EmitterRecord& em = AsEmitter(r);
+  Spray(em, kAngleCircle / 2, 48, 130, 60);
+  em.accelY = -3;
+  em.particleMotion = kMotionAccel;
+  em.particleRenderer = kStyleAddCross;
+  SetColours(em, {255, 130, 20}, {0, 0, 0});
+  return r;
+}
+
+// Sparks fanning out around the direction they are fired in; they fall and
+// bounce off the map's cells and slopes until they die.
+EventRecord Sparks() {
+  EventRecord r = WorldEmitter(256, 3, 100, kStateStopped);
+  EmitterRecord& em = AsEmitter(r);
+  Spray(em, 0, 96, 250, 200);  // the direction comes with every firing
+  em.accelY = 12;
+  em.particleMotion = kMotionAccelMap;
+  em.particleRenderer = kStyleAgeLines;
+  em.restitution = 55;
+  em.friction = 15;
+  em.mapReaction = 0;  // bounce on
+  SetColours(em, {255, 240, 140}, {170, 40, 0});
+  return r;
+}
+
+// Fires two exhaust particles at the ship's flame: f2, f3 := ship + (16, 30).
+ScriptWriter TrailScript() {
+  return ScriptWriter()
+      .Line(kOpGetOtherEventVariable, kVarF2, kShip, kVarX)
+      .Line(kOpGetOtherEventVariable, kVarF3, kShip, kVarY)
+      .Line(kOpAddVariable, kVarF2, 0, 1600)
+      .Line(kOpAddVariable, kVarF3, 0, 3000)
+      .Line(kOpTriggerEmitter, kTrail, 2, kVarF2, kVarF3);
+}
+
+// Sparks fly up from the enemy in the frame a bullet hits it (the bullet sets
+// its b1 to 24), and away from the wall the ship scrapes (the ship's f1 holds
+// its map contact bits: 2 wall on the right, 8 wall on the left). The spark
+// position is f2, f3 and its direction f4.
+ScriptWriter SparkScript() {
+  return ScriptWriter()
+      .At(0, kOpGetOtherEventVariable, kVarF0, kEnemy, kVarB1)
+      .At(1, kOpIfEqual, kVarF0, 0, 2400, 30)
+      .At(2, kOpGetOtherEventVariable, kVarF1, kShip, kVarF1)
+      .At(3, kOpGetOtherEventVariable, kVarF2, kShip, kVarX)
+      .At(4, kOpGetOtherEventVariable, kVarF3, kShip, kVarY)
+      .At(5, kOpAddVariable, kVarF3, 0, 1600)
+      .At(6, kOpAndVariable, kVarF0, kVarF1, 2)
+      .At(7, kOpIfTrue, kVarF0, 20, 0)
+      .At(8, kOpAndVariable, kVarF0, kVarF1, 8)
+      .At(9, kOpIfTrue, kVarF0, 24, 0)
+      .At(10, kOpEndScript)
+      // Scraping: two sparks a frame from the ship's right or left edge.
+      .At(20, kOpAddVariable, kVarF2, 0, 2700)
+      .At(21, kOpSetVariable, kVarF4, 0, 21600)
+      .At(22, kOpTriggerEmitterAtAngle, kSparks, 2, kVarF2, kVarF4)
+      .At(23, kOpEndScript)
+      .At(24, kOpAddVariable, kVarF2, 0, 400)
+      .At(25, kOpSetVariable, kVarF4, 0, 4000)
+      .At(26, kOpTriggerEmitterAtAngle, kSparks, 2, kVarF2, kVarF4)
+      .At(27, kOpEndScript)
+      // Hit: 24 sparks upward from the enemy's centre.
+      .At(30, kOpGetOtherEventVariable, kVarF2, kEnemy, kVarX)
+      .At(31, kOpGetOtherEventVariable, kVarF3, kEnemy, kVarY)
+      .At(32, kOpAddVariable, kVarF2, 0, 1600)
+      .At(33, kOpAddVariable, kVarF3, 0, 1600)
+      .At(34, kOpSetVariable, kVarF4, 0, 0)
+      .At(35, kOpTriggerEmitterAtAngle, kSparks, 24, kVarF2, kVarF4)
+      .At(36, kOpGoto, 2);
+}
+
+// F5 requests a save to slot 1 and F9 a load of it; a note shows for two
+// seconds. The save is written after the frame's event pass, with this
+// event's b0 (a save is pending) set; in the next frame g20 := 1 is written
+// into the file alone, so that the first frame of a loaded game finds g20 set
+// and shows "LOADED" where the frame after a save shows "SAVED". b1 counts
+// the note's frames, f1 and f2 keep F5 and F9 held.
+ScriptWriter SaveKeysScript() {
+  return ScriptWriter()
+      .At(0, kOpIfTrue, kVarLoadedMark, 30, 0)
+      .At(1, kOpIfTrue, kVarB0, 25, 0)
+      .At(2, kOpIfGreater, kVarB1, 0, 0, 20)
+      .At(3, kOpGetPressedKey, kVarF0, kKeyF5, kKeyF5, kVarF1)
+      .At(4, kOpIfTrue, kVarRetVal, 10, 0)
+      .At(5, kOpGetPressedKey, kVarF0, kKeyF9, kKeyF9, kVarF2)
+      .At(6, kOpIfTrue, kVarRetVal, 13, 0)
+      .At(7, kOpEndScript)
+      .At(10, kOpSetVariable, kVarB0, 0, 100)
+      .At(11, kOpRequestSave, kSaveSlot)
+      .At(12, kOpEndScript)
+      // A slot without a scene save loads nothing.
+      .At(13, kOpRequestLoad, kSaveSlot)
+      .At(14, kOpEndScript)
+      // The note's countdown.
+      .At(20, kOpAddVariable, kVarB1, 0, -100)
+      .At(21, kOpIfGreater, kVarB1, 0, 0, 3)
+      .At(22, kOpStopEvent, kSavedText)
+      .At(23, kOpStopEvent, kLoadedText)
+      .At(24, kOpGoto, 3)
+      // The frame after the save: mark the file.
+      .At(25, kOpWriteGlobalToSave, kSaveSlot, 0, kVarLoadedMark, kVarB0)
+      .At(26, kOpSetVariable, kVarB0, 0, 0)
+      .At(27, kOpStartEvent, kSavedText)
+      .At(28, kOpStopEvent, kLoadedText)
+      .At(29, kOpGoto, 35)
+      // The first frame of a loaded game; F9 still held is no new press.
+      .At(30, kOpSetVariable, kVarLoadedMark, 0, 0)
+      .At(31, kOpSetVariable, kVarB0, 0, 0)
+      .At(32, kOpSetVariable, kVarF2, 0, kKeyF9 * 100)
+      .At(33, kOpStartEvent, kLoadedText)
+      .At(34, kOpStopEvent, kSavedText)
+      .At(35, kOpSetVariable, kVarB1, 0, kNoteFrames * 100)
+      .At(36, kOpEndScript);
+}
+
+// Enter requests `scene`. An Enter still held when the scene starts (the
+// press that brought the game here) is no new press: f1 keeps the key held.
+ScriptWriter SceneKeyScript(int32_t scene) {
+  return ScriptWriter()
+      .At(0, kOpBranchOnFirstRun, 6, 0)
+      .At(1, kOpGetPressedKey, kVarF0, kKeyEnter, kKeyEnter, kVarF1)
+      .At(2, kOpIfTrue, kVarRetVal, 4, 0)
+      .At(3, kOpEndScript)
+      .At(4, kOpRequestScene, scene)
+      .At(5, kOpEndScript)
+      .At(6, kOpSetVariable, kVarF1, 0, kKeyEnter * 100)
+      .At(7, kOpGoto, 1);
+}
+
+// Scene 2's F9: loads slot 1 like scene 1's SaveKeysScript. f1 keeps F9 held.
+ScriptWriter LoadKeyScript() {
+  return ScriptWriter()
+      .At(0, kOpGetPressedKey, kVarF0, kKeyF9, kKeyF9, kVarF1)
+      .At(1, kOpIfTrue, kVarRetVal, 3, 0)
+      .At(2, kOpEndScript)
+      .At(3, kOpRequestLoad, kSaveSlot);
+}
+
+// A text in the image font `image` at (x, y), in screen space.
+EventRecord FontText(int32_t image, int32_t x, int32_t y, const char* text, int32_t state = kStateRunning) {
+  const SampleCel fontCel = {0, 0, kFontCelSize, kFontCelSize};
+  EventRecord r = Sprite(kDrawText, image, fontCel, x, y, kMoveScriptOnly, state);
+  r.celsPerRow = kFontColumns;
+  SetText(r, text);
+  return r;
+}
+
+// Scene 1's events behind the world layer.
+template <typename Put>
+void PutEffectsAndKeys(Put& put) {
+  const ScriptWriter trail = TrailScript(), sparks = SparkScript(), saveKeys = SaveKeysScript(),
+                     sceneKey = SceneKeyScript(2);
+  put(kTrailControl, Controller(), &trail);
+  put(kSparkControl, Controller(), &sparks);
+  put(kSaveKeys, Controller(), &saveKeys);
+  put(kSceneKey, Controller(), &sceneKey);
+
+  static constexpr Colour kBurstColours[kRocketCount] = {{255, 220, 60}, {80, 255, 200}, {255, 90, 230}};
+  static constexpr int32_t kIntervals[kRocketCount] = {79, 97, 113};
+  static constexpr int32_t kFirstTimers[kRocketCount] = {40, 0, 70};
+  for (int32_t k = 0; k < kRocketCount; ++k) {
+    put(kFirstRocket + k, Rocket(kFirstBurst + k, kIntervals[k], kFirstTimers[k]), nullptr);
+    put(kFirstBurst + k, Burst(kBurstColours[k]), nullptr);
+  }
+  put(kTrail, Trail(), nullptr);
+  put(kSparks, Sparks(), nullptr);
+
+  for (int32_t e : {kSavedText, kLoadedText}) {
+    EventRecord note = FontText(kImageFont, 4, 24, e == kSavedText ? "SAVED" : "LOADED", kStateStopped);
+    note.dLayer = kLayerNotes;
+    put(e, note, nullptr);
+  }
+  put(kNoteLayer, SpriteLayer(kLayerNotes), nullptr);
+}
+
+// Scene 2: the background, a fountain of particles and two lines of text;
+// Enter goes back to scene 1, F9 loads the save. Its images: the background,
+// the font.
+std::vector<uint8_t> Stage2() {
+  constexpr int32_t kImage2Background = 0;
+  constexpr int32_t kImage2Font = 1;
+  EventFileWriter events;
+  events.Add(Sprite(kDrawOpaque, kImage2Background, {0, 0, kWidth, kHeight}, 0, 0, kMoveScriptOnly));
+
+  EventRecord fountain = EmitterEvent(256, 4, 70);
+  EmitterRecord& em = AsEmitter(fountain);
+  em.burstCount = 3;
+  em.emitX = kWidth / 2;
+  em.emitY = 184;
+  Spray(em, 0, 48, 350, 100);
+  em.accelY = 10;
+  em.particleMotion = kMotionAccel;
+  em.particleRenderer = kStyleAddAgeLines;
+  SetColours(em, {80, 160, 255}, {0, 0, 0});
+  events.Add(fountain);
+
+  events.Add(FontText(kImage2Font, (kWidth - 7 * kFontCelSize) / 2, 40, "SCENE 2"));
+  events.Add(FontText(kImage2Font, (kWidth - 11 * kFontCelSize) / 2, 200, "ENTER: BACK"));
+  const int32_t sceneKey = events.Add(Controller());
+  const int32_t loadKey = events.Add(Controller());
+  events.passCount = events.Count();
+  events[sceneKey].scriptEvent = events.Add(SceneKeyScript(1).Record());
+  events[loadKey].scriptEvent = events.Add(LoadKeyScript().Record());
+  events.viewClip[2] = kWidth;
+  events.viewClip[3] = kHeight;
+  return events.Bytes();
+}
+
 std::vector<uint8_t> Stage1() {
   // Fixed slots first, the path and the scripts appended behind them.
-  std::vector<EventRecord> fixed(kWorldLayer + 1, NewEvent(kKindSprite, kStateErased));
+  std::vector<EventRecord> fixed(kEnemyPath, NewEvent(kKindSprite, kStateErased));
   for (EventRecord& r : fixed) r.dDrawFn = kDrawNothing;
   std::vector<ScriptWriter> scripts(fixed.size());
   std::vector<bool> hasScript(fixed.size(), false);
@@ -570,10 +895,10 @@ std::vector<uint8_t> Stage1() {
   for (int32_t e = kFirstBullet; e <= kLastBullet; ++e) put(e, bulletSprite, &bullet);
 
   put(kWorldLayer, SpriteLayer(kLayerWorld), nullptr);
+  PutEffectsAndKeys(put);
 
   EventFileWriter events;
   for (const EventRecord& r : fixed) events.Add(r);
-  static_assert(kEnemyPath == kWorldLayer + 1, "the path is the first record behind the fixed slots");
   events.Add(EnemyPath());
   for (size_t e = 0; e < fixed.size(); ++e)
     if (hasScript[e]) events[static_cast<int32_t>(e)].scriptEvent = events.Add(scripts[e].Record());
@@ -597,6 +922,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, ec);
   const bool written = WriteFile(folder / "scene.scn", SceneFile()) && WriteFile(folder / "stage1.evt", Stage1()) &&
                        WriteFile(folder / "stage1.map", StageMap()) &&
+                       WriteFile(folder / "stage2.evt", Stage2()) &&
                        WriteFile(folder / "back.bmp", BackgroundBmp(kWidth, kHeight)) &&
                        WriteFile(folder / "sprites.png", SpriteSheetPng()) &&
                        WriteFile(folder / "font.png", FontSheetPng()) &&

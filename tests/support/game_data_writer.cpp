@@ -72,6 +72,16 @@ EventRecord DataArrayRecord(const std::vector<float>& values, int32_t state) {
   return r;
 }
 
+EventRecord EmitterEvent(int32_t slots, int32_t trailLength, int32_t life, int32_t state) {
+  EventRecord r = NewEvent(kKindEmitter, state);
+  EmitterRecord& em = AsEmitter(r);
+  em.ringSize = slots;
+  em.trailLength = trailLength;
+  em.particleLife = life;
+  em.timeStepPercent = 100;
+  return r;
+}
+
 ScriptWriter& ScriptWriter::Line(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   return At(next_, command, a1, a2, a3, a4);
 }

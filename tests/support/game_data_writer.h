@@ -23,6 +23,7 @@
 #include "events/event_table.h"
 #include "gamedata/map_file.h"
 #include "gamedata/scene_table.h"
+#include "particles/emitter_record.h"
 
 // --- Scene file ---------------------------------------------------------
 
@@ -65,6 +66,10 @@ EventRecord SpriteRecord(int32_t drawType, int32_t image);
 EventRecord IncludeRecord(std::string_view file, int32_t first, int32_t count);
 // A data array (kind 4) holding `values` from element 0.
 EventRecord DataArrayRecord(const std::vector<float>& values, int32_t state = kStateStopped);
+// A particle emitter (kind 15) in `state`: a ring of `slots` particles living
+// `life` frames, each with a trail of `trailLength` past positions, and a time
+// step of 1.0. The other fields are set through AsEmitter.
+EventRecord EmitterEvent(int32_t slots, int32_t trailLength, int32_t life, int32_t state = kStateRunning);
 
 // A script event built line by line.
 class ScriptWriter {
