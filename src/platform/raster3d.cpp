@@ -1,7 +1,9 @@
 // The software rasteriser: triangles are set up once (planes of rhw, u, v
 // and the diffuse channels), walked row by row between their edges, and each
 // row's span is drawn in two passes over chunks of pixels: the texels, then
-// the modulation with the diffuse, the blend and the write.
+// the modulation with the diffuse, the blend and the write (a vector of pixels
+// at a time where the diffuse is one colour). The two triangles of a quad
+// whose planes agree are walked together, one span a row.
 #include "platform/raster3d.h"
 
 #include <algorithm>
@@ -20,6 +22,10 @@
 #endif
 
 #include "platform/cpu_features.h"
+
+// The vector steps of the span loops are always inlined: no wide vector
+// crosses a call, so the note on how one would be passed does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -128,16 +134,43 @@ inline uint32_t Texel(const uint8_t* row, int32_t x) {
 using Lanes8 = uint16_t __attribute__((vector_size(16)));
 using Lanes16 = uint16_t __attribute__((vector_size(32)));
 
+// The steps of the span blends over a vector of 16-bit lanes (one channel of
+// a pixel in each, 0..255), written once for the SSE2 and AVX2 loops. Always
+// inlined, so the AVX2 loop compiles them for AVX2.
+// Mul255 in each lane (a x b + 128 stays below 2^16).
+template <typename V>
+__attribute__((always_inline)) inline V MulLanes255(V a, V b) {
+  const V t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Lanes of at most 510 limited to 255.
+template <typename V>
+__attribute__((always_inline)) inline V Min255(V v) {
+  return (v | (V{} - (v >> 8))) & 255;
+}
+
+// 5-6-5 pixels widened to 8 bits a side (as ReadTarget), and back (as WriteTarget).
+template <typename V>
+__attribute__((always_inline)) inline void Widen565(V p, V* r, V* g, V* b) {
+  *r = p >> 11;
+  *g = (p >> 5) & 63;
+  *b = p & 31;
+  *r = (*r << 3) | (*r >> 2);
+  *g = (*g << 2) | (*g >> 4);
+  *b = (*b << 3) | (*b >> 2);
+}
+
+template <typename V>
+__attribute__((always_inline)) inline V Narrow565(V r, V g, V b) {
+  return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+}
+
 template <SurfaceFormat F, typename V>
 __attribute__((always_inline)) inline void TexelChannels(V p, V* a, V* r, V* g, V* b) {
   if constexpr (F == SurfaceFormat::Rgb565) {
     *a = V{} + 255;
-    *r = p >> 11;
-    *g = (p >> 5) & 63;
-    *b = p & 31;
-    *r = (*r << 3) | (*r >> 2);
-    *g = (*g << 2) | (*g >> 4);
-    *b = (*b << 3) | (*b >> 2);
+    Widen565(p, r, g, b);
   } else if constexpr (F == SurfaceFormat::Argb1555) {
     *a = (p >> 15) * 255;
     *r = (p >> 10) & 31;
@@ -418,75 +451,63 @@ inline uint32_t SaturateLanes(uint32_t lanes) {
   return (lanes | (over - (over >> 8))) & 0x00FF00FFu;
 }
 
-#if defined(__SSE2__)
-// Mul255 in each 16-bit lane.
-inline __m128i Mul255x8(__m128i a, __m128i b) {
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+// BlendChannel in each lane.
+template <BlendOp Op, typename V>
+__attribute__((always_inline)) inline V BlendLanes(V cs, V as, V cd) {
+  if constexpr (Op == kOpAlpha) return MulLanes255(cs, as) + MulLanes255(cd, 255 - as);
+  if constexpr (Op == kOpAdd) return Min255(MulLanes255(cs, as) + cd);
+  if constexpr (Op == kOpSubtract) return MulLanes255(cd, 255 - as);
+  if constexpr (Op == kOpInvert) return MulLanes255(cs, 255 - cd);
+  if constexpr (Op == kOpMultiply) return Min255(MulLanes255(cs, cd) + MulLanes255(cd, as));
+  return cs;
 }
-#endif
+
 
 #if defined(__SSE2__)
-// Eight pixels, one channel per register in 16-bit lanes (0..255).
+// Eight pixels, one channel per vector.
 struct Planar8 {
-  __m128i r, g, b;
+  Lanes8 r, g, b;
 };
 
 inline __m128i Low8x4(__m128i v) { return _mm_and_si128(v, _mm_set1_epi32(255)); }
 
 // Eight 0xAARRGGBB values split into their channels; a gets the alphas.
-inline Planar8 SplitArgb8(const uint32_t* p, __m128i* a) {
+inline Planar8 SplitArgb8(const uint32_t* p, Lanes8* a) {
   const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-  *a = _mm_packs_epi32(_mm_srli_epi32(t0, 24), _mm_srli_epi32(t1, 24));
-  return {_mm_packs_epi32(Low8x4(_mm_srli_epi32(t0, 16)), Low8x4(_mm_srli_epi32(t1, 16))),
-          _mm_packs_epi32(Low8x4(_mm_srli_epi32(t0, 8)), Low8x4(_mm_srli_epi32(t1, 8))),
-          _mm_packs_epi32(Low8x4(t0), Low8x4(t1))};
+  *a = reinterpret_cast<Lanes8>(_mm_packs_epi32(_mm_srli_epi32(t0, 24), _mm_srli_epi32(t1, 24)));
+  return {reinterpret_cast<Lanes8>(_mm_packs_epi32(Low8x4(_mm_srli_epi32(t0, 16)), Low8x4(_mm_srli_epi32(t1, 16)))),
+          reinterpret_cast<Lanes8>(_mm_packs_epi32(Low8x4(_mm_srli_epi32(t0, 8)), Low8x4(_mm_srli_epi32(t1, 8)))),
+          reinterpret_cast<Lanes8>(_mm_packs_epi32(Low8x4(t0), Low8x4(t1)))};
 }
 
 // Eight pixels of the target widened to 8 bits a side (as ReadTarget).
 template <bool Wide>
 inline Planar8 LoadTarget8(const uint8_t* row, int32_t x) {
+  Planar8 c;
   if constexpr (Wide) {
-    __m128i unused;
-    return SplitArgb8(reinterpret_cast<const uint32_t*>(row) + x, &unused);
+    Lanes8 unused;
+    c = SplitArgb8(reinterpret_cast<const uint32_t*>(row) + x, &unused);
   } else {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 2));
-    const __m128i r = _mm_srli_epi16(p, 11), g = _mm_and_si128(_mm_srli_epi16(p, 5), _mm_set1_epi16(63)),
-                  b = _mm_and_si128(p, _mm_set1_epi16(31));
-    return {_mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2)),
-            _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4)),
-            _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2))};
+    Lanes8 p;
+    std::memcpy(&p, row + x * 2, sizeof p);
+    Widen565(p, &c.r, &c.g, &c.b);
   }
+  return c;
 }
 
 // Eight pixels written to the target (as WriteTarget).
 template <bool Wide>
 inline void StoreTarget8(uint8_t* row, int32_t x, const Planar8& c) {
   if constexpr (Wide) {
-    const __m128i bg = _mm_or_si128(c.b, _mm_slli_epi16(c.g, 8));
+    const __m128i bg = reinterpret_cast<__m128i>(c.b | (c.g << 8)), r = reinterpret_cast<__m128i>(c.r);
     __m128i* out = reinterpret_cast<__m128i*>(row + x * 4);
-    _mm_storeu_si128(out, _mm_unpacklo_epi16(bg, c.r));
-    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bg, c.r));
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(bg, r));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bg, r));
   } else {
-    const __m128i p = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(c.r, 3), 11),
-                                                _mm_slli_epi16(_mm_srli_epi16(c.g, 2), 5)),
-                                   _mm_srli_epi16(c.b, 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 2), p);
+    const Lanes8 p = Narrow565(c.r, c.g, c.b);
+    std::memcpy(row + x * 2, &p, sizeof p);
   }
-}
-
-// BlendChannel over eight lanes of one channel.
-template <BlendOp Op>
-inline __m128i BlendLanes(__m128i cs, __m128i as, __m128i cd) {
-  const __m128i full = _mm_set1_epi16(255);
-  if constexpr (Op == kOpOpaque) return cs;
-  if constexpr (Op == kOpAlpha) return _mm_add_epi16(Mul255x8(cs, as), Mul255x8(cd, _mm_sub_epi16(full, as)));
-  if constexpr (Op == kOpAdd) return _mm_min_epi16(full, _mm_add_epi16(Mul255x8(cs, as), cd));
-  if constexpr (Op == kOpSubtract) return Mul255x8(cd, _mm_sub_epi16(full, as));
-  if constexpr (Op == kOpInvert) return Mul255x8(cs, _mm_sub_epi16(full, cd));
-  if constexpr (Op == kOpMultiply) return _mm_min_epi16(full, _mm_add_epi16(Mul255x8(cs, cd), Mul255x8(cd, as)));
-  return cs;
 }
 #endif
 
@@ -495,74 +516,54 @@ inline __m128i BlendLanes(__m128i cs, __m128i as, __m128i cd) {
 // values come in the order of the pack: pixels 0-3, 8-11, 4-7, 12-15; the
 // 5-6-5 pixels are put in that order on loading and back on storing.
 struct Planar16 {
-  __m256i r, g, b;
+  Lanes16 r, g, b;
 };
 
 #define RASTER3D_TARGET_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-RASTER3D_TARGET_AVX2 __m256i Mul255x16(__m256i a, __m256i b) {
-  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
 RASTER3D_TARGET_AVX2 __m256i Low8x8(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi32(255)); }
 
-RASTER3D_TARGET_AVX2 Planar16 SplitArgb16(const uint32_t* p, __m256i* a) {
+RASTER3D_TARGET_AVX2 Planar16 SplitArgb16(const uint32_t* p, Lanes16* a) {
   const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
-  *a = _mm256_packs_epi32(_mm256_srli_epi32(t0, 24), _mm256_srli_epi32(t1, 24));
-  return {_mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 16)), Low8x8(_mm256_srli_epi32(t1, 16))),
-          _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 8)), Low8x8(_mm256_srli_epi32(t1, 8))),
-          _mm256_packs_epi32(Low8x8(t0), Low8x8(t1))};
+  *a = reinterpret_cast<Lanes16>(_mm256_packs_epi32(_mm256_srli_epi32(t0, 24), _mm256_srli_epi32(t1, 24)));
+  return {reinterpret_cast<Lanes16>(
+              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 16)), Low8x8(_mm256_srli_epi32(t1, 16)))),
+          reinterpret_cast<Lanes16>(
+              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 8)), Low8x8(_mm256_srli_epi32(t1, 8)))),
+          reinterpret_cast<Lanes16>(_mm256_packs_epi32(Low8x8(t0), Low8x8(t1)))};
 }
 
 template <bool Wide>
 RASTER3D_TARGET_AVX2 Planar16 LoadTarget16(const uint8_t* row, int32_t x) {
+  Planar16 c;
   if constexpr (Wide) {
-    __m256i unused;
-    return SplitArgb16(reinterpret_cast<const uint32_t*>(row) + x, &unused);
+    Lanes16 unused;
+    c = SplitArgb16(reinterpret_cast<const uint32_t*>(row) + x, &unused);
   } else {
-    const __m256i p = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 2)), 0xD8);
-    const __m256i r = _mm256_srli_epi16(p, 11), g = _mm256_and_si256(_mm256_srli_epi16(p, 5), _mm256_set1_epi16(63)),
-                  b = _mm256_and_si256(p, _mm256_set1_epi16(31));
-    return {_mm256_or_si256(_mm256_slli_epi16(r, 3), _mm256_srli_epi16(r, 2)),
-            _mm256_or_si256(_mm256_slli_epi16(g, 2), _mm256_srli_epi16(g, 4)),
-            _mm256_or_si256(_mm256_slli_epi16(b, 3), _mm256_srli_epi16(b, 2))};
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 2));
+    Widen565(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &c.r, &c.g, &c.b);
   }
+  return c;
 }
 
 template <bool Wide>
 RASTER3D_TARGET_AVX2 void StoreTarget16(uint8_t* row, int32_t x, const Planar16& c) {
   if constexpr (Wide) {
     // Unpacking within the halves puts the pack order back: pixels 0-7, 8-15.
-    const __m256i bg = _mm256_or_si256(c.b, _mm256_slli_epi16(c.g, 8));
+    const __m256i bg = reinterpret_cast<__m256i>(c.b | (c.g << 8)), r = reinterpret_cast<__m256i>(c.r);
     __m256i* out = reinterpret_cast<__m256i*>(row + x * 4);
-    _mm256_storeu_si256(out, _mm256_unpacklo_epi16(bg, c.r));
-    _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(bg, c.r));
+    _mm256_storeu_si256(out, _mm256_unpacklo_epi16(bg, r));
+    _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(bg, r));
   } else {
-    const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_srli_epi16(c.r, 3), 11),
-                                                      _mm256_slli_epi16(_mm256_srli_epi16(c.g, 2), 5)),
-                                      _mm256_srli_epi16(c.b, 3));
+    const __m256i p = reinterpret_cast<__m256i>(Narrow565(c.r, c.g, c.b));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x * 2), _mm256_permute4x64_epi64(p, 0xD8));
   }
 }
 
-template <BlendOp Op>
-RASTER3D_TARGET_AVX2 __m256i BlendLanes16(__m256i cs, __m256i as, __m256i cd) {
-  const __m256i full = _mm256_set1_epi16(255);
-  if constexpr (Op == kOpAlpha)
-    return _mm256_add_epi16(Mul255x16(cs, as), Mul255x16(cd, _mm256_sub_epi16(full, as)));
-  if constexpr (Op == kOpAdd) return _mm256_min_epi16(full, _mm256_add_epi16(Mul255x16(cs, as), cd));
-  if constexpr (Op == kOpSubtract) return Mul255x16(cd, _mm256_sub_epi16(full, as));
-  if constexpr (Op == kOpInvert) return Mul255x16(cs, _mm256_sub_epi16(full, cd));
-  if constexpr (Op == kOpMultiply)
-    return _mm256_min_epi16(full, _mm256_add_epi16(Mul255x16(cs, cd), Mul255x16(cd, as)));
-  return cs;
-}
-
 // The diffuse in every lane, and what the source alpha is without a texture.
 struct Diffuse16 {
-  __m256i a, r, g, b, plainAs;
+  Lanes16 a, r, g, b, plainAs;
   bool white, alphaOnly;
 };
 
@@ -570,16 +571,16 @@ struct Diffuse16 {
 template <bool Wide, BlendOp Op>
 RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint32_t* tex, const Diffuse16& d) {
   Planar16 src{d.r, d.g, d.b};
-  __m256i as = d.plainAs;
+  Lanes16 as = d.plainAs;
   if (tex) {
-    __m256i ta;
+    Lanes16 ta;
     src = SplitArgb16(tex, &ta);
-    if (!d.white) src = {Mul255x16(src.r, d.r), Mul255x16(src.g, d.g), Mul255x16(src.b, d.b)};
-    as = d.alphaOnly ? ta : Mul255x16(ta, d.a);
+    if (!d.white) src = {MulLanes255(src.r, d.r), MulLanes255(src.g, d.g), MulLanes255(src.b, d.b)};
+    as = d.alphaOnly ? ta : MulLanes255(ta, d.a);
   }
   Planar16 dst{};
   if constexpr (Op != kOpOpaque) dst = LoadTarget16<Wide>(row, x);
-  return {BlendLanes16<Op>(src.r, as, dst.r), BlendLanes16<Op>(src.g, as, dst.g), BlendLanes16<Op>(src.b, as, dst.b)};
+  return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
 }
 
 // BlendConstant8 sixteen pixels at a time, for n >= 16. The last sixteen are
@@ -589,11 +590,11 @@ template <bool Wide, BlendOp Op>
 __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint32_t* tex,
                                                      uint32_t diffuse, bool alphaOnly) {
   Diffuse16 d;
-  d.a = _mm256_set1_epi16(int16_t(diffuse >> 24));
-  d.r = _mm256_set1_epi16(int16_t((diffuse >> 16) & 255));
-  d.g = _mm256_set1_epi16(int16_t((diffuse >> 8) & 255));
-  d.b = _mm256_set1_epi16(int16_t(diffuse & 255));
-  d.plainAs = alphaOnly ? _mm256_set1_epi16(255) : d.a;
+  d.a = Lanes16{} + static_cast<uint16_t>(diffuse >> 24);
+  d.r = Lanes16{} + static_cast<uint16_t>((diffuse >> 16) & 255);
+  d.g = Lanes16{} + static_cast<uint16_t>((diffuse >> 8) & 255);
+  d.b = Lanes16{} + static_cast<uint16_t>(diffuse & 255);
+  d.plainAs = alphaOnly ? Lanes16{} + 255 : d.a;
   d.white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
   d.alphaOnly = alphaOnly;
   const Planar16 last = Blend16<Wide, Op>(row, x + n - 16, tex ? tex + n - 16 : nullptr, d);
@@ -613,20 +614,22 @@ inline int32_t BlendConstant8(uint8_t* row, int32_t x, int32_t n, const uint32_t
   if constexpr (Op == kOpGeneral) {
     return 0;
   } else {
-    const __m128i da = _mm_set1_epi16(int16_t(diffuse >> 24)), dr = _mm_set1_epi16(int16_t((diffuse >> 16) & 255)),
-                  dg = _mm_set1_epi16(int16_t((diffuse >> 8) & 255)), db = _mm_set1_epi16(int16_t(diffuse & 255));
+    const Lanes8 da = Lanes8{} + static_cast<uint16_t>(diffuse >> 24),
+                 dr = Lanes8{} + static_cast<uint16_t>((diffuse >> 16) & 255),
+                 dg = Lanes8{} + static_cast<uint16_t>((diffuse >> 8) & 255),
+                 db = Lanes8{} + static_cast<uint16_t>(diffuse & 255);
     const bool white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
     // Without a texture the source is the diffuse itself.
-    const __m128i plainAs = alphaOnly ? _mm_set1_epi16(255) : da;
+    const Lanes8 plainAs = alphaOnly ? Lanes8{} + 255 : da;
     // Eight pixels from ax blended (not yet stored).
     auto blend8 = [&](const uint8_t* at, int32_t ax, const uint32_t* t) -> Planar8 {
       Planar8 src{dr, dg, db};
-      __m128i as = plainAs;
+      Lanes8 as = plainAs;
       if (t) {
-        __m128i ta;
+        Lanes8 ta;
         src = SplitArgb8(t, &ta);
-        if (!white) src = {Mul255x8(src.r, dr), Mul255x8(src.g, dg), Mul255x8(src.b, db)};
-        as = alphaOnly ? ta : Mul255x8(ta, da);
+        if (!white) src = {MulLanes255(src.r, dr), MulLanes255(src.g, dg), MulLanes255(src.b, db)};
+        as = alphaOnly ? ta : MulLanes255(ta, da);
       }
       Planar8 dst{};
       if constexpr (Op != kOpOpaque) dst = LoadTarget8<Wide>(at, ax);
