@@ -1,7 +1,9 @@
 // The software rasteriser: triangles are set up once (planes of rhw, u, v
 // and the diffuse channels), walked row by row between their edges, and each
 // row's span is drawn in two passes over chunks of pixels: the texels, then
-// the modulation with the diffuse, the blend and the write.
+// the modulation with the diffuse, the blend and the write (a vector of pixels
+// at a time where the diffuse is one colour). The two triangles of a quad
+// whose planes agree are walked together, one span a row.
 #include "platform/raster3d.h"
 
 #include <algorithm>
@@ -14,6 +16,16 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define RASTER3D_AVX2 1
+#endif
+
+#include "platform/cpu_features.h"
+
+// The vector steps of the span loops are always inlined: no wide vector
+// crosses a call, so the note on how one would be passed does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -117,6 +129,124 @@ inline uint32_t Texel(const uint8_t* row, int32_t x) {
   }
 }
 
+// The channels of 16-bit texels (a vector of them) widened to 8 bits as Texel
+// widens them, one per 16-bit lane.
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+using Lanes16 = uint16_t __attribute__((vector_size(32)));
+
+// The steps of the span blends over a vector of 16-bit lanes (one channel of
+// a pixel in each, 0..255), written once for the SSE2 and AVX2 loops. Always
+// inlined, so the AVX2 loop compiles them for AVX2.
+// Mul255 in each lane (a x b + 128 stays below 2^16).
+template <typename V>
+__attribute__((always_inline)) inline V MulLanes255(V a, V b) {
+  const V t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Lanes of at most 510 limited to 255.
+template <typename V>
+__attribute__((always_inline)) inline V Min255(V v) {
+  return (v | (V{} - (v >> 8))) & 255;
+}
+
+// 5-6-5 pixels widened to 8 bits a side (as ReadTarget), and back (as WriteTarget).
+template <typename V>
+__attribute__((always_inline)) inline void Widen565(V p, V* r, V* g, V* b) {
+  *r = p >> 11;
+  *g = (p >> 5) & 63;
+  *b = p & 31;
+  *r = (*r << 3) | (*r >> 2);
+  *g = (*g << 2) | (*g >> 4);
+  *b = (*b << 3) | (*b >> 2);
+}
+
+template <typename V>
+__attribute__((always_inline)) inline V Narrow565(V r, V g, V b) {
+  return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+}
+
+template <SurfaceFormat F, typename V>
+__attribute__((always_inline)) inline void TexelChannels(V p, V* a, V* r, V* g, V* b) {
+  if constexpr (F == SurfaceFormat::Rgb565) {
+    *a = V{} + 255;
+    Widen565(p, r, g, b);
+  } else if constexpr (F == SurfaceFormat::Argb1555) {
+    *a = (p >> 15) * 255;
+    *r = (p >> 10) & 31;
+    *g = (p >> 5) & 31;
+    *b = p & 31;
+    *r = (*r << 3) | (*r >> 2);
+    *g = (*g << 3) | (*g >> 2);
+    *b = (*b << 3) | (*b >> 2);
+  } else {
+    *a = p >> 12;
+    *r = (p >> 8) & 15;
+    *g = (p >> 4) & 15;
+    *b = p & 15;
+    *a = (*a << 4) | *a;
+    *r = (*r << 4) | *r;
+    *g = (*g << 4) | *g;
+    *b = (*b << 4) | *b;
+  }
+}
+
+#if defined(RASTER3D_AVX2)
+// Sixteen 16-bit texels at `at` as 0xAARRGGBB into o, as Texel gives them.
+template <SurfaceFormat F>
+__attribute__((target("avx2"))) void ConvertTexels16(const uint8_t* at, uint32_t* o) {
+  Lanes16 p, a, r, g, b;
+  std::memcpy(&p, at, sizeof p);
+  TexelChannels<F>(p, &a, &r, &g, &b);
+  const __m256i bg = reinterpret_cast<__m256i>(b | (g << 8)), ar = reinterpret_cast<__m256i>(r | (a << 8));
+  // Unpacking works within the halves: texels 0-3 and 8-11, then 4-7 and 12-15.
+  const __m256i lo = _mm256_unpacklo_epi16(bg, ar), hi = _mm256_unpackhi_epi16(bg, ar);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute2x128_si256(lo, hi, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+#endif
+
+// n texels of a row from x, as Texel gives them; the 16-bit formats sixteen
+// at a time with AVX2, eight with SSE2.
+template <SurfaceFormat F>
+inline void TexelRun(const uint8_t* row, int32_t x, int32_t n, uint32_t* out) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  if constexpr (F == SurfaceFormat::Rgb565 || F == SurfaceFormat::Argb1555 || F == SurfaceFormat::Argb4444) {
+    // Eight texels at `at` into o.
+    auto convert8 = [&](const uint8_t* at, uint32_t* o) {
+      Lanes8 p, a, r, g, b;
+      std::memcpy(&p, at, sizeof p);
+      TexelChannels<F>(p, &a, &r, &g, &b);
+      const __m128i bg = reinterpret_cast<__m128i>(b | (g << 8)), ar = reinterpret_cast<__m128i>(r | (a << 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(bg, ar));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_unpackhi_epi16(bg, ar));
+    };
+#if defined(RASTER3D_AVX2)
+    if (n >= 16 && CpuHasAvx2()) {
+      for (; i + 16 <= n; i += 16) ConvertTexels16<F>(row + (x + i) * 2, out + i);
+      if (i < n) ConvertTexels16<F>(row + (x + n - 16) * 2, out + n - 16);
+      return;
+    }
+#endif
+    if (n >= 8) {
+      // The last eight overlap the blocks before them with the same texels.
+      for (; i + 8 <= n; i += 8) convert8(row + (x + i) * 2, out + i);
+      if (i < n) convert8(row + (x + n - 8) * 2, out + n - 8);
+    } else {
+      // A short run through a copy eight texels long.
+      uint16_t last[8] = {};
+      uint32_t wide[8];
+      std::memcpy(last, row + x * 2, static_cast<size_t>(n) * 2);
+      convert8(reinterpret_cast<const uint8_t*>(last), wide);
+      std::memcpy(out, wide, static_cast<size_t>(n) * 4);
+    }
+    return;
+  }
+#endif
+  for (; i < n; ++i) out[i] = Texel<F>(row, x + i);
+}
+
 // The four channels of c00, c10, c01, c11 mixed with weights in 1/256 steps.
 inline uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fu, uint32_t fv) {
   uint32_t out = 0;
@@ -176,9 +306,10 @@ struct Setup {
 
 // ---- pass 1: texels --------------------------------------------------------
 
-// Texels of n pixels of row y from x, into out.
+// Texels of n pixels of row y from x: out, filled, or the texture's own row
+// where it holds them as they are.
 template <SurfaceFormat F, bool Linear>
-void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out) {
+const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out) {
   const double px = x, py = y;
   const int32_t w = s.texW, h = s.texH;
   auto sample = [&](double tu, double tv) -> uint32_t {
@@ -209,7 +340,7 @@ void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out)
       const double inv = q != 0.0 ? 1.0 / q : 0.0;
       out[i] = sample(s.uq.At(xi, py) * inv * w, s.vq.At(xi, py) * inv * h);
     }
-    return;
+    return out;
   }
   // Affine: texel coordinates step in 16.16 fixed point along the span.
   const double off = Linear ? 0.5 : 0.0;
@@ -224,7 +355,7 @@ void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out)
                       std::max(tv0, tv1) < hiV;
   if (!inside) {
     for (int32_t i = 0; i < n; ++i) out[i] = sample(tu0 + off + du * i, tv0 + off + dv * i);
-    return;
+    return out;
   }
   // Rounded to the nearest step, so that a coordinate a hair below a texel
   // boundary does not fall to the texel before it.
@@ -237,9 +368,12 @@ void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out)
     const int64_t lastU = (int64_t(fu) + int64_t(su) * (n - 1)) >> 16;
     if (sv == 0 && su > 0 && su <= 65536 && lastU - (fu >> 16) == n - 1) {
       const uint8_t* row = s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch;
-      const int32_t first = fu >> 16;
-      for (int32_t i = 0; i < n; ++i) out[i] = Texel<F>(row, first + i);
-      return;
+      if constexpr (F == SurfaceFormat::Argb8888) {
+        return reinterpret_cast<const uint32_t*>(row) + (fu >> 16);
+      } else {
+        TexelRun<F>(row, fu >> 16, n, out);
+        return out;
+      }
     }
   }
   for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
@@ -253,9 +387,10 @@ void FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out)
                       (fu >> 8) & 255, (fv >> 8) & 255);
     }
   }
+  return out;
 }
 
-using FetchFn = void (*)(const Setup&, int32_t, int32_t, int32_t, uint32_t*);
+using FetchFn = const uint32_t* (*)(const Setup&, int32_t, int32_t, int32_t, uint32_t*);
 
 template <bool Linear>
 FetchFn FetchFor(SurfaceFormat f) {
@@ -316,38 +451,215 @@ inline uint32_t SaturateLanes(uint32_t lanes) {
   return (lanes | (over - (over >> 8))) & 0x00FF00FFu;
 }
 
+// BlendChannel in each lane.
+template <BlendOp Op, typename V>
+__attribute__((always_inline)) inline V BlendLanes(V cs, V as, V cd) {
+  if constexpr (Op == kOpAlpha) return MulLanes255(cs, as) + MulLanes255(cd, 255 - as);
+  if constexpr (Op == kOpAdd) return Min255(MulLanes255(cs, as) + cd);
+  if constexpr (Op == kOpSubtract) return MulLanes255(cd, 255 - as);
+  if constexpr (Op == kOpInvert) return MulLanes255(cs, 255 - cd);
+  if constexpr (Op == kOpMultiply) return Min255(MulLanes255(cs, cd) + MulLanes255(cd, as));
+  return cs;
+}
+
+
 #if defined(__SSE2__)
-// Mul255 in each 16-bit lane.
-inline __m128i Mul255x8(__m128i a, __m128i b) {
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+// Eight pixels, one channel per vector.
+struct Planar8 {
+  Lanes8 r, g, b;
+};
+
+inline __m128i Low8x4(__m128i v) { return _mm_and_si128(v, _mm_set1_epi32(255)); }
+
+// Eight 0xAARRGGBB values split into their channels; a gets the alphas.
+inline Planar8 SplitArgb8(const uint32_t* p, Lanes8* a) {
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  *a = reinterpret_cast<Lanes8>(_mm_packs_epi32(_mm_srli_epi32(t0, 24), _mm_srli_epi32(t1, 24)));
+  return {reinterpret_cast<Lanes8>(_mm_packs_epi32(Low8x4(_mm_srli_epi32(t0, 16)), Low8x4(_mm_srli_epi32(t1, 16)))),
+          reinterpret_cast<Lanes8>(_mm_packs_epi32(Low8x4(_mm_srli_epi32(t0, 8)), Low8x4(_mm_srli_epi32(t1, 8)))),
+          reinterpret_cast<Lanes8>(_mm_packs_epi32(Low8x4(t0), Low8x4(t1)))};
+}
+
+// Eight pixels of the target widened to 8 bits a side (as ReadTarget).
+template <bool Wide>
+inline Planar8 LoadTarget8(const uint8_t* row, int32_t x) {
+  Planar8 c;
+  if constexpr (Wide) {
+    Lanes8 unused;
+    c = SplitArgb8(reinterpret_cast<const uint32_t*>(row) + x, &unused);
+  } else {
+    Lanes8 p;
+    std::memcpy(&p, row + x * 2, sizeof p);
+    Widen565(p, &c.r, &c.g, &c.b);
+  }
+  return c;
+}
+
+// Eight pixels written to the target (as WriteTarget).
+template <bool Wide>
+inline void StoreTarget8(uint8_t* row, int32_t x, const Planar8& c) {
+  if constexpr (Wide) {
+    const __m128i bg = reinterpret_cast<__m128i>(c.b | (c.g << 8)), r = reinterpret_cast<__m128i>(c.r);
+    __m128i* out = reinterpret_cast<__m128i*>(row + x * 4);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(bg, r));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bg, r));
+  } else {
+    const Lanes8 p = Narrow565(c.r, c.g, c.b);
+    std::memcpy(row + x * 2, &p, sizeof p);
+  }
 }
 #endif
 
-// The alpha blend of white-diffuse texels (alpha times da) onto X8R8G8B8
-// pixels, four at a time, with the same rounding as Mul255; the number of
-// pixels done (a multiple of 4, or 0 without SSE2).
-inline int32_t AlphaBlend4(uint32_t* out, const uint32_t* in, int32_t n, uint32_t da) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), diffuseA = _mm_set1_epi16(int16_t(da));
-  const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    // The texel alphas times da, spread over each pixel's four lanes.
-    const __m128i ta = _mm_srli_epi32(t, 24);
-    const __m128i as32 = _mm_packs_epi32(ta, zero);  // 4 alphas in lanes 0..3
-    const __m128i as = Mul255x8(as32, diffuseA);
-    const __m128i a01 = _mm_unpacklo_epi16(as, as);  // a0 a0 a1 a1 a2 a2 a3 a3
-    const __m128i aLo = _mm_unpacklo_epi32(a01, a01), aHi = _mm_unpackhi_epi32(a01, a01);
-    const __m128i tLo = _mm_unpacklo_epi8(t, zero), tHi = _mm_unpackhi_epi8(t, zero);
-    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-    const __m128i rLo = _mm_add_epi16(Mul255x8(tLo, aLo), Mul255x8(dLo, _mm_sub_epi16(full, aLo)));
-    const __m128i rHi = _mm_add_epi16(Mul255x8(tHi, aHi), Mul255x8(dHi, _mm_sub_epi16(full, aHi)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(rLo, rHi), rgbMask));
+#if defined(RASTER3D_AVX2)
+// The same over sixteen pixels with AVX2. Channels split from 0xAARRGGBB
+// values come in the order of the pack: pixels 0-3, 8-11, 4-7, 12-15; the
+// 5-6-5 pixels are put in that order on loading and back on storing.
+struct Planar16 {
+  Lanes16 r, g, b;
+};
+
+#define RASTER3D_TARGET_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+RASTER3D_TARGET_AVX2 __m256i Low8x8(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi32(255)); }
+
+RASTER3D_TARGET_AVX2 Planar16 SplitArgb16(const uint32_t* p, Lanes16* a) {
+  const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+  *a = reinterpret_cast<Lanes16>(_mm256_packs_epi32(_mm256_srli_epi32(t0, 24), _mm256_srli_epi32(t1, 24)));
+  return {reinterpret_cast<Lanes16>(
+              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 16)), Low8x8(_mm256_srli_epi32(t1, 16)))),
+          reinterpret_cast<Lanes16>(
+              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 8)), Low8x8(_mm256_srli_epi32(t1, 8)))),
+          reinterpret_cast<Lanes16>(_mm256_packs_epi32(Low8x8(t0), Low8x8(t1)))};
+}
+
+template <bool Wide>
+RASTER3D_TARGET_AVX2 Planar16 LoadTarget16(const uint8_t* row, int32_t x) {
+  Planar16 c;
+  if constexpr (Wide) {
+    Lanes16 unused;
+    c = SplitArgb16(reinterpret_cast<const uint32_t*>(row) + x, &unused);
+  } else {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 2));
+    Widen565(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &c.r, &c.g, &c.b);
   }
-  return i;
+  return c;
+}
+
+template <bool Wide>
+RASTER3D_TARGET_AVX2 void StoreTarget16(uint8_t* row, int32_t x, const Planar16& c) {
+  if constexpr (Wide) {
+    // Unpacking within the halves puts the pack order back: pixels 0-7, 8-15.
+    const __m256i bg = reinterpret_cast<__m256i>(c.b | (c.g << 8)), r = reinterpret_cast<__m256i>(c.r);
+    __m256i* out = reinterpret_cast<__m256i*>(row + x * 4);
+    _mm256_storeu_si256(out, _mm256_unpacklo_epi16(bg, r));
+    _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(bg, r));
+  } else {
+    const __m256i p = reinterpret_cast<__m256i>(Narrow565(c.r, c.g, c.b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x * 2), _mm256_permute4x64_epi64(p, 0xD8));
+  }
+}
+
+// The diffuse in every lane, and what the source alpha is without a texture.
+struct Diffuse16 {
+  Lanes16 a, r, g, b, plainAs;
+  bool white, alphaOnly;
+};
+
+// Sixteen pixels from x blended (not yet stored).
+template <bool Wide, BlendOp Op>
+RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint32_t* tex, const Diffuse16& d) {
+  Planar16 src{d.r, d.g, d.b};
+  Lanes16 as = d.plainAs;
+  if (tex) {
+    Lanes16 ta;
+    src = SplitArgb16(tex, &ta);
+    if (!d.white) src = {MulLanes255(src.r, d.r), MulLanes255(src.g, d.g), MulLanes255(src.b, d.b)};
+    as = d.alphaOnly ? ta : MulLanes255(ta, d.a);
+  }
+  Planar16 dst{};
+  if constexpr (Op != kOpOpaque) dst = LoadTarget16<Wide>(row, x);
+  return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
+}
+
+// BlendConstant8 sixteen pixels at a time, for n >= 16. The last sixteen are
+// blended first and stored last: where they overlap the blocks before them
+// they hold the same values, both made from the pixels as they were.
+template <bool Wide, BlendOp Op>
+__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint32_t* tex,
+                                                     uint32_t diffuse, bool alphaOnly) {
+  Diffuse16 d;
+  d.a = Lanes16{} + static_cast<uint16_t>(diffuse >> 24);
+  d.r = Lanes16{} + static_cast<uint16_t>((diffuse >> 16) & 255);
+  d.g = Lanes16{} + static_cast<uint16_t>((diffuse >> 8) & 255);
+  d.b = Lanes16{} + static_cast<uint16_t>(diffuse & 255);
+  d.plainAs = alphaOnly ? Lanes16{} + 255 : d.a;
+  d.white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
+  d.alphaOnly = alphaOnly;
+  const Planar16 last = Blend16<Wide, Op>(row, x + n - 16, tex ? tex + n - 16 : nullptr, d);
+  for (int32_t i = 0; i + 16 <= n; i += 16) StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op>(row, x + i, tex ? tex + i : nullptr, d));
+  StoreTarget16<Wide>(row, x + n - 16, last);
+}
+#endif
+
+// The blend of a span under one diffuse colour, eight pixels at a time: texels
+// (nullptr: white) times the diffuse, blended onto the target with the same
+// rounding as the per-pixel loop; the number of pixels done (n, or 0 without
+// SSE2 or for the general factors).
+template <bool Wide, BlendOp Op>
+inline int32_t BlendConstant8(uint8_t* row, int32_t x, int32_t n, const uint32_t* tex, uint32_t diffuse,
+                              bool alphaOnly) {
+#if defined(__SSE2__)
+  if constexpr (Op == kOpGeneral) {
+    return 0;
+  } else {
+    const Lanes8 da = Lanes8{} + static_cast<uint16_t>(diffuse >> 24),
+                 dr = Lanes8{} + static_cast<uint16_t>((diffuse >> 16) & 255),
+                 dg = Lanes8{} + static_cast<uint16_t>((diffuse >> 8) & 255),
+                 db = Lanes8{} + static_cast<uint16_t>(diffuse & 255);
+    const bool white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
+    // Without a texture the source is the diffuse itself.
+    const Lanes8 plainAs = alphaOnly ? Lanes8{} + 255 : da;
+    // Eight pixels from ax blended (not yet stored).
+    auto blend8 = [&](const uint8_t* at, int32_t ax, const uint32_t* t) -> Planar8 {
+      Planar8 src{dr, dg, db};
+      Lanes8 as = plainAs;
+      if (t) {
+        Lanes8 ta;
+        src = SplitArgb8(t, &ta);
+        if (!white) src = {MulLanes255(src.r, dr), MulLanes255(src.g, dg), MulLanes255(src.b, db)};
+        as = alphaOnly ? ta : MulLanes255(ta, da);
+      }
+      Planar8 dst{};
+      if constexpr (Op != kOpOpaque) dst = LoadTarget8<Wide>(at, ax);
+      return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
+    };
+#if defined(RASTER3D_AVX2)
+    if (n >= 16 && CpuHasAvx2()) {
+      BlendConstant16<Wide, Op>(row, x, n, tex, diffuse, alphaOnly);
+      return n;
+    }
+#endif
+    if (n >= 8) {
+      // As BlendConstant16: the last eight blended first, stored last.
+      const Planar8 last = blend8(row, x + n - 8, tex ? tex + n - 8 : nullptr);
+      for (int32_t i = 0; i + 8 <= n; i += 8) StoreTarget8<Wide>(row, x + i, blend8(row, x + i, tex ? tex + i : nullptr));
+      StoreTarget8<Wide>(row, x + n - 8, last);
+    } else {
+      // A short span through copies eight pixels long.
+      constexpr size_t kBytes = Wide ? 4 : 2;
+      const size_t m = static_cast<size_t>(n);
+      uint8_t pixels[8 * kBytes] = {};
+      uint32_t texels[8] = {};
+      uint8_t* at = row + static_cast<ptrdiff_t>(x) * kBytes;
+      std::memcpy(pixels, at, m * kBytes);
+      if (tex) std::memcpy(texels, tex, m * 4);
+      StoreTarget8<Wide>(pixels, 0, blend8(pixels, 0, tex ? texels : nullptr));
+      std::memcpy(at, pixels, m * kBytes);
+    }
+    return n;
+  }
 #else
   return 0;
 #endif
@@ -409,66 +721,7 @@ void WriteSpan(const Setup& s, int32_t x, int32_t y, int32_t n, const uint32_t* 
     const uint32_t da = s.flatColour >> 24, dr = (s.flatColour >> 16) & 255, dg = (s.flatColour >> 8) & 255,
                    db = s.flatColour & 255;
     const bool white = (s.flatColour & 0xFFFFFFu) == 0xFFFFFFu;
-    if constexpr (Op == kOpAlpha || Op == kOpAdd || Op == kOpSubtract) {
-      if (white && tex && !alphaOnly) {
-        // The common sprite: a straight loop the compiler can vectorise.
-        using Pixel = std::conditional_t<Wide, uint32_t, uint16_t>;
-        Pixel* __restrict out = reinterpret_cast<Pixel*>(row) + x;
-        const uint32_t* __restrict in = tex;
-        int32_t i = 0;
-        if constexpr (Op == kOpAlpha) {
-          if constexpr (Wide) {
-            i = AlphaBlend4(reinterpret_cast<uint32_t*>(out), in, n, da);
-          } else {
-            // 5-6-5: widened to 8 bits a side, blended four at a time, narrowed back.
-            uint32_t wide[kChunk];
-            const int32_t m = n & ~3;
-            for (int32_t k = 0; k < m; ++k) {
-              const uint32_t p = out[k];
-              wide[k] = ((p >> 11) << 3 | (p >> 13)) << 16 | (((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8 |
-                        ((p & 31) << 3 | ((p >> 2) & 7));
-            }
-            i = AlphaBlend4(wide, in, m, da);
-            for (int32_t k = 0; k < i; ++k) {
-              const uint32_t c = wide[k];
-              out[k] = static_cast<uint16_t>((c >> 8 & 0xF800) | (c >> 5 & 0x07E0) | (c >> 3 & 0x001F));
-            }
-          }
-        }
-        for (; i < n; ++i) {
-          const uint32_t t = in[i];
-          const uint32_t as = Mul255(t >> 24, da);
-          uint32_t d;
-          if constexpr (Wide) {
-            d = out[i];
-          } else {
-            const uint32_t p = out[i];
-            d = ((p >> 11) << 3 | (p >> 13)) << 16 | (((p >> 5) & 63) << 2 | ((p >> 9) & 3)) << 8 |
-                ((p & 31) << 3 | ((p >> 2) & 7));
-          }
-          const uint32_t sRB = t & 0x00FF00FFu, sG = (t >> 8) & 255, dRB = d & 0x00FF00FFu, dG = (d >> 8) & 255;
-          uint32_t rb, g;
-          if constexpr (Op == kOpAlpha) {
-            rb = MulLanes(sRB, as) + MulLanes(dRB, 255 - as);
-            g = MulLanes(sG, as) + MulLanes(dG, 255 - as);
-          } else if constexpr (Op == kOpAdd) {
-            rb = SaturateLanes(MulLanes(sRB, as) + dRB);
-            g = MulLanes(sG, as) + dG;
-            g = g > 255 ? 255 : g;
-          } else {
-            rb = MulLanes(dRB, 255 - as);
-            g = MulLanes(dG, 255 - as);
-          }
-          if constexpr (Wide) {
-            out[i] = rb | g << 8;
-          } else {
-            out[i] = static_cast<uint16_t>((rb >> 8 & 0xF800) | (g << 3 & 0x07E0) | (rb >> 3 & 0x001F));
-          }
-        }
-        return;
-      }
-    }
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = BlendConstant8<Wide, Op>(row, x, n, tex, s.flatColour, alphaOnly); i < n; ++i) {
       const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
       const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
       const uint32_t src = white ? t & 0xFFFFFFu
@@ -556,16 +809,27 @@ double TexelsPerPixel(const Setup& s, double x, double y) {
   return std::max(ax, ay);
 }
 
-void DrawTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const PixelRect& clip, FetchFn fetchPoint,
-                  FetchFn fetchLinear, WriteFn write) {
+// A triangle set up to draw: its planes, its texel fetch and its edges.
+struct Triangle {
+  Setup s;
+  FetchFn fetch;
+  double x0, y0, x1, y1;                      // the top corner and the middle one
+  double longSlope, upperSlope, lowerSlope;  // x per row; a horizontal edge is never walked
+  double firstRow, endRow;                    // rows by the top-left rule, within the scissor
+};
+
+// false: degenerate or culled.
+bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const PixelRect& clip, FetchFn fetchPoint,
+                   FetchFn fetchLinear, Triangle* t) {
   const double area = (static_cast<double>(tri[1]->x) - tri[0]->x) * (static_cast<double>(tri[2]->y) - tri[0]->y) -
                       (static_cast<double>(tri[2]->x) - tri[0]->x) * (static_cast<double>(tri[1]->y) - tri[0]->y);
   // area > 0: clockwise on the screen (y down).
-  if (!(area != 0.0) || !std::isfinite(area)) return;
-  if (st.cullMode == kRaster3DCullCounterClockwise && area < 0) return;
-  if (st.cullMode == kRaster3DCullClockwise && area > 0) return;
+  if (!(area != 0.0) || !std::isfinite(area)) return false;
+  if (st.cullMode == kRaster3DCullCounterClockwise && area < 0) return false;
+  if (st.cullMode == kRaster3DCullClockwise && area > 0) return false;
 
-  Setup s{};
+  Setup& s = t->s;
+  s = Setup{};
   s.state = &st;
   const uint32_t d0 = tri[0]->diffuse;
   s.constantColour = st.flatShade != 0 || (tri[1]->diffuse == d0 && tri[2]->diffuse == d0);
@@ -579,8 +843,7 @@ void DrawTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const P
       s.colour[k] = MakePlane(tri, a, area);
     }
   }
-  const uint32_t* tex = nullptr;
-  FetchFn fetch = nullptr;
+  t->fetch = nullptr;
   if (fetchPoint) {
     s.perspective = !(tri[0]->rhw == tri[1]->rhw && tri[0]->rhw == tri[2]->rhw);
     double q[3], u[3], v[3];
@@ -600,7 +863,7 @@ void DrawTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const P
     const double cx = (static_cast<double>(tri[0]->x) + tri[1]->x + tri[2]->x) / 3.0;
     const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
     const int32_t filter = TexelsPerPixel(s, cx, cy) > 1.0 ? st.minFilter : st.magFilter;
-    fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
+    t->fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
   }
 
   // Rows by the top-left rule: centres y with ceil(top) <= y < ceil(bottom).
@@ -608,31 +871,95 @@ void DrawTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const P
   std::sort(v, v + 3, [](const Raster3DVertex* a, const Raster3DVertex* b) { return a->y < b->y; });
   const double y0 = v[0]->y, y1 = v[1]->y, y2 = v[2]->y;
   const double x0 = v[0]->x, x1 = v[1]->x, x2 = v[2]->x;
-  const double firstRow = std::max<double>(std::ceil(y0), clip.top);
-  const double endRow = std::min<double>(std::ceil(y2), clip.bottom);
+  t->x0 = x0, t->y0 = y0, t->x1 = x1, t->y1 = y1;
+  t->firstRow = std::max<double>(std::ceil(y0), clip.top);
+  t->endRow = std::min<double>(std::ceil(y2), clip.bottom);
+  t->longSlope = (x2 - x0) / (y2 - y0);
+  t->upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0;
+  t->lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0;
+  return true;
+}
+
+// std::ceil without SSE4.1's rounding instruction: through the integers where
+// the value fits them (the same result), else the library's.
+inline double Ceil(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return std::ceil(v);  // 2^52, and NaN
+  const double t = static_cast<double>(static_cast<int64_t>(v));
+  return t < v ? t + 1.0 : t;
+}
+
+// The pixels [*left, *right) of row yy within the scissor; false when none.
+inline bool RowSpan(const Triangle& t, double yy, const PixelRect& clip, int32_t* left, int32_t* right) {
+  if (!(yy >= t.firstRow && yy < t.endRow)) return false;
+  const double xl = t.x0 + (yy - t.y0) * t.longSlope;
+  const double xs = yy < t.y1 ? t.x0 + (yy - t.y0) * t.upperSlope : t.x1 + (yy - t.y1) * t.lowerSlope;
+  const double a = std::min(xl, xs), b = std::max(xl, xs);
+  const double l = std::max<double>(Ceil(a), clip.left);
+  const double r = std::min<double>(Ceil(b), clip.right);
+  if (!(l < r)) return false;
+  *left = static_cast<int32_t>(l);
+  *right = static_cast<int32_t>(r);
+  return true;
+}
+
+// Pixels [x, end) of row y with t's planes.
+void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn write) {
   uint32_t texBuffer[kChunk];
-  // Edge slopes (x per row); a horizontal edge is never walked.
-  const double longSlope = (x2 - x0) / (y2 - y0);
-  const double upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0;
-  const double lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0;
-  for (double yy = firstRow; yy < endRow; yy += 1.0) {
+  const uint32_t* tex = nullptr;
+  while (x < end) {
+    const int32_t n = std::min(kChunk, end - x);
+    if (t.fetch) tex = t.fetch(t.s, x, y, n, texBuffer);
+    write(t.s, x, y, n, tex);
+    x += n;
+  }
+}
+
+void DrawTriangle(const Triangle& t, const PixelRect& clip, WriteFn write) {
+  for (double yy = t.firstRow; yy < t.endRow; yy += 1.0) {
+    int32_t left, right;
+    if (RowSpan(t, yy, clip, &left, &right)) DrawSpan(t, left, right, static_cast<int32_t>(yy), write);
+  }
+}
+
+// Two planes that give the same values (to far below a texel or a colour
+// step) over the target.
+bool SamePlane(const Plane& a, const Plane& b) {
+  const double at = b.At(a.x0, a.y0);
+  return std::fabs(a.at0 - at) <= 1e-9 * (1.0 + std::fabs(a.at0)) && std::fabs(a.dx - b.dx) <= 1e-13 &&
+         std::fabs(a.dy - b.dy) <= 1e-13;
+}
+
+// True when b's pixels may be drawn with a's planes: one diffuse, the same
+// texel fetch and the same texture planes.
+bool SharePlanes(const Triangle& a, const Triangle& b) {
+  if (a.fetch != b.fetch || !a.s.constantColour || !b.s.constantColour || a.s.flatColour != b.s.flatColour)
+    return false;
+  if (!a.fetch) return true;
+  return a.s.perspective == b.s.perspective && SamePlane(a.s.uq, b.s.uq) && SamePlane(a.s.vq, b.s.vq) &&
+         (!a.s.perspective || SamePlane(a.s.q, b.s.q));
+}
+
+// The two triangles of a quad (sharing an edge), row by row: where their spans
+// of a row meet on the shared edge and they share their planes, the row is
+// drawn as one span. Each row still gets a's pixels before b's.
+void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
+  if (!SharePlanes(a, b)) {
+    DrawTriangle(a, clip, write);
+    DrawTriangle(b, clip, write);
+    return;
+  }
+  const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
+  for (double yy = first; yy < end; yy += 1.0) {
     const int32_t y = static_cast<int32_t>(yy);
-    const double xl = x0 + (yy - y0) * longSlope;
-    const double xs = yy < y1 ? x0 + (yy - y0) * upperSlope : x1 + (yy - y1) * lowerSlope;
-    const double a = std::min(xl, xs), b = std::max(xl, xs);
-    const double left = std::max<double>(std::ceil(a), clip.left);
-    const double right = std::min<double>(std::ceil(b), clip.right);
-    if (!(left < right)) continue;
-    int32_t x = static_cast<int32_t>(left);
-    const int32_t end = static_cast<int32_t>(right);
-    while (x < end) {
-      const int32_t n = std::min(kChunk, end - x);
-      if (fetch) {
-        fetch(s, x, y, n, texBuffer);
-        tex = texBuffer;
-      }
-      write(s, x, y, n, tex);
-      x += n;
+    int32_t la = 0, ra = 0, lb = 0, rb = 0;
+    const bool inA = RowSpan(a, yy, clip, &la, &ra), inB = RowSpan(b, yy, clip, &lb, &rb);
+    if (inA && inB && ra == lb) {
+      DrawSpan(a, la, rb, y, write);
+    } else if (inA && inB && rb == la) {
+      DrawSpan(a, lb, ra, y, write);
+    } else {
+      if (inA) DrawSpan(a, la, ra, y, write);
+      if (inB) DrawSpan(b, lb, rb, y, write);
     }
   }
 }
@@ -654,12 +981,30 @@ void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* verti
   }
   const BlendOp op = OpOf(state);
   const WriteFn write = state.target->format == SurfaceFormat::Xrgb8888 ? WriteFor<true>(op) : WriteFor<false>(op);
-  for (int32_t i = 0; i + 2 < indexCount; i += 3) {
-    if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+  // Triangle i (three indices from 3i) set up; false when it draws nothing.
+  auto setUp = [&](int32_t i, Triangle* t) {
+    if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) return false;
     const Raster3DVertex* tri[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
-    bool finite = true;
-    for (const Raster3DVertex* p : tri) finite = finite && std::isfinite(p->x) && std::isfinite(p->y);
-    if (finite) DrawTriangle(state, tri, clip, fetchPoint, fetchLinear, write);
+    for (const Raster3DVertex* p : tri)
+      if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+    return SetUpTriangle(state, tri, clip, fetchPoint, fetchLinear, t);
+  };
+  Triangle a, b;
+  for (int32_t i = 0; i + 2 < indexCount; i += 3) {
+    const bool drawA = setUp(i, &a);
+    // A quad as the flats index it (0 1 2, 1 3 2): the second triangle shares
+    // the edge from the first one's second corner to its third.
+    if (i + 5 < indexCount && indices[i + 3] == indices[i + 1] && indices[i + 5] == indices[i + 2]) {
+      const bool drawB = setUp(i + 3, &b);
+      if (drawA && drawB) {
+        DrawQuad(a, b, clip, write);
+      } else if (drawA || drawB) {
+        DrawTriangle(drawA ? a : b, clip, write);
+      }
+      i += 3;
+      continue;
+    }
+    if (drawA) DrawTriangle(a, clip, write);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cpu_features.h"
 #include "platform/raster3d.h"
 
 namespace {
@@ -205,6 +206,7 @@ struct Case {
   bool gouraud, perspective;
   PixelRect viewport;
   int32_t alphaOnly;
+  uint32_t diffuse = 0x80FFFFFF;  // of every corner unless gouraud
 };
 
 constexpr PixelRect kWhole{0, 0, 96, 80};
@@ -231,18 +233,53 @@ const Case kCases[] = {
      -20, -10, 150, 120, 0.3f, 0, 0, 1, 1, true, false, {10, 12, 70, 200}, 0},
     {"general_factors_alpha_only_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb8888, 1, kBlendSrcColor,
      kBlendInvDestColor, 3, 9, 64, 50, 0.2f, 0, 0, 1, 1, true, false, kWhole, 1},
+    // One diffuse over the triangle: the spans blended 16 and 8 pixels at a
+    // time, short spans and the last pixels of a span.
+    {"alpha_point_1555_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb1555, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 8,
+     6, 64, 64, 0, 0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 0},
+    {"alpha_point_1555_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb1555, 1, kBlendSrcAlpha, kBlendInvSrcAlpha,
+     8, 6, 64, 64, 0, 0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 0},
+    {"alpha_tinted_565_16", SurfaceFormat::Rgb565, SurfaceFormat::Rgb565, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 5, 3,
+     75, 70, 0.4f, 0, 0, 1, 1, false, false, kWhole, 0, 0xC040A0FF},
+    {"alpha_tinted_8888_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb8888, 1, kBlendSrcAlpha, kBlendInvSrcAlpha,
+     5, 3, 75, 70, 0.4f, 0, 0, 1, 1, false, false, kWhole, 0, 0xC040A0FF},
+    {"opaque_point_4444_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 1, 0, 0, 3, 2, 64, 48, 0, 0, 0, 1, 1,
+     false, false, kWhole, 0},
+    {"add_point_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb8888, 1, kBlendSrcAlpha, kBlendOne, 7, 5, 64, 64, 0,
+     0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 0, 0xFFFFFFFF},
+    {"add_linear_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb4444, 2, kBlendSrcAlpha, kBlendOne, 10.5f, 3.25f,
+     50, 40, 0, 0, 0, 1, 1, false, false, kWhole, 0, 0xFFFFFFFF},
+    {"subtract_point_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb1555, 1, kBlendZero, kBlendInvSrcAlpha, 4, 4, 70,
+     60, 0, 0, 0, 1, 1, false, false, kWhole, 0, 0xFFFFFFFF},
+    {"invert_point_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb8888, 1, kBlendInvDestColor, kBlendZero, 20, 14,
+     48, 40, 0.7f, 0, 0, 1, 1, false, false, kWhole, 0},
+    {"multiply_point_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb1555, 1, kBlendDestColor, kBlendSrcAlpha, 18,
+     10, 56, 44, -2.1f, 0, 0, 1, 1, false, false, kWhole, 0},
+    {"multiply_tinted_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 1, kBlendDestColor, kBlendSrcAlpha, 18,
+     10, 56, 44, -2.1f, 0, 0, 1, 1, false, false, kWhole, 0, 0x9060FF30},
+    {"untextured_alpha_32", SurfaceFormat::Xrgb8888, SurfaceFormat::None, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 2, 3,
+     80, 70, 0.1f, 0, 0, 1, 1, false, false, kWhole, 0, 0x70C08040},
+    {"alpha_only_point_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb8888, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 6,
+     6, 64, 64, 0, 0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 1, 0x20FFFFFF},
 };
 
-class Raster3DReference : public ::testing::TestWithParam<Case> {};
+// Each case with the AVX2 forms where the processor has them, then with the
+// SSE2 forms: both give the same pixels.
+class Raster3DReference : public ::testing::TestWithParam<Case> {
+ protected:
+  void TearDown() override { ForceNarrowVectors(false); }
+};
 
 TEST_P(Raster3DReference, MatchesThePerPixelReference) {
   const Case& c = GetParam();
   Surface* fast = CreateSurface(kWhole.right, kWhole.bottom, c.target);
+  Surface* narrow = CreateSurface(kWhole.right, kWhole.bottom, c.target);
   Surface* ref = CreateSurface(kWhole.right, kWhole.bottom, c.target);
   PaintTarget(fast);
+  PaintTarget(narrow);
   PaintTarget(ref);
   Surface* tex = c.texture == SurfaceFormat::None ? nullptr : GradientTexture(32, 24, c.texture);
-  const uint32_t flat[4] = {0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF};
+  const uint32_t flat[4] = {c.diffuse, c.diffuse, c.diffuse, c.diffuse};
   const uint32_t shaded[4] = {0xFF20C0FF, 0x40FFFFFF, 0xC0FF4010, 0x10808080};
   const float rhwFlat[4] = {0.99f, 0.99f, 0.99f, 0.99f}, rhwTilted[4] = {0.25f, 1.0f, 0.25f, 1.0f};
   const Quad q = MakeQuad(c.x, c.y, c.w, c.h, c.angle, c.u0, c.v0, c.u1, c.v1, c.gouraud ? shaded : flat,
@@ -256,6 +293,11 @@ TEST_P(Raster3DReference, MatchesThePerPixelReference) {
   st.alphaFromTextureOnly = c.alphaOnly;
   st.target = fast;
   Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
+  ForceNarrowVectors(true);
+  st.target = narrow;
+  Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
+  ForceNarrowVectors(false);
+  EXPECT_EQ(narrow->pixels, fast->pixels) << c.name << ": the SSE2 and AVX2 forms differ";
   st.target = ref;
   ReferenceDraw(st, q.v, kIndices, 6);
 
@@ -279,6 +321,7 @@ TEST_P(Raster3DReference, MatchesThePerPixelReference) {
   EXPECT_LE(off, changed / 100) << c.name << ": " << off << " of " << changed << " pixels differ";
   ReleaseSurface(before);
   ReleaseSurface(fast);
+  ReleaseSurface(narrow);
   ReleaseSurface(ref);
   if (tex) ReleaseSurface(tex);
 }
