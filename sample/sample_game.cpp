@@ -24,6 +24,11 @@
 // when a bullet hits it and from the ship while it scrapes a wall. Enter
 // changes to scene 2 (a particle fountain; Enter goes back), F5 saves to slot
 // 1 and F9 loads it (also from scene 2), with a short note on screen.
+// With 3D on, translucent clouds drift in front of the world in parallax (a
+// second map layer drawn with alpha), an additive star spins round the ship
+// and a colour-cycling halo rides on the enemy, both with afterimage trails,
+// and the screen flashes bright when the enemy is hit. D shows a debug
+// overlay: the ship's position and the bits of the frame counter g0.
 // Event 0 counts the frames into g0.
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +64,8 @@ constexpr int32_t kVarZoom = 37;
 constexpr int32_t kVarDrawFn = 42;
 constexpr int32_t kVarB0 = 100;
 constexpr int32_t kVarB1 = 101;
+constexpr int32_t kVarB2 = 102;
+constexpr int32_t kVarB3 = 103;
 constexpr int32_t kVarL0 = 300;
 constexpr int32_t kVarF0 = 400;
 constexpr int32_t kVarF1 = 401;
@@ -68,6 +75,7 @@ constexpr int32_t kVarF4 = 404;
 constexpr int32_t kVarG0 = 500;
 constexpr int32_t kVarReplaying = 501;  // g1
 constexpr int32_t kVarLoadedMark = 520;  // g20: 1 only in a save file, see SaveKeysScript
+constexpr int32_t kVarScreenTint = 92;  // sScrOut
 constexpr int32_t kVarSpaceTrigger = 664;
 constexpr int32_t kVarZTrigger = 666;
 constexpr int32_t kVarXTrigger = 667;
@@ -86,7 +94,10 @@ constexpr int32_t kDrawNumber = 22;
 constexpr int32_t kDrawMarker = 37;
 constexpr int32_t kDrawText = 38;
 constexpr int32_t kDrawNothing = 40;
+constexpr int32_t kDrawSprite3DAlpha = 35;
+constexpr int32_t kDrawSprite3DAdd = 36;
 constexpr int32_t kMapDrawKeyed = 0;
+constexpr int32_t kMapDraw3DAlpha = 4;
 
 // Scene images in file order; the scene's first map.
 constexpr int32_t kImageBackground = 0;
@@ -94,7 +105,9 @@ constexpr int32_t kImageSprites = 1;
 constexpr int32_t kImageFont = 2;
 constexpr int32_t kImageTiles = 3;
 constexpr int32_t kImageWindow = 4;  // its panel is image 5
+constexpr int32_t kImageGlow = 6;    // loaded as a 3D texture
 constexpr int32_t kMapStage = 0;
+constexpr int32_t kMapClouds = 1;
 
 // Scene sounds and audio items in file order; the MIDI tune's number.
 constexpr int32_t kSoundLaser = 0;
@@ -106,6 +119,7 @@ constexpr int32_t kMidiTune = 1;
 constexpr int32_t kLayerWorld = 1;
 constexpr int32_t kLayerBackground = 2;
 constexpr int32_t kLayerNotes = 3;
+constexpr int32_t kLayerGlow = 4;  // the 3D sprites, filtered linearly
 
 // Event indexes. The main pass (0 .. kPassCount - 1) holds the counter, the
 // screen-space texts and the music. The layer range after it runs first in every
@@ -113,7 +127,9 @@ constexpr int32_t kLayerNotes = 3;
 // the ship, so that replayed input reaches it in the same frame), the map
 // layer with the camera, the world's members (decorations first, so that
 // the ship passes in front of them) and last the world layer, which draws the
-// members over the map.
+// members over the map. Behind it come the 3D effects: the cloud map layer,
+// the glow sprites with their layer, and the controller of the screen tint
+// and the debug overlay.
 constexpr int32_t kCounter = 0;
 constexpr int32_t kRecordingText = 1;
 constexpr int32_t kReplayingText = 2;
@@ -155,8 +171,18 @@ constexpr int32_t kSparks = 43;
 constexpr int32_t kSavedText = 44;
 constexpr int32_t kLoadedText = 45;
 constexpr int32_t kNoteLayer = 46;
-constexpr int32_t kLayerCount = kNoteLayer - kBackground + 1;
-constexpr int32_t kEnemyPath = kNoteLayer + 1;  // the first record behind the fixed slots
+// The 3D effects: the cloud map layer, the star and the halo with their layer,
+// and the controller of the tint and the debug overlay.
+constexpr int32_t kCloudLayer = 47;
+constexpr int32_t kStar = 48;
+constexpr int32_t kHalo = 49;
+constexpr int32_t kGlowLayer = 50;
+constexpr int32_t kEffects = 51;
+constexpr int32_t kLastFixed = kEffects;
+constexpr int32_t kLayerCount = kLastFixed - kBackground + 1;
+constexpr int32_t kEnemyPath = kLastFixed + 1;  // the first record behind the fixed slots
+
+constexpr int32_t kKeyD = 68;  // virtual-key code
 
 constexpr int32_t kShipStartX = 48;
 constexpr int32_t kShipStartY = 120;
@@ -171,7 +197,7 @@ std::vector<uint8_t> SceneFile() {
   SceneFileWriter scene;
   scene.Setting(kSettingWindowTitle,
                 "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, M: music, "
-                "C: message, Space: replay, Enter: scene 2, F5: save, F9: load")
+                "C: message, Space: replay, Enter: scene 2, F5: save, F9: load, D: debug")
       .Setting(kSettingGameWidth, kWidth)
       .Setting(kSettingGameHeight, kHeight)
       .Setting(kSettingStartMode, 2)
@@ -181,11 +207,13 @@ std::vector<uint8_t> SceneFile() {
       .Image(1, "tiles.png")
       .Image(1, "window.bmp")
       .Image(1, "window.bmp")
+      .Image3D(1, "glow.png")
       .Sound(1, "laser.wav")
       .Sound(1, "thud.wav")
       .Audio(1, "music.ogg")
       .Text(1, "message.txt")
       .Map(1, "stage1.map")
+      .Map(1, "clouds.map")
       .EventFile(1, "stage1.evt");
   scene.Image(2, "back.bmp").Image(2, "font.png").EventFile(2, "stage2.evt");
   return scene.Bytes();
@@ -226,6 +254,26 @@ std::vector<uint8_t> StageMap() {
   map.Attribute(kTileRampFillLow, kMapAttributeFloorSlope, -1, 2, 0.0f);
   map.Attribute(kTileRampFillHigh, kMapAttributeFloorSlope, -1, 2, -8.0f);
   map.Attribute(kTileFlatFloor, kMapAttributeFloorSlope, 0, 1, 0.0f);
+  return map.Bytes();
+}
+
+// Clouds in the top three rows of 32-pixel tiles, repeating every 40 columns
+// so that the drifting layer can wrap round; 72 columns cover the widest
+// scroll.
+constexpr int32_t kCloudPeriod = 40;
+std::vector<uint8_t> CloudMap() {
+  MapFileWriter map(72, 8);
+  map.tileSize = kCloudTileSize;
+  map.tileImage = kImageGlow;
+  map.tilesPerRow = kCloudTilesPerRow;
+  static constexpr int32_t kClouds[][2] = {{2, 0}, {11, 1}, {19, 0}, {27, 1}, {34, 0}};
+  for (int32_t col = 0; col < map.width; ++col)
+    for (const auto& c : kClouds) {
+      const int32_t dx = col % kCloudPeriod - c[0];
+      if (dx < 0 || dx > 2) continue;
+      const auto tile = static_cast<uint8_t>(kCloudFirstTile + dx);
+      map.Cell(col, c[1], tile).Cell(col, c[1] + 1, static_cast<uint8_t>(tile + kCloudTilesPerRow));
+    }
   return map.Bytes();
 }
 
@@ -792,9 +840,85 @@ std::vector<uint8_t> Stage2() {
   return events.Bytes();
 }
 
+// The cloud layer scrolls half as fast again as the camera (it is nearer)
+// and drifts half a pixel a frame, wrapping after one period of the map:
+// x := 1.5 camera + b1 / 2, b1 := (b1 + 1) mod two periods (b0 is the map).
+ScriptWriter CloudScript() {
+  const int32_t wrap = 2 * kCloudPeriod * kCloudTileSize * 100;
+  return ScriptWriter()
+      .Line(kOpGetOtherEventVariable, kVarF0, kMapLayer, kVarX)
+      .Line(kOpSetVariable, kVarF1, 0, 150)
+      .Line(kOpMultiplyAddVariable, kVarF0, 0, 0, kVarF1)
+      .Line(kOpAddVariable, kVarB1, 0, 100)
+      .Line(kOpModVariable, kVarB1, kVarB1, 0, wrap)
+      .Line(kOpSetVariable, kVarX, kVarB1)
+      .Line(kOpMultiplyVariable, kVarX, 0, 50)
+      .Line(kOpAddVariable, kVarX, kVarF0);
+}
+
+// The star circles the ship 40 pixels out, b0 steps of 256 a turn, 5 a
+// frame, and spins 16 steps a frame: fast enough for its trail to show.
+ScriptWriter StarScript() {
+  return ScriptWriter()
+      .Line(kOpGetOtherEventVariable, kVarB2, kShip, kVarX)
+      .Line(kOpGetOtherEventVariable, kVarB3, kShip, kVarY)
+      .Line(kOpAddVariable, kVarB0, 0, 500)
+      .Line(kOpAddVariable, kVarAngle, 0, 1600)
+      .Line(kOpSetVariable, kVarF2, 0, 4000)
+      .Line(kOpCosVariable256, kVarF0, kVarB0)
+      .Line(kOpMultiplyAddVariable, kVarF0, kVarB2, 0, kVarF2)
+      .Line(kOpSinVariable256, kVarF1, kVarB0)
+      .Line(kOpMultiplyAddVariable, kVarF1, kVarB3, 0, kVarF2)
+      .Line(kOpSetVariable, kVarX, kVarF0)
+      .Line(kOpSetVariable, kVarY, kVarF1);
+}
+
+// The halo rides on the enemy, its tint cycling from pink to violet
+// (red 100, green 40 + 30 sin b0, blue 70 + 30 cos b0 percent) and its zoom
+// pulsing 150 +- 30.
+ScriptWriter HaloScript() {
+  return ScriptWriter()
+      .Line(kOpGetOtherEventVariable, kVarX, kEnemy, kVarX)
+      .Line(kOpGetOtherEventVariable, kVarY, kEnemy, kVarY)
+      .Line(kOpAddVariable, kVarB0, 0, 200)
+      .Line(kOpSetVariable, kVarF2, 0, 3000)
+      .Line(kOpSetVariable, kVarF0, 0, 10000)
+      .Line(kOpSinVariable256, kVarF1, kVarB0)
+      .Line(kOpMultiplyAddVariable, kVarF1, 0, 4000, kVarF2)
+      .Line(kOpCosVariable256, kVarF3, kVarB0)
+      .Line(kOpMultiplyAddVariable, kVarF3, 0, 7000, kVarF2)
+      .Line(kOpSetEventQuadColorVar, kVarF0, kVarF1, kVarF3, 0)
+      .Line(kOpSinVariable256, kVarF4, kVarB0)
+      .Line(kOpMultiplyAddVariable, kVarF4, 0, 15000, kVarF2)
+      .Line(kOpSetVariable, kVarZoom, kVarF4);
+}
+
+// The glow layer scrolls with the camera.
+ScriptWriter GlowLayerScript() { return ScriptWriter().Line(kOpGetOtherEventVariable, kVarX, kMapLayer, kVarX); }
+
+// The screen flashes bright while the enemy blinks after a hit: sScrOut :=
+// 2 x the enemy's b1 (48 at the hit, down to 0). D switches the debug
+// overlay (b2) on and off: the ship's cXnpos and cYnpos and the bits of the
+// frame counter g0, at the foot of the screen.
+ScriptWriter EffectsScript() {
+  return ScriptWriter()
+      .At(0, kOpGetOtherEventVariable, kVarF0, kEnemy, kVarB1)
+      .At(1, kOpMultiplyVariable, kVarF0, 0, 200)
+      .At(2, kOpSetVariable, kVarScreenTint, kVarF0)
+      .At(3, kOpGetPressedKey, kVarB0, kKeyD, kKeyD, kVarB1)
+      .At(4, kOpIfTrue, kVarB0, 6, 0)
+      .At(5, kOpGoto, 7)
+      .At(6, kOpXorVariable, kVarB2, kVarB2, 1)
+      .At(7, kOpIfTrue, kVarB2, 9, 0)
+      .At(8, kOpEndScript)
+      .At(9, kOpPrintEventVariable, kVarX, 4, kHeight - 34, kShip)
+      .At(10, kOpPrintEventVariable, kVarY, 4, kHeight - 24, kShip)
+      .At(11, kOpPrintVariableBits, kVarG0, 4, kHeight - 14, kCounter);
+}
+
 std::vector<uint8_t> Stage1() {
   // Fixed slots first, the path and the scripts appended behind them.
-  std::vector<EventRecord> fixed(kEnemyPath, NewEvent(kKindSprite, kStateErased));
+  std::vector<EventRecord> fixed(kLastFixed + 1, NewEvent(kKindSprite, kStateErased));
   for (EventRecord& r : fixed) r.dDrawFn = kDrawNothing;
   std::vector<ScriptWriter> scripts(fixed.size());
   std::vector<bool> hasScript(fixed.size(), false);
@@ -809,6 +933,8 @@ std::vector<uint8_t> Stage1() {
   const ScriptWriter counter = CounterScript(), recorder = RecorderScript(), camera = CameraScript(),
                      ship = ShipScript(), crate = CrateScript(), enemy = EnemyScript(), bullet = BulletScript(),
                      marker = MarkerScript(), orb = OrbScript(), seconds = SecondsScript(), music = MusicScript();
+  const ScriptWriter clouds = CloudScript(), star = StarScript(), halo = HaloScript(), glow = GlowLayerScript(),
+                     effects = EffectsScript();
 
   // --- Main pass: screen space ---
   put(kCounter, Controller(), &counter);
@@ -897,8 +1023,37 @@ std::vector<uint8_t> Stage1() {
   put(kWorldLayer, SpriteLayer(kLayerWorld), nullptr);
   PutEffectsAndKeys(put);
 
+  // --- 3D effects over the world ---
+  EventRecord cloudLayer = NewEvent(kKindMapLayer);
+  cloudLayer.moveType = kMoveScriptOnly;
+  cloudLayer.dDrawFn = kMapDraw3DAlpha;
+  cloudLayer.dZoom = 100.0f;
+  cloudLayer.dBlend = 55;
+  cloudLayer.b[0] = kMapClouds;
+  put(kCloudLayer, cloudLayer, &clouds);
+
+  auto inGlow = [](EventRecord r) {
+    r.dLayer = kLayerGlow;
+    return r;
+  };
+  EventRecord starSprite = inGlow(Sprite(kDrawSprite3DAdd, kImageGlow, kStarCel, kShipStartX + 40, kShipStartY));
+  starSprite.dBlend = 100;
+  starSprite.dWaveMd = 6;  // afterimages
+  put(kStar, starSprite, &star);
+  EventRecord haloSprite = inGlow(Sprite(kDrawSprite3DAlpha, kImageGlow, kHaloCel, 100, 50));
+  haloSprite.dBlend = 80;
+  haloSprite.dWaveMd = 4;
+  haloSprite.dZoom = 150.0f;
+  put(kHalo, haloSprite, &halo);
+  EventRecord glowLayer = SpriteLayer(kLayerGlow);
+  glowLayer.dWaveWt = glowLayer.dWaveSz = 1;  // linear filters
+  put(kGlowLayer, glowLayer, &glow);
+
+  put(kEffects, Controller(), &effects);
+
   EventFileWriter events;
   for (const EventRecord& r : fixed) events.Add(r);
+  static_assert(kEnemyPath == kLastFixed + 1, "the path is the first record behind the fixed slots");
   events.Add(EnemyPath());
   for (size_t e = 0; e < fixed.size(); ++e)
     if (hasScript[e]) events[static_cast<int32_t>(e)].scriptEvent = events.Add(scripts[e].Record());
@@ -927,6 +1082,7 @@ int main(int argc, char** argv) {
                        WriteFile(folder / "sprites.png", SpriteSheetPng()) &&
                        WriteFile(folder / "font.png", FontSheetPng()) &&
                        WriteFile(folder / "tiles.png", TileSheetPng()) &&
+                       WriteFile(folder / "clouds.map", CloudMap()) && WriteFile(folder / "glow.png", GlowSheetPng()) &&
                        WriteFile(folder / "laser.wav", LaserWav()) && WriteFile(folder / "thud.wav", ThudWav()) &&
                        WriteFile(folder / "music.ogg", MusicOgg()) && WriteFile(folder / "music1.mid", TuneMidi()) &&
                        WriteFile(folder / "window.bmp", MessagePanelBmp()) &&

@@ -1,5 +1,6 @@
 #include "sample_images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -204,4 +205,60 @@ std::vector<uint8_t> TileSheetPng() {
   PaintRamp(c, kTileRampFillLow, 0);
   PaintRamp(c, kTileRampFillHigh, -8);
   return ToPng(c);
+}
+
+// Soft shapes in RGBA: every pixel's alpha is its coverage; uncovered pixels
+// stay black, the colour key of the 2D form.
+std::vector<uint8_t> GlowSheetPng() {
+  constexpr int32_t kW = 256, kH = 64;
+  std::vector<uint32_t> rgb(static_cast<size_t>(kW) * kH, 0);
+  std::vector<uint8_t> alpha(rgb.size(), 0);
+  auto put = [&](int32_t x, int32_t y, uint32_t colour, double a) {
+    if (x < 0 || y < 0 || x >= kW || y >= kH || a <= 0.0) return;
+    const size_t i = static_cast<size_t>(y) * kW + x;
+    const auto v = static_cast<uint8_t>(std::lround(std::fmin(a, 1.0) * 255.0));
+    if (v <= alpha[i]) return;
+    alpha[i] = v;
+    rgb[i] = colour;
+  };
+  // The cloud: overlapping puffs, white on top, grey-blue underneath.
+  static constexpr double kPuffs[][3] = {{24, 40, 20}, {46, 28, 24}, {70, 34, 20}, {58, 46, 16}, {34, 48, 14}};
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      double a = 0.0;
+      for (const auto& p : kPuffs) {
+        const double d = std::hypot(x - p[0], y - p[1]) / p[2];
+        a = std::fmax(a, 1.0 - d * d);
+      }
+      const int32_t shade = 255 - std::max(0, y - 30) * 3;
+      put(kCloudFirstTile * kCloudTileSize + x, y, Rgb(shade, shade, 255 - std::max(0, y - 30)), a * 1.6);
+    }
+  // The star: five soft points around a bright core.
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const double dx = x - 15.5, dy = y - 15.5;
+      const double r = std::hypot(dx, dy) / 15.5;
+      const double arm = 0.45 + 0.55 * std::pow(std::fabs(std::cos(2.5 * std::atan2(dy, dx))), 3.0);
+      const double a = std::fmax(1.0 - r / arm, 0.0) * 1.2 + std::fmax(0.3 - r, 0.0) * 3.0;
+      put(kStarCel.x1 + x, kStarCel.y1 + y, r < 0.25 ? Rgb(255, 255, 220) : Rgb(255, 170, 40), a);
+    }
+  // The halo: a white ring fading inwards and out, tinted by the script.
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const double r = std::hypot(x - 15.5, y - 15.5) / 15.5;
+      put(kHaloCel.x1 + x, kHaloCel.y1 + y, Rgb(255, 255, 255), 1.0 - std::fabs(r - 0.75) * 4.0);
+    }
+
+  PngSpec spec;
+  spec.width = kW;
+  spec.height = kH;
+  spec.color = PngColor::Rgba;
+  spec.samples.reserve(rgb.size() * 4);
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    spec.samples.push_back(static_cast<uint16_t>(rgb[i] >> 16 & 0xFF));
+    spec.samples.push_back(static_cast<uint16_t>(rgb[i] >> 8 & 0xFF));
+    spec.samples.push_back(static_cast<uint16_t>(rgb[i] & 0xFF));
+    spec.samples.push_back(alpha[i]);
+  }
+  return WritePng(spec);
 }

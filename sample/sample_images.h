@@ -36,7 +36,17 @@ enum SampleTile : uint8_t {
   kTileFlatFloor = 8,   // grass floor that lets bodies slide on from the ramp
 };
 
+// The glow sheet "glow.png", with an alpha channel and loaded as a 3D
+// texture: a cloud of 2 x 3 tiles of 32 x 32 (tile n at column n mod 8, row
+// n / 8, tile 0 left empty) for the cloud map, a star and a white halo.
+inline constexpr int32_t kCloudTileSize = 32;
+inline constexpr int32_t kCloudTilesPerRow = 8;
+inline constexpr uint8_t kCloudFirstTile = 1;  // tiles 1-3 over 9-11
+inline constexpr SampleCel kStarCel = {128, 0, 160, 32};
+inline constexpr SampleCel kHaloCel = {160, 0, 192, 32};
+
 std::vector<uint8_t> BackgroundBmp(int32_t width, int32_t height);
 std::vector<uint8_t> SpriteSheetPng();
 std::vector<uint8_t> FontSheetPng();
 std::vector<uint8_t> TileSheetPng();
+std::vector<uint8_t> GlowSheetPng();
