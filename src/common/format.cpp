@@ -22,7 +22,8 @@ struct Out {
 size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg) {
   if (outSize == 0) return 0;
   Out o{out, outSize - 1};
-  const size_t cap = outSize < 4096 ? outSize : 4096;
+  // Digits beyond this stop counting, so that no width overflows.
+  constexpr size_t kDigitsCap = size_t(1) << 20;
   const char* s = fmt;
   while (*s) {
     if (*s != '%') {
@@ -39,26 +40,32 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
     // Parse %[flags][width][.precision][h|l|hh|ll]conv
     const char* start = s;
     const char* q = s + 1;
-    char spec[32];
+    char spec[64];
     size_t sl = 0;
     spec[sl++] = '%';
-    while (*q && std::strchr("-+ #0", *q)) {
-      if (sl < 8) spec[sl++] = *q;
+    // Each flag once, however often it is given: the C library reads a
+    // repeated flag as the flag, and the spec has room for all five.
+    const char* const kFlags = "-+ #0";
+    bool seen[5] = {};
+    while (*q && std::strchr(kFlags, *q)) {
+      seen[std::strchr(kFlags, *q) - kFlags] = true;
       ++q;
     }
+    for (int f = 0; f < 5; ++f)
+      if (seen[f]) spec[sl++] = kFlags[f];
     size_t width = 0;
     bool hasWidth = false;
     if (*q == '*') {
       // The width is the argument too; a negative one left-justifies.
       hasWidth = true;
       const int64_t a = arg;
-      if (a < 0 && sl < 9) spec[sl++] = '-';
+      if (a < 0 && !seen[0]) spec[sl++] = '-';
       width = static_cast<size_t>(a < 0 ? -a : a);
       ++q;
     }
     while (*q >= '0' && *q <= '9') {
       hasWidth = true;
-      if (width < cap) width = width * 10 + static_cast<size_t>(*q - '0');
+      if (width < kDigitsCap) width = width * 10 + static_cast<size_t>(*q - '0');
       ++q;
     }
     bool hasPrec = false;
@@ -73,7 +80,7 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
         ++q;
       }
       while (*q >= '0' && *q <= '9') {
-        if (prec < cap) prec = prec * 10 + static_cast<size_t>(*q - '0');
+        if (prec < kDigitsCap) prec = prec * 10 + static_cast<size_t>(*q - '0');
         ++q;
       }
     }
@@ -89,26 +96,32 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
       s = start + 1;
       continue;
     }
-    if (width > cap) width = cap;
-    if (prec > cap) prec = cap;
+    // A conversion prints into the room left, cut as the C library cuts it.
+    // Padding beyond the room plus the longest number ("-" or "0x" and 11
+    // octal digits) only fills what is cut, so widths and precisions are
+    // capped there and print the same.
+    const size_t room = o.cap - o.n;
+    const size_t fieldCap = room < (size_t(1) << 30) ? room + 16 : size_t(1) << 30;
+    if (width > fieldCap) width = fieldCap;
+    if (prec > fieldCap) prec = fieldCap;
     int len;
     if (hasWidth) len = std::snprintf(spec + sl, sizeof spec - sl, "%zu", width), sl += static_cast<size_t>(len);
     if (hasPrec) len = std::snprintf(spec + sl, sizeof spec - sl, ".%zu", prec), sl += static_cast<size_t>(len);
     spec[sl++] = conv;
     spec[sl] = '\0';
-    char buf[8192];
+    char* const at = o.p + o.n;
     int w;
     if (conv == 'c') {
-      w = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned char>(arg));
+      w = std::snprintf(at, room + 1, spec, static_cast<unsigned char>(arg));
     } else if (conv == 'd' || conv == 'i') {
       const int v = shorts >= 2 ? static_cast<int8_t>(arg) : shorts == 1 ? static_cast<int16_t>(arg) : arg;
-      w = std::snprintf(buf, sizeof buf, spec, v);
+      w = std::snprintf(at, room + 1, spec, v);
     } else {
       const uint32_t u = static_cast<uint32_t>(arg);
       const unsigned v = shorts >= 2 ? static_cast<uint8_t>(u) : shorts == 1 ? static_cast<uint16_t>(u) : u;
-      w = std::snprintf(buf, sizeof buf, spec, v);
+      w = std::snprintf(at, room + 1, spec, v);
     }
-    if (w > 0) o.Put(buf, static_cast<size_t>(w) < sizeof buf ? static_cast<size_t>(w) : sizeof buf - 1);
+    if (w > 0) o.n += static_cast<size_t>(w) < room ? static_cast<size_t>(w) : room;
     s = q + 1;
   }
   out[o.n] = '\0';

@@ -42,6 +42,14 @@ uint32_t RoundUpToPowerOfTwo(int32_t size) {
   return p;
 }
 
+// The bytes of every image object's surface.
+int64_t ObjectSurfaceBytes() {
+  int64_t bytes = 0;
+  for (const DrawObject& o : DrawObjectTable)
+    if (o.surface) bytes += static_cast<int64_t>(o.surface->pixels.size());
+  return bytes;
+}
+
 SurfaceFormat ScreenSurfaceFormat() {
   if (BackBuffer) return BackBuffer->format;
   return ColorDepth <= 16 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
@@ -70,6 +78,9 @@ Surface* voDraw::CreateObjectSurface(int32_t width, int32_t height, int32_t memo
     if (TextureSurfaceRules.useTextureFormat && FormatBytesPerPixel(TextureSurfaceRules.textureFormat) != 0)
       format = TextureSurfaceRules.textureFormat;
   }
+  if (width <= 0 || height <= 0 ||
+      ObjectSurfaceBytes() + int64_t(width) * int64_t(height) * FormatBytesPerPixel(format) > kMaxObjectSurfaceBytes)
+    return nullptr;
   Surface* s = CreateSurface(width, height, format);
   if (!s) return nullptr;
   if (outWidth) *outWidth = static_cast<uint16_t>(s->width);

@@ -24,6 +24,11 @@ constexpr int32_t kMemorySystem = 1;
 constexpr int32_t kMemoryDriver = 2;
 constexpr int32_t kMemoryTexture = 3;
 
+// The surfaces of all image objects together stay within this many bytes: a
+// surface that would pass it is not made (the caller's image message follows),
+// so a game that loads huge pictures again and again cannot exhaust memory.
+constexpr int64_t kMaxObjectSurfaceBytes = int64_t(256) << 20;
+
 // Messages of the image objects.
 namespace ImageObjectMessage {
 inline constexpr const char* kNameTooLong = "ファイル名またはリソース名が長すぎます。:";

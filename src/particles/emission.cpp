@@ -35,7 +35,7 @@ void InitialiseEmitter(EmitterRecord& em) {
 }
 
 // trunc((count - 1) x 0.5 x step): the shift that centres a fan of `count` steps.
-int32_t FanShift(int32_t count, int32_t step) { return TruncToInt32((double{count} - 1) * 0.5 * step); }
+int32_t FanShift(int32_t count, int32_t step) { return TruncToInt32((static_cast<double>(count) - 1) * 0.5 * step); }
 
 struct BurstDepthGuard {
   BurstDepthGuard() { ++EmitterBurstDepth; }
@@ -122,7 +122,7 @@ void SpawnParticle(int32_t e, int32_t slot) {
   em.ringAngle &= AngleMask;
   if (em.ringEmission != 0) {
     double radius = em.ringInnerRadius;
-    if (em.ringOuterRadius != 0) radius = em.ringInnerRadius + Draw01() * (double{em.ringOuterRadius} - em.ringInnerRadius);
+    if (em.ringOuterRadius != 0) radius = em.ringInnerRadius + Draw01() * (static_cast<double>(em.ringOuterRadius) - em.ringInnerRadius);
     int32_t a = em.ringAngle;
     if (em.ringAngleRange != 0)
       a = TruncToInt32(Draw01() * em.ringAngleRange - em.ringAngleOffset + em.ringAngle) & AngleMask;
@@ -130,15 +130,15 @@ void SpawnParticle(int32_t e, int32_t slot) {
     p.y = static_cast<float>(NegCosOfAngle(a) * radius + em.emitY);
   } else {
     p.x = static_cast<float>(em.spreadXRange != 0 ? Draw01() * em.spreadXRange - em.spreadXOffset + em.emitX
-                                                  : double{em.emitX});
+                                                  : static_cast<double>(em.emitX));
     p.y = static_cast<float>(em.spreadYRange != 0 ? Draw01() * em.spreadYRange - em.spreadYOffset + em.emitY
-                                                  : double{em.emitY});
+                                                  : static_cast<double>(em.emitY));
   }
 
   int32_t angle = em.emitAngle;
   if (em.angleRange != 0) angle = TruncToInt32(Draw01() * em.angleRange - em.angleOffset + em.emitAngle) & AngleMask;
   if (em.orientToPoint != 0)
-    angle = TruncToInt32(AngleOf(double{em.emitX} - p.x, double{em.emitY} - p.y) + double{angle}) & AngleMask;
+    angle = TruncToInt32(AngleOf(static_cast<double>(em.emitX) - p.x, static_cast<double>(em.emitY) - p.y) + static_cast<double>(angle)) & AngleMask;
   p.angle = static_cast<float>(angle);
 
   const double speed = em.speedRange != 0 ? (Draw01() * em.speedRange - em.speedOffset + em.emitSpeed) * 0.01
@@ -166,7 +166,7 @@ void SpawnParticle(int32_t e, int32_t slot) {
   p.age = 1;
   if (em.childEmitter > 0)
     FireEmitterAt(em.childEmitter, TruncToInt32(p.x), TruncToInt32(p.y), em.childCount, em.childFlags,
-                  TruncToInt32(p.angle), TruncToInt32(double{p.speed} * 100));
+                  TruncToInt32(p.angle), TruncToInt32(static_cast<double>(p.speed) * 100));
 }
 
 void FireEmitterAt(int32_t target, int32_t x, int32_t y, int32_t count, int32_t flags, int32_t angle, int32_t speed) {

@@ -166,8 +166,8 @@ void PrepareSpare(int32_t e, const EmitterRecord& em) {
 }
 
 bool OutsideClip(const EmitterRecord& em, const ParticleSlot& p) {
-  const int64_t sx = TruncToInt32(double{p.x} + em.parentOffsetX);
-  const int64_t sy = TruncToInt32(double{p.y} + em.parentOffsetY);
+  const int64_t sx = TruncToInt32(static_cast<double>(p.x) + em.parentOffsetX);
+  const int64_t sy = TruncToInt32(static_cast<double>(p.y) + em.parentOffsetY);
   const int64_t m = em.offscreenMargin;
   return sx < ClipRect.left - m || sx >= ClipRect.right + m || sy < ClipRect.top - m || sy >= ClipRect.bottom + m;
 }
@@ -175,7 +175,7 @@ bool OutsideClip(const EmitterRecord& em, const ParticleSlot& p) {
 void KillParticle(EmitterRecord& em, ParticleSlot& p, int32_t trailPoints) {
   if (em.deathEmitter > 0)
     FireEmitterAt(em.deathEmitter, TruncToInt32(p.x), TruncToInt32(p.y), em.deathCount, em.deathFlags,
-                  AngleOf(p.vx, p.vy), TruncToInt32(std::sqrt(double{p.vx} * p.vx + double{p.vy} * p.vy) * 100));
+                  AngleOf(p.vx, p.vy), TruncToInt32(std::sqrt(static_cast<double>(p.vx) * p.vx + static_cast<double>(p.vy) * p.vy) * 100));
   // The trail drains for as many frames as it holds past positions.
   p.age = -std::max(trailPoints - 1, 0);
   if (p.age == 0) em.liveCount = AddWrapped(em.liveCount, -1);
@@ -211,9 +211,9 @@ void SlotPass(int32_t e, EmitterRecord& em) {
     if (p.age > 0 && motion >= 0 && motion < kParticleMotionCount) ParticleMoveTable[motion](e, k);
     if (p.age != 1) {
       if (em.compensation == 1 || em.compensation == 2)
-        p.x = static_cast<float>(p.x + (double{em.prevParentOffsetX} - em.parentOffsetX));
+        p.x = static_cast<float>(p.x + (static_cast<double>(em.prevParentOffsetX) - em.parentOffsetX));
       if (em.compensation == 1 || em.compensation == 3)
-        p.y = static_cast<float>(p.y + (double{em.prevParentOffsetY} - em.parentOffsetY));
+        p.y = static_cast<float>(p.y + (static_cast<double>(em.prevParentOffsetY) - em.parentOffsetY));
     }
     if (em.offscreenKill == 1 && OutsideClip(em, p)) {
       if (p.age > 0) p.age = -1;

@@ -65,8 +65,8 @@ void Jitter(const EmitterRecord& em, ParticleSlot& p) {
   const double rx = DrawRandom() / 32768.0;
   const double ry = DrawRandom() / 32768.0;
   Accelerate(em, p);
-  p.vx += static_cast<float>((double{TruncToInt32(rx * em.jitterXRange)} + em.windX - em.jitterXOffset) * 0.0001);
-  p.vy += static_cast<float>((double{TruncToInt32(ry * em.jitterYRange)} + em.windY - em.jitterYOffset) * 0.0001);
+  p.vx += static_cast<float>((static_cast<double>(TruncToInt32(rx * em.jitterXRange)) + em.windX - em.jitterXOffset) * 0.0001);
+  p.vy += static_cast<float>((static_cast<double>(TruncToInt32(ry * em.jitterYRange)) + em.windY - em.jitterYOffset) * 0.0001);
   Move(em, p);
   TakeHeading(p);
 }

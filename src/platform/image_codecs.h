@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/color_channel.h"
+#include "platform/surface.h"
 
 // A decoded picture, independent of any surface format.
 struct Picture {
@@ -27,10 +28,13 @@ struct Picture {
   uint32_t At(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// Decoders refuse pictures beyond these sizes, so that no row or buffer size
-// computation can overflow.
-constexpr int32_t kMaxPictureSide = 32767;
-constexpr int64_t kMaxPicturePixels = int64_t(1) << 26;
+// Decoders refuse pictures beyond what a 2D game's surface can be before
+// decoding a row: a side of a surface at most, 16 M pixels (4096 x 4096, a
+// 64 MB surface at 32 bits) at most. Run-length BMP and PNG files can declare
+// any size in a few bytes, so the header alone must not decide the memory
+// and time a picture costs.
+constexpr int32_t kMaxPictureSide = kMaxSurfaceSide;
+constexpr int64_t kMaxPicturePixels = int64_t(1) << 24;
 
 // A BMP file, or the same file preceded by the one marker byte "K".
 bool DecodeBmp(const uint8_t* data, size_t size, Picture* out);

@@ -11,6 +11,7 @@
 
 #include "platform/audio_mixer.h"
 #include "platform/audio_stream.h"
+#include "platform/clock.h"
 #include "platform/midi_synth.h"
 #include "platform/window.h"
 
@@ -144,11 +145,22 @@ int32_t ParseMsf(std::string_view text) {
 // The CD layer.
 void NoCdLog(cdio_log_level_t level, const char* message) {}
 
+// Looking for the default drive walks the device nodes and the mount table,
+// far too slow for a game that asks for the CD every frame on a machine
+// without a drive: a failed look is not repeated for this long.
+constexpr uint32_t kCdProbeInterval = 2000;
+bool CdProbeFailed = false;
+uint32_t CdProbeTime = 0;
+
 bool CdOpen() {
   if (Cd.cdio) return true;
+  const bool drive = CdSource.empty();
+  if (drive && CdProbeFailed && ElapsedMs(TimeGetTime(), CdProbeTime) < kCdProbeInterval) return false;
   cdio_log_set_handler(NoCdLog);
-  if (CdSource.empty()) Cd.cdio = cdio_open(nullptr, DRIVER_DEVICE);
+  if (drive) Cd.cdio = cdio_open(nullptr, DRIVER_DEVICE);
   else Cd.cdio = cdio_open_cue(CdSource.c_str());
+  CdProbeFailed = drive && !Cd.cdio;
+  CdProbeTime = TimeGetTime();
   return Cd.cdio != nullptr;
 }
 
@@ -390,6 +402,7 @@ void MciCloseAll() {
 void MciSetCdSource(const std::string& source) {
   CdClose();
   CdSource = source;
+  CdProbeFailed = false;
 }
 
 void MciSetNoticeSink(MciNoticeSink sink) { NoticeSink = sink; }

@@ -48,6 +48,30 @@ uint32_t ReadBe(const uint8_t* p, int n) {
   return v;
 }
 
+// The chunks the synthesizer's player walks: a six-byte "MThd" header naming
+// at least one track, then chunks of four ASCII letters whose lengths stay in
+// the file until every track is found. The player loads a file only when it
+// starts playing and retries a broken one on every block it renders, so a
+// file that fails here is refused at opening.
+bool HasWholeTracks(const std::vector<uint8_t>& b) {
+  if (b.size() < 14 || std::memcmp(b.data(), "MThd", 4) != 0 || ReadBe(&b[4], 4) != 6) return false;
+  uint32_t tracks = ReadBe(&b[10], 2);
+  if (tracks == 0) return false;
+  size_t at = 14;
+  while (tracks > 0) {
+    if (b.size() - at < 8) return false;
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t c = b[at + size_t(i)];
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    const uint32_t length = ReadBe(&b[at + 4], 4);
+    if (length > b.size() - at - 8) return false;
+    if (std::memcmp(&b[at], "MTrk", 4) == 0) --tracks;
+    at += 8 + length;
+  }
+  return true;
+}
+
 // The header's division and the first tempo event of the first track.
 void ReadTiming(MidiSong* s) {
   const std::vector<uint8_t>& b = s->bytes;
@@ -112,7 +136,7 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
   const std::string& font = MidiSoundFontPath();
   if (font.empty()) return nullptr;
   FileReadResult file = ReadFileBytes(hostPath);
-  if (!file.ok || file.bytes.size() < 14 || std::memcmp(file.bytes.data(), "MThd", 4) != 0) return nullptr;
+  if (!file.ok || !HasWholeTracks(file.bytes)) return nullptr;
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);

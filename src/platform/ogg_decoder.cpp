@@ -21,6 +21,7 @@ size_t ReadBytes(void* out, size_t size, size_t count, void* source) {
   if (size == 0) return 0;
   const size_t left = d->bytes.size() - d->position;
   const size_t items = std::min(count, left / size);
+  if (items == 0) return 0;  // an empty file has no bytes to copy from
   std::memcpy(out, d->bytes.data() + d->position, items * size);
   d->position += items * size;
   return items;

@@ -3,6 +3,7 @@
 // renders the mixer offline on the null sink and feeds the voices as frames do.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/midi_synth.h"
 #include "shell/engine_state.h"
 #include "support/current_dir.h"
+#include "support/fake_clock.h"
 #include "support/sound_writer.h"
 #include "support/temp_dir.h"
 #include "system/system_state.h"
@@ -107,6 +109,31 @@ TEST_F(MusicTest, ALoopingSequencerTuneRestartsOnSuccessNotOnAbort) {
   EXPECT_NE(MciSendString("status midi mode", reply, sizeof reply), kMciOk) << "closed";
 }
 
+// Files whose chunks the synthesizer's player cannot walk are refused when
+// opened (the player would retry them on every block it renders). The first
+// is fuzz_midi's: a header, then track bytes without their "MTrk" chunk.
+TEST_F(MusicTest, MidiFilesWithoutWholeTracksAreRefused) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  const std::vector<uint8_t> good = MusicTestMidi(1);
+  std::vector<uint8_t> noTrack = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xFF, 0x51, 0x03, 0x07,
+                                  0xA1, 0x20, 0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x8F, 0x00, 0x80, 0x3C,
+                                  0x00, 0x00, 0xFF, 0x2F, 0x00};
+  std::vector<uint8_t> longTrack = good;
+  longTrack[18] = 0x7F;  // the first track's length runs past the file
+  std::vector<uint8_t> noTracks = good;
+  noTracks[11] = 0;  // a header of 0 tracks
+  int32_t n = 0;
+  for (const std::vector<uint8_t>* file : {&noTrack, &longTrack, &noTracks}) {
+    const std::string name = "bad" + std::to_string(n++) + ".mid";
+    dir_.Write(name, *file);
+    EXPECT_EQ(MidiSongOpen((dir_.path() / name).string()), nullptr) << name;
+  }
+  dir_.Write("good.mid", good);
+  MidiSong* song = MidiSongOpen((dir_.path() / "good.mid").string());
+  ASSERT_NE(song, nullptr);
+  MidiSongClose(song);
+}
+
 TEST_F(MusicTest, MidiNamesOutsideTheGameFolderPlayNothing) {
   voMusic::Music.midiMode = 0;
   voMusic::PlayMidi("../music1.mid", false);
@@ -158,6 +185,18 @@ TEST_F(MusicTest, WithoutADiscTheCdIsNotReady) {
   MciSetCdSource((dir_.path() / "none.cue").string());
   EXPECT_FALSE(voMusic::IsCdReady());
   EXPECT_EQ(Status("status cdaudio mode"), "not ready");
+}
+
+// A game may ask for the CD every frame; without a drive the search for one
+// is not repeated on each question (found by the soak, whose frames of CD
+// commands took seconds each). The clock stands still, so every question
+// after the first falls within the wait.
+TEST_F(MusicTest, AskingForAMissingDriveEveryFrameStaysCheap) {
+  ScopedFakeClock clock(1000);
+  MciSetCdSource("");
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t question = 0; question < 20000; ++question) voMusic::IsCdReady();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
 }
 
 TEST_F(MusicTest, MciRefusesWhatItDoesNotKnow) {

@@ -105,6 +105,8 @@ TEST_F(OggStreamTest, AFileThatIsNotOggGivesNoStreamAndNoMessage) {
   voSound::OggStream* stream = nullptr;
   EXPECT_EQ(voSound::LoadObjectOgg("a.wav", &stream, 1), -1);
   EXPECT_EQ(voSound::LoadObjectOgg("missing.ogg", &stream, 1), -1);
+  dir_.Write("empty.ogg", {});  // found by fuzz_ogg: reading no bytes copied from nowhere
+  EXPECT_EQ(voSound::LoadObjectOgg("empty.ogg", &stream, 1), -1);
   EXPECT_EQ(stream, nullptr);
   EXPECT_TRUE(messages_.texts().empty());
   EXPECT_EQ(Slot(0).used, 0);

@@ -95,6 +95,10 @@ TEST(FormatRestricted, IntegerConversionsOnlyAndBounded) {
       {"%hd", 70000, "4464"},
       {"%hx", 70000, "1170"},
       {"%hhd", 200, "-56"},
+      // Every flag is kept however many come before it (found by fuzz_format).
+      {"%0000000+d", 5, "+5"},
+      {"%-0-0-0-0 5d|", 7, " 7   |"},
+      {"%#######x", 255, "0xff"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatRestricted(c.fmt, c.arg), c.out) << c.fmt;
   char small[6];
@@ -102,6 +106,12 @@ TEST(FormatRestricted, IntegerConversionsOnlyAndBounded) {
   EXPECT_STREQ(small, "12341");
   EXPECT_EQ(FormatRestricted("%999999999999d", 1, 16).size(), 16u);
   EXPECT_EQ(FormatRestricted("%*d", INT32_MIN, 16).size(), 16u);
+  // A width past the output is the C library's padding cut, not a narrower field (found by fuzz_format).
+  char eight[8];
+  FormatRestricted(eight, sizeof eight, "%020d", 1593835525);
+  EXPECT_STREQ(eight, "0000000");
+  FormatRestricted(eight, sizeof eight, "%.12x", 255);
+  EXPECT_STREQ(eight, "0000000");
 }
 
 TEST(Sjis, LeadBytesAndLenientConversion) {

@@ -192,6 +192,26 @@ TEST_F(ImageTest, AFullTableRefusesAndReleaseFreesASlot) {
   EXPECT_EQ(voDraw::LoadObject("good.bmp", 2, nullptr), 500);
 }
 
+// The surfaces of all objects share one memory bound: past it a picture gets
+// its image message instead of memory, and a released object makes room.
+TEST_F(ImageTest, SurfaceMemoryOfAllObjectsIsBounded) {
+  OpenScreen(32);
+  const int64_t each = int64_t(4096) * 4096 * 4;  // 64 MB
+  int32_t made = 0;
+  while (made < 16 && voDraw::CreateObject(4096, 4096, 1) != 0) ++made;
+  EXPECT_EQ(made, kMaxObjectSurfaceBytes / each);
+  EXPECT_EQ(messages_.texts(), std::vector<std::string>{"スプライトを作成できません"});
+  BmpSpec big = Direct(24, 4);
+  big.width = 4096;
+  big.height = 4096;
+  big.pixels.assign(size_t(4096) * 4096, 0x123456);
+  dir_.Write("big.bmp", WriteBmp(big));
+  EXPECT_EQ(voDraw::LoadObject("big.bmp", 1, nullptr), 0);
+  EXPECT_EQ(messages_.texts().back(), "BMPファイルを読み込めません。:big.bmp:code:0");
+  voDraw::ReleaseObject(kFirstImageSlot);
+  EXPECT_EQ(voDraw::LoadObject("big.bmp", 1, nullptr), kFirstImageSlot);
+}
+
 TEST_F(ImageTest, BlankObjectsAndReleasingFreeSlots) {
   OpenScreen(32);
   DefaultColorKey = 0x00FF00;  // green

@@ -314,6 +314,18 @@ TEST(BmpDecode, BadHeadersFail) {
   StoreI32(bytes.data() + kWidth, 600);
   StoreI32(bytes.data() + kHeight, 400);
   EXPECT_TRUE(DecodeBmp(bytes, &pic));
+  // A tiny RLE4 file declaring 2167 x 21768 (a side past a surface's) and one
+  // of 8192 x 4096 (more pixels than a game surface) are refused unread.
+  BmpSpec s4 = PaletteSpec(4, 16);
+  s4.compression = BmpCompression::Rle;
+  for (auto [w, h] : {std::pair<int32_t, int32_t>{2167, 21768}, {8192, 4096}}) {
+    bytes = WriteBmp(s4);
+    StoreI32(bytes.data() + kWidth, w);
+    StoreI32(bytes.data() + kHeight, h);
+    EXPECT_FALSE(DecodeBmp(bytes, &pic)) << w << " x " << h;
+  }
+  StoreI32(bytes.data() + kWidth, 4096);
+  EXPECT_TRUE(DecodeBmp(bytes, &pic));  // 4096 x 4096 is still a picture
   EXPECT_FALSE(DecodeBmp(nullptr, 0, &pic));
 }
 
@@ -539,8 +551,10 @@ TEST(PngDecode, OversizedPicturesFail) {
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, 11, 10), &pic));  // too little image data
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, uint32_t(kMaxPictureSide) + 1, 9), &pic));
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, 9, 0x7FFFFFFF), &pic));
-  // Both sides within the cap, the pixel count over it.
+  // Both sides within the cap, the pixel count over it: 16384 x 4096 is
+  // refused at its header, however well its rows would compress.
   EXPECT_FALSE(DecodePng(WithPngSize(bytes, 9000, 9000), &pic));
+  EXPECT_FALSE(DecodePng(WithPngSize(bytes, 16384, 4096), &pic));
 }
 
 // ---- Conversion ----
