@@ -114,7 +114,7 @@ TEST_F(MusicTest, ALoopingSequencerTuneRestartsOnSuccessNotOnAbort) {
 // is fuzz_midi's: a header, then track bytes without their "MTrk" chunk.
 TEST_F(MusicTest, MidiFilesWithoutWholeTracksAreRefused) {
   ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
-  const std::vector<uint8_t> good = MusicTestMidi(1);
+  const std::vector<uint8_t> good = MidiFileBytes(0, 500000, {{60, 480}});
   std::vector<uint8_t> noTrack = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xFF, 0x51, 0x03, 0x07,
                                   0xA1, 0x20, 0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x8F, 0x00, 0x80, 0x3C,
                                   0x00, 0x00, 0xFF, 0x2F, 0x00};
