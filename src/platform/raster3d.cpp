@@ -2,8 +2,10 @@
 // and the diffuse channels), walked row by row between their edges, and each
 // row's span is drawn in two passes over chunks of pixels: the texels, then
 // the modulation with the diffuse, the blend and the write (a vector of pixels
-// at a time where the diffuse is one colour). The two triangles of a quad
-// whose planes agree are walked together, one span a row.
+// at a time where the diffuse is one colour). Spans that take one texel per
+// pixel along a texture row under one diffuse are blended straight from the
+// row. The two triangles of a quad whose planes agree are walked together,
+// one span a row, and an upright rectangle's span is found once.
 #include "platform/raster3d.h"
 
 #include <algorithm>
@@ -304,6 +306,44 @@ struct Setup {
   bool linear;
 };
 
+// The texel coordinates of an affine span of n pixels from (x, y): where it
+// starts and its steps, and in 16.16 fixed point where the span keeps clear
+// of the texture's edges (the return value; else the wrapping path).
+struct AffineSpan {
+  double tu0, tv0, du, dv;
+  int32_t fu, fv, su, sv;
+};
+
+template <bool Linear>
+inline bool AffineSteps(const Setup& s, int32_t x, int32_t y, int32_t n, AffineSpan* a) {
+  const double px = x, py = y;
+  const int32_t w = s.texW, h = s.texH;
+  const double off = Linear ? 0.5 : 0.0;
+  a->tu0 = s.uq.At(px, py) * w - off, a->tv0 = s.vq.At(px, py) * h - off;
+  a->du = s.uq.dx * w, a->dv = s.vq.dx * h;
+  const double tu1 = a->tu0 + a->du * (n - 1), tv1 = a->tv0 + a->dv * (n - 1);
+  // The fixed-point steps may drift by a step per pixel: spans that come
+  // closer than that to the texture's edges take the wrapping path.
+  const double margin = (n + 2) / 65536.0;
+  const double lo = margin, hiU = (Linear ? w - 1 : w) - margin, hiV = (Linear ? h - 1 : h) - margin;
+  if (!(std::min(a->tu0, tu1) >= lo && std::max(a->tu0, tu1) < hiU && std::min(a->tv0, tv1) >= lo &&
+        std::max(a->tv0, tv1) < hiV))
+    return false;
+  // Rounded to the nearest step, so that a coordinate a hair below a texel
+  // boundary does not fall to the texel before it.
+  a->fu = RoundToInt(a->tu0 * 65536.0), a->fv = RoundToInt(a->tv0 * 65536.0);
+  a->su = n > 1 ? RoundToInt(a->du * 65536.0) : 0;
+  a->sv = n > 1 ? RoundToInt(a->dv * 65536.0) : 0;
+  return true;
+}
+
+// True when the point-sampled steps of a pick the texels of one texture row
+// one after the other, from a.fu >> 16 in row a.fv >> 16.
+inline bool StraightRun(const AffineSpan& a, int32_t n) {
+  const int64_t lastU = (int64_t(a.fu) + int64_t(a.su) * (n - 1)) >> 16;
+  return a.sv == 0 && a.su > 0 && a.su <= 65536 && lastU - (a.fu >> 16) == n - 1;
+}
+
 // ---- pass 1: texels --------------------------------------------------------
 
 // Texels of n pixels of row y from x: out, filled, or the texture's own row
@@ -342,31 +382,18 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
     }
     return out;
   }
-  // Affine: texel coordinates step in 16.16 fixed point along the span.
-  const double off = Linear ? 0.5 : 0.0;
-  const double tu0 = s.uq.At(px, py) * w - off, tv0 = s.vq.At(px, py) * h - off;
-  const double du = s.uq.dx * w, dv = s.vq.dx * h;
-  const double tu1 = tu0 + du * (n - 1), tv1 = tv0 + dv * (n - 1);
-  // The fixed-point steps may drift by a step per pixel: spans that come
-  // closer than that to the texture's edges take the wrapping path.
-  const double margin = (n + 2) / 65536.0;
-  const double lo = margin, hiU = (Linear ? w - 1 : w) - margin, hiV = (Linear ? h - 1 : h) - margin;
-  const bool inside = std::min(tu0, tu1) >= lo && std::max(tu0, tu1) < hiU && std::min(tv0, tv1) >= lo &&
-                      std::max(tv0, tv1) < hiV;
-  if (!inside) {
-    for (int32_t i = 0; i < n; ++i) out[i] = sample(tu0 + off + du * i, tv0 + off + dv * i);
+  AffineSpan a;
+  if (!AffineSteps<Linear>(s, x, y, n, &a)) {
+    const double off = Linear ? 0.5 : 0.0;
+    for (int32_t i = 0; i < n; ++i) out[i] = sample(a.tu0 + off + a.du * i, a.tv0 + off + a.dv * i);
     return out;
   }
-  // Rounded to the nearest step, so that a coordinate a hair below a texel
-  // boundary does not fall to the texel before it.
-  int32_t fu = RoundToInt(tu0 * 65536.0), fv = RoundToInt(tv0 * 65536.0);
-  const int32_t su = n > 1 ? RoundToInt(du * 65536.0) : 0;
-  const int32_t sv = n > 1 ? RoundToInt(dv * 65536.0) : 0;
+  int32_t fu = a.fu, fv = a.fv;
+  const int32_t su = a.su, sv = a.sv;
   if constexpr (!Linear) {
     // One texel per pixel along a texel row (a sprite at its own size): a
     // straight run of texels, the same ones the steps would pick.
-    const int64_t lastU = (int64_t(fu) + int64_t(su) * (n - 1)) >> 16;
-    if (sv == 0 && su > 0 && su <= 65536 && lastU - (fu >> 16) == n - 1) {
+    if (StraightRun(a, n)) {
       const uint8_t* row = s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch;
       if constexpr (F == SurfaceFormat::Argb8888) {
         return reinterpret_cast<const uint32_t*>(row) + (fu >> 16);
@@ -567,14 +594,22 @@ struct Diffuse16 {
   bool white, alphaOnly;
 };
 
-// Sixteen pixels from x blended (not yet stored).
-template <bool Wide, BlendOp Op>
-RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint32_t* tex, const Diffuse16& d) {
+// Sixteen pixels from x blended (not yet stored). The texels at tex (nullptr:
+// white) are 0xAARRGGBB values when F is Argb8888, else texels of F as the
+// texture holds them.
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8_t* tex, const Diffuse16& d) {
   Planar16 src{d.r, d.g, d.b};
   Lanes16 as = d.plainAs;
   if (tex) {
     Lanes16 ta;
-    src = SplitArgb16(tex, &ta);
+    if constexpr (F == SurfaceFormat::Argb8888) {
+      src = SplitArgb16(reinterpret_cast<const uint32_t*>(tex), &ta);
+    } else {
+      // In the order the channels of 0xAARRGGBB values are split in.
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
+      TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &ta, &src.r, &src.g, &src.b);
+    }
     if (!d.white) src = {MulLanes255(src.r, d.r), MulLanes255(src.g, d.g), MulLanes255(src.b, d.b)};
     as = d.alphaOnly ? ta : MulLanes255(ta, d.a);
   }
@@ -583,11 +618,12 @@ RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint3
   return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
 }
 
-// BlendConstant8 sixteen pixels at a time, for n >= 16. The last sixteen are
+// BlendConstant8 sixteen pixels at a time, for n >= 16, with texels as
+// Blend16 takes them. When n is no multiple of sixteen, the last sixteen are
 // blended first and stored last: where they overlap the blocks before them
 // they hold the same values, both made from the pixels as they were.
-template <bool Wide, BlendOp Op>
-__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint32_t* tex,
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex,
                                                      uint32_t diffuse, bool alphaOnly) {
   Diffuse16 d;
   d.a = Lanes16{} + static_cast<uint16_t>(diffuse >> 24);
@@ -597,9 +633,13 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
   d.plainAs = alphaOnly ? Lanes16{} + 255 : d.a;
   d.white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
   d.alphaOnly = alphaOnly;
-  const Planar16 last = Blend16<Wide, Op>(row, x + n - 16, tex ? tex + n - 16 : nullptr, d);
-  for (int32_t i = 0; i + 16 <= n; i += 16) StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op>(row, x + i, tex ? tex + i : nullptr, d));
-  StoreTarget16<Wide>(row, x + n - 16, last);
+  constexpr int32_t kTexelBytes = F == SurfaceFormat::Argb8888 ? 4 : 2;
+  auto at = [&](int32_t i) { return tex ? tex + static_cast<ptrdiff_t>(i) * kTexelBytes : nullptr; };
+  const bool tail = n % 16 != 0;
+  Planar16 last{};
+  if (tail) last = Blend16<Wide, Op, F>(row, x + n - 16, at(n - 16), d);
+  for (int32_t i = 0; i + 16 <= n; i += 16) StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
+  if (tail) StoreTarget16<Wide>(row, x + n - 16, last);
 }
 #endif
 
@@ -637,15 +677,18 @@ inline int32_t BlendConstant8(uint8_t* row, int32_t x, int32_t n, const uint32_t
     };
 #if defined(RASTER3D_AVX2)
     if (n >= 16 && CpuHasAvx2()) {
-      BlendConstant16<Wide, Op>(row, x, n, tex, diffuse, alphaOnly);
+      BlendConstant16<Wide, Op, SurfaceFormat::Argb8888>(row, x, n, reinterpret_cast<const uint8_t*>(tex), diffuse,
+                                                         alphaOnly);
       return n;
     }
 #endif
     if (n >= 8) {
       // As BlendConstant16: the last eight blended first, stored last.
-      const Planar8 last = blend8(row, x + n - 8, tex ? tex + n - 8 : nullptr);
+      const bool tail = n % 8 != 0;
+      Planar8 last{};
+      if (tail) last = blend8(row, x + n - 8, tex ? tex + n - 8 : nullptr);
       for (int32_t i = 0; i + 8 <= n; i += 8) StoreTarget8<Wide>(row, x + i, blend8(row, x + i, tex ? tex + i : nullptr));
-      StoreTarget8<Wide>(row, x + n - 8, last);
+      if (tail) StoreTarget8<Wide>(row, x + n - 8, last);
     } else {
       // A short span through copies eight pixels long.
       constexpr size_t kBytes = Wide ? 4 : 2;
@@ -770,6 +813,40 @@ WriteFn WriteFor(BlendOp op) {
   }
 }
 
+// Blends n >= 16 pixels from x straight from a texture row (tex: the first
+// texel) under one diffuse colour; nullptr where there is no such loop.
+using DirectFn = void (*)(uint8_t*, int32_t, int32_t, const uint8_t*, uint32_t, bool);
+
+template <bool Wide, BlendOp Op>
+DirectFn DirectForOp(SurfaceFormat f) {
+#if defined(RASTER3D_AVX2)
+  if constexpr (Op != kOpGeneral) {
+    switch (f) {
+      case SurfaceFormat::Argb8888: return BlendConstant16<Wide, Op, SurfaceFormat::Argb8888>;
+      case SurfaceFormat::Rgb565: return BlendConstant16<Wide, Op, SurfaceFormat::Rgb565>;
+      case SurfaceFormat::Argb1555: return BlendConstant16<Wide, Op, SurfaceFormat::Argb1555>;
+      case SurfaceFormat::Argb4444: return BlendConstant16<Wide, Op, SurfaceFormat::Argb4444>;
+      default: return nullptr;
+    }
+  }
+#endif
+  (void)f;
+  return nullptr;
+}
+
+template <bool Wide>
+DirectFn DirectFor(BlendOp op, SurfaceFormat f) {
+  switch (op) {
+    case kOpOpaque: return DirectForOp<Wide, kOpOpaque>(f);
+    case kOpAlpha: return DirectForOp<Wide, kOpAlpha>(f);
+    case kOpAdd: return DirectForOp<Wide, kOpAdd>(f);
+    case kOpSubtract: return DirectForOp<Wide, kOpSubtract>(f);
+    case kOpInvert: return DirectForOp<Wide, kOpInvert>(f);
+    case kOpMultiply: return DirectForOp<Wide, kOpMultiply>(f);
+    default: return nullptr;
+  }
+}
+
 BlendOp OpOf(const Raster3DState& s) {
   if (!s.blendEnable) return kOpOpaque;
   const int32_t f = s.srcBlend, d = s.dstBlend;
@@ -813,6 +890,9 @@ double TexelsPerPixel(const Setup& s, double x, double y) {
 struct Triangle {
   Setup s;
   FetchFn fetch;
+  DirectFn direct;     // unrotated, unscaled spans of a point-sampled flat-colour triangle; or nullptr
+  int32_t texelBytes;  // of the texture's texels
+  const Raster3DVertex* corner[3];            // as indexed
   double x0, y0, x1, y1;                      // the top corner and the middle one
   double longSlope, upperSlope, lowerSlope;  // x per row; a horizontal edge is never walked
   double firstRow, endRow;                    // rows by the top-left rule, within the scissor
@@ -820,7 +900,7 @@ struct Triangle {
 
 // false: degenerate or culled.
 bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const PixelRect& clip, FetchFn fetchPoint,
-                   FetchFn fetchLinear, Triangle* t) {
+                   FetchFn fetchLinear, DirectFn direct, Triangle* t) {
   const double area = (static_cast<double>(tri[1]->x) - tri[0]->x) * (static_cast<double>(tri[2]->y) - tri[0]->y) -
                       (static_cast<double>(tri[2]->x) - tri[0]->x) * (static_cast<double>(tri[1]->y) - tri[0]->y);
   // area > 0: clockwise on the screen (y down).
@@ -830,6 +910,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
 
   Setup& s = t->s;
   s = Setup{};
+  for (int32_t k = 0; k < 3; ++k) t->corner[k] = tri[k];
   s.state = &st;
   const uint32_t d0 = tri[0]->diffuse;
   s.constantColour = st.flatShade != 0 || (tri[1]->diffuse == d0 && tri[2]->diffuse == d0);
@@ -844,6 +925,8 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
     }
   }
   t->fetch = nullptr;
+  t->direct = nullptr;
+  t->texelBytes = 0;
   if (fetchPoint) {
     s.perspective = !(tri[0]->rhw == tri[1]->rhw && tri[0]->rhw == tri[2]->rhw);
     double q[3], u[3], v[3];
@@ -864,6 +947,8 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
     const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
     const int32_t filter = TexelsPerPixel(s, cx, cy) > 1.0 ? st.minFilter : st.magFilter;
     t->fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
+    t->texelBytes = FormatBytesPerPixel(st.texture->format);
+    t->direct = filter == kRaster3DFilterPoint && s.constantColour && !s.perspective ? direct : nullptr;
   }
 
   // Rows by the top-left rule: centres y with ceil(top) <= y < ceil(bottom).
@@ -908,8 +993,18 @@ void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn writ
   const uint32_t* tex = nullptr;
   while (x < end) {
     const int32_t n = std::min(kChunk, end - x);
-    if (t.fetch) tex = t.fetch(t.s, x, y, n, texBuffer);
-    write(t.s, x, y, n, tex);
+    AffineSpan a;
+    if (t.direct && n >= 16 && AffineSteps<false>(t.s, x, y, n, &a) && StraightRun(a, n)) {
+      // The texels the point-sampled steps pick, blended where they lie.
+      const Raster3DState& st = *t.s.state;
+      const uint8_t* texels = t.s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * t.s.texPitch +
+                              static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+      t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels,
+               t.s.flatColour, st.alphaFromTextureOnly != 0);
+    } else {
+      if (t.fetch) tex = t.fetch(t.s, x, y, n, texBuffer);
+      write(t.s, x, y, n, tex);
+    }
     x += n;
   }
 }
@@ -939,6 +1034,21 @@ bool SharePlanes(const Triangle& a, const Triangle& b) {
          (!a.s.perspective || SamePlane(a.s.q, b.s.q));
 }
 
+// True when a and b (b sharing a's edge from its second corner to its third)
+// make an upright rectangle split along a diagonal; its sides in *left and on.
+bool Rectangle(const Triangle& a, const Triangle& b, double* left, double* top, double* right, double* bottom) {
+  const Raster3DVertex* const p[4] = {a.corner[0], a.corner[1], a.corner[2], b.corner[1]};
+  const double l = std::min(p[1]->x, p[2]->x), r = std::max(p[1]->x, p[2]->x);
+  const double t = std::min(p[1]->y, p[2]->y), d = std::max(p[1]->y, p[2]->y);
+  if (!(l < r && t < d)) return false;  // the shared edge is no diagonal
+  for (const Raster3DVertex* v : p)
+    if (!((v->x == l || v->x == r) && (v->y == t || v->y == d))) return false;
+  // The other two corners opposite each other.
+  if (p[0]->x == p[3]->x || p[0]->y == p[3]->y) return false;
+  *left = l, *top = t, *right = r, *bottom = d;
+  return true;
+}
+
 // The two triangles of a quad (sharing an edge), row by row: where their spans
 // of a row meet on the shared edge and they share their planes, the row is
 // drawn as one span. Each row still gets a's pixels before b's.
@@ -946,6 +1056,17 @@ void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, Write
   if (!SharePlanes(a, b)) {
     DrawTriangle(a, clip, write);
     DrawTriangle(b, clip, write);
+    return;
+  }
+  double left, top, right, bottom;
+  if (Rectangle(a, b, &left, &top, &right, &bottom)) {
+    // An upright rectangle: the same span on every row, found once.
+    const int32_t l = static_cast<int32_t>(std::max<double>(Ceil(left), clip.left));
+    const int32_t r = static_cast<int32_t>(std::min<double>(Ceil(right), clip.right));
+    const int32_t y0 = static_cast<int32_t>(std::max<double>(Ceil(top), clip.top));
+    const int32_t y1 = static_cast<int32_t>(std::min<double>(Ceil(bottom), clip.bottom));
+    if (l < r)
+      for (int32_t y = y0; y < y1; ++y) DrawSpan(a, l, r, y, write);
     return;
   }
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
@@ -980,14 +1101,17 @@ void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* verti
     if (!fetchPoint) return;
   }
   const BlendOp op = OpOf(state);
-  const WriteFn write = state.target->format == SurfaceFormat::Xrgb8888 ? WriteFor<true>(op) : WriteFor<false>(op);
+  const bool wide = state.target->format == SurfaceFormat::Xrgb8888;
+  const WriteFn write = wide ? WriteFor<true>(op) : WriteFor<false>(op);
+  DirectFn direct = nullptr;
+  if (fetchPoint && CpuHasAvx2()) direct = wide ? DirectFor<true>(op, t->format) : DirectFor<false>(op, t->format);
   // Triangle i (three indices from 3i) set up; false when it draws nothing.
   auto setUp = [&](int32_t i, Triangle* t) {
     if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) return false;
     const Raster3DVertex* tri[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
     for (const Raster3DVertex* p : tri)
       if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
-    return SetUpTriangle(state, tri, clip, fetchPoint, fetchLinear, t);
+    return SetUpTriangle(state, tri, clip, fetchPoint, fetchLinear, direct, t);
   };
   Triangle a, b;
   for (int32_t i = 0; i + 2 < indexCount; i += 3) {

@@ -261,6 +261,22 @@ const Case kCases[] = {
      80, 70, 0.1f, 0, 0, 1, 1, false, false, kWhole, 0, 0x70C08040},
     {"alpha_only_point_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb8888, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 6,
      6, 64, 64, 0, 0.01f, 0.01f, 0.99f, 0.99f, false, false, kWhole, 1, 0x20FFFFFF},
+    // Sprites at the texture's own size, one texel per pixel: blended straight
+    // from the texture's rows; clipped spans of 27 pixels end off the blocks.
+    {"sprite_1555_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb1555, 1, kBlendSrcAlpha, kBlendInvSrcAlpha, 8.5f,
+     6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, kWhole, 0},
+    {"sprite_4444_tinted_clipped_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb4444, 1, kBlendSrcAlpha,
+     kBlendInvSrcAlpha, 8.5f, 6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, {13, 0, 96, 80}, 0, 0xC040A0FF},
+    {"sprite_565_opaque_16", SurfaceFormat::Rgb565, SurfaceFormat::Rgb565, 1, 0, 0, 20.5f, 30.5f, 32, 24, 0, 0, 0, 1,
+     1, false, false, kWhole, 0},
+    {"sprite_565_subtract_clipped_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Rgb565, 1, kBlendZero,
+     kBlendInvSrcAlpha, 8.5f, 6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, {13, 0, 96, 80}, 0},
+    {"sprite_8888_add_alpha_only_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb8888, 1, kBlendSrcAlpha, kBlendOne,
+     40.5f, 20.5f, 32, 24, 0, 0, 0, 1, 1, false, false, kWhole, 1, 0x20FFFFFF},
+    {"sprite_8888_multiply_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb8888, 1, kBlendDestColor, kBlendSrcAlpha,
+     8.5f, 6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, kWhole, 0, 0x9060FF30},
+    {"sprite_4444_invert_clipped_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 1, kBlendInvDestColor,
+     kBlendZero, 8.5f, 6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, {13, 0, 96, 80}, 0},
 };
 
 // Each case with the AVX2 forms where the processor has them, then with the
