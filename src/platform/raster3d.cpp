@@ -18,7 +18,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+// The AVX2 spans pass wide vectors between always-inlined helpers, which
+// clang refuses across target attributes: clang builds (the fuzz targets)
+// take the SSE2 spans.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
 #include <immintrin.h>
 #define RASTER3D_AVX2 1
 #endif
