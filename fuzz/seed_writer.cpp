@@ -14,7 +14,6 @@
 #include "fuzz_support.h"
 #include "scene/save_file.h"
 #include "script/vm/opcodes.h"
-#include "support/audio_writer_music.h"
 #include "support/game_data_writer.h"
 #include "support/image_writer.h"
 #include "support/sound_writer.h"
@@ -220,7 +219,7 @@ void SoundSeeds() {
   Seed("wave", "adpcm", WaveFileBytes(adpcm, Bytes(64, 0x11)));
   Seed("ogg", "mono", OggFileBytes(1, 22050, RampSamples(3000, 1)));
   Seed("ogg", "stereo", OggFileBytes(2, 44100, RampSamples(2000, 2)));
-  Seed("midi", "quarters", MusicTestMidi(4));
+  Seed("midi", "quarters", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}, {67, 480}, {72, 480}}));
 }
 
 void TextApiSeeds() {
