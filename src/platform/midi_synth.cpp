@@ -38,8 +38,13 @@ bool FileExists(const char* path) {
   return true;
 }
 
+// Set by every error the synthesizer reports.
+bool SynthErrorSeen = false;
+
 void QuietLog(int level, const char* message, void* data) {
-  if (level <= FLUID_ERR) std::fprintf(stderr, "fluidsynth: %s\n", message);
+  if (level > FLUID_ERR) return;
+  SynthErrorSeen = true;
+  std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
 
 uint32_t ReadBe(const uint8_t* p, int n) {
@@ -102,6 +107,19 @@ bool MakePlayer(MidiSong* s) {
   return true;
 }
 
+// The player parses the file only once it renders, and retries a file it
+// cannot parse on every block after (an error line each time, no end), so
+// one block is rendered at opening: a file the player refuses is refused
+// here, and a good one starts again from its beginning.
+bool LoadsWhole(MidiSong* s) {
+  SynthErrorSeen = false;
+  int16_t block[64 * kMidiChannels];
+  fluid_synth_write_s16(s->synth, 64, block, 0, 2, block, 1, 2);
+  if (SynthErrorSeen) return false;
+  fluid_synth_system_reset(s->synth);
+  return MakePlayer(s);
+}
+
 // The performance: one song and the port's ring.
 struct Performance {
   MidiSong* song = nullptr;
@@ -137,6 +155,7 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
   if (font.empty()) return nullptr;
   FileReadResult file = ReadFileBytes(hostPath);
   if (!file.ok || !HasWholeTracks(file.bytes)) return nullptr;
+  fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
@@ -152,7 +171,8 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
     fluid_settings_setnum(s->settings, "synth.gain", 0.4);
     s->synth = new_fluid_synth(s->settings);
   }
-  if (!s->synth || fluid_synth_sfload(s->synth, font.c_str(), 1) == FLUID_FAILED || !MakePlayer(s)) {
+  if (!s->synth || fluid_synth_sfload(s->synth, font.c_str(), 1) == FLUID_FAILED || !MakePlayer(s) ||
+      !LoadsWhole(s)) {
     MidiSongClose(s);
     return nullptr;
   }
