@@ -6,13 +6,13 @@
 #include "gamedata/gamedata_state.h"
 #include "gamedata/map_file.h"
 #include "particles/emitter_buffers.h"
-#include "scene/event_file.h"
-#include "support/game_data_writer.h"
 #include "platform/display.h"
 #include "platform/failure_sink.h"
 #include "platform/message_box.h"
+#include "scene/event_file.h"
 #include "shell/engine_state.h"
 #include "support/fake_display.h"
+#include "support/game_data_writer.h"
 #include "system/system_state.h"
 
 namespace {

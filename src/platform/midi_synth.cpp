@@ -38,8 +38,13 @@ bool FileExists(const char* path) {
   return true;
 }
 
+// Set by every error the synthesizer reports.
+bool SynthErrorSeen = false;
+
 void QuietLog(int level, const char* message, void* data) {
-  if (level <= FLUID_ERR) std::fprintf(stderr, "fluidsynth: %s\n", message);
+  if (level > FLUID_ERR) return;
+  SynthErrorSeen = true;
+  std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
 
 uint32_t ReadBe(const uint8_t* p, int n) {
@@ -48,11 +53,62 @@ uint32_t ReadBe(const uint8_t* p, int n) {
   return v;
 }
 
-// The chunks the synthesizer's player walks: a six-byte "MThd" header naming
+// A variable-length quantity at b[*at] within `end`; false when it runs past
+// it or over four bytes.
+bool ReadVarLen(const std::vector<uint8_t>& b, size_t* at, size_t end, uint32_t* value) {
+  *value = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (*at >= end) return false;
+    const uint8_t c = b[(*at)++];
+    *value = (*value << 7) | (c & 0x7F);
+    if (!(c & 0x80)) return true;
+  }
+  return false;
+}
+
+// The events of one track chunk b[at, end): each inside the chunk, running
+// status only after a channel message, ended by an end-of-track event.
+bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end) {
+  uint8_t status = 0;
+  while (at < end) {
+    uint32_t delta = 0, length = 0;
+    if (!ReadVarLen(b, &at, end, &delta) || at >= end) return false;
+    uint8_t c = b[at];
+    if (c & 0x80) {
+      ++at;
+      status = c;
+    } else if (status < 0x80 || status >= 0xF0) {
+      return false;  // running status with no channel message before it
+    }
+    if (status == 0xFF) {
+      if (at >= end) return false;
+      const uint8_t type = b[at++];
+      if (!ReadVarLen(b, &at, end, &length) || length > end - at) return false;
+      at += length;
+      if (type == 0x2F) return true;
+      status = 0;
+    } else if (status == 0xF0 || status == 0xF7) {
+      if (!ReadVarLen(b, &at, end, &length) || length > end - at) return false;
+      at += length;
+      status = 0;
+    } else if (status >= 0xF0) {
+      return false;
+    } else {
+      const size_t bytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+      if (bytes > end - at) return false;
+      for (size_t i = 0; i < bytes; ++i)
+        if (b[at + i] & 0x80) return false;
+      at += bytes;
+    }
+  }
+  return false;
+}
+
+// The file the synthesizer's player reads: a six-byte "MThd" header naming
 // at least one track, then chunks of four ASCII letters whose lengths stay in
-// the file until every track is found. The player loads a file only when it
-// starts playing and retries a broken one on every block it renders, so a
-// file that fails here is refused at opening.
+// the file, every "MTrk" chunk whole (IsWholeTrack), until every track is
+// found. The player retries a file it cannot parse on every block it renders
+// (and may never return from a block), so such a file is refused at opening.
 bool HasWholeTracks(const std::vector<uint8_t>& b) {
   if (b.size() < 14 || std::memcmp(b.data(), "MThd", 4) != 0 || ReadBe(&b[4], 4) != 6) return false;
   uint32_t tracks = ReadBe(&b[10], 2);
@@ -66,7 +122,10 @@ bool HasWholeTracks(const std::vector<uint8_t>& b) {
     }
     const uint32_t length = ReadBe(&b[at + 4], 4);
     if (length > b.size() - at - 8) return false;
-    if (std::memcmp(&b[at], "MTrk", 4) == 0) --tracks;
+    if (std::memcmp(&b[at], "MTrk", 4) == 0) {
+      if (!IsWholeTrack(b, at + 8, at + 8 + length)) return false;
+      --tracks;
+    }
     at += 8 + length;
   }
   return true;
@@ -100,6 +159,19 @@ bool MakePlayer(MidiSong* s) {
   s->ended = false;
   s->tailFrames = -1;
   return true;
+}
+
+// The player parses the file only once it renders, and retries a file it
+// cannot parse on every block after (an error line each time, no end), so
+// one block is rendered at opening: a file the player refuses is refused
+// here, and a good one starts again from its beginning.
+bool LoadsWhole(MidiSong* s) {
+  SynthErrorSeen = false;
+  int16_t block[64 * kMidiChannels];
+  fluid_synth_write_s16(s->synth, 64, block, 0, 2, block, 1, 2);
+  if (SynthErrorSeen) return false;
+  fluid_synth_system_reset(s->synth);
+  return MakePlayer(s);
 }
 
 // The performance: one song and the port's ring.
@@ -137,6 +209,7 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
   if (font.empty()) return nullptr;
   FileReadResult file = ReadFileBytes(hostPath);
   if (!file.ok || !HasWholeTracks(file.bytes)) return nullptr;
+  fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
@@ -152,7 +225,8 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
     fluid_settings_setnum(s->settings, "synth.gain", 0.4);
     s->synth = new_fluid_synth(s->settings);
   }
-  if (!s->synth || fluid_synth_sfload(s->synth, font.c_str(), 1) == FLUID_FAILED || !MakePlayer(s)) {
+  if (!s->synth || fluid_synth_sfload(s->synth, font.c_str(), 1) == FLUID_FAILED || !MakePlayer(s) ||
+      !LoadsWhole(s)) {
     MidiSongClose(s);
     return nullptr;
   }

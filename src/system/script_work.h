@@ -15,6 +15,10 @@ constexpr int64_t kScriptWorkPerFrame = int64_t{1} << 17;
 // left for the frame's other lines, a third uses the budget up.
 constexpr int64_t kScriptFileWork = kScriptWorkPerFrame / 3;
 
+// A command that fills or presents pixels charges one unit per this many
+// pixels, so that a loop of whole-screen clears ends by its work.
+constexpr int64_t kPixelsPerScriptWork = 16;
+
 // Units left in this frame's budget; 0 once it is used up.
 extern int64_t ScriptWorkLeft;
 

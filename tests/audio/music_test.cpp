@@ -109,10 +109,10 @@ TEST_F(MusicTest, ALoopingSequencerTuneRestartsOnSuccessNotOnAbort) {
   EXPECT_NE(MciSendString("status midi mode", reply, sizeof reply), kMciOk) << "closed";
 }
 
-// Files whose chunks the synthesizer's player cannot walk are refused when
-// opened (the player would retry them on every block it renders). The first
-// is fuzz_midi's: a header, then track bytes without their "MTrk" chunk.
-TEST_F(MusicTest, MidiFilesWithoutWholeTracksAreRefused) {
+// Files the synthesizer's player cannot parse are refused when opened (the
+// player would retry them on every block it renders). The first is
+// fuzz_midi's: a header, then track bytes without their "MTrk" chunk.
+TEST_F(MusicTest, MidiFilesThePlayerCannotParseAreRefused) {
   ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
   const std::vector<uint8_t> good = MidiFileBytes(0, 500000, {{60, 480}});
   std::vector<uint8_t> noTrack = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xFF, 0x51, 0x03, 0x07,
@@ -122,8 +122,19 @@ TEST_F(MusicTest, MidiFilesWithoutWholeTracksAreRefused) {
   longTrack[18] = 0x7F;  // the first track's length runs past the file
   std::vector<uint8_t> noTracks = good;
   noTracks[11] = 0;  // a header of 0 tracks
+  // The second is also fuzz_midi's: whole chunks, an event running past its track's end.
+  std::vector<uint8_t> eventPastTheEnd = {
+      0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 0x17, 0x00,
+      0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x00, 0x00, 0x90, 0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 0, 0xFF,
+      0x2F, 0x00};
+  // And a third: running status with no channel message before it, on which
+  // the player never returned from a block.
+  std::vector<uint8_t> strayRunningStatus = {
+      0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 0x17, 0x00,
+      0xFF, 0x07, 0x03, 0xC0, 0x20, 0xA1, 0x00, 0x07, 0xD5, 0x00, 0x90, 0x3C, 0x64, 0x8F, 0x00, 0x80, 0x3C, 0x00,
+      0x00, 0xFF, 0x2F, 0x00};
   int32_t n = 0;
-  for (const std::vector<uint8_t>* file : {&noTrack, &longTrack, &noTracks}) {
+  for (const std::vector<uint8_t>* file : {&noTrack, &eventPastTheEnd, &strayRunningStatus, &longTrack, &noTracks}) {
     const std::string name = "bad" + std::to_string(n++) + ".mid";
     dir_.Write(name, *file);
     EXPECT_EQ(MidiSongOpen((dir_.path() / name).string()), nullptr) << name;

@@ -120,9 +120,9 @@ TEST_F(Soak, RandomScriptsOverEveryCommandRunWithoutFault) {
   boxes_.AnswerYes(false);
 
   const auto start = std::chrono::steady_clock::now();
+  auto OutOfTime = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kSoakSeconds; };
   int32_t frames = 0, scenes = 0;
-  while (frames < kSoakFrames &&
-         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kSoakSeconds) {
+  while (frames < kSoakFrames && !OutOfTime()) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", scene " << scenes);
     ResetEngineState();
     SetJoystickDefaults();
@@ -137,7 +137,7 @@ TEST_F(Soak, RandomScriptsOverEveryCommandRunWithoutFault) {
     ASSERT_EQ(SetUpScreen(160, 120), 1);
     voSystem::SetInputActive(1);
     WriteScene();
-    for (int32_t f = 0; f < kFramesPerScene && ClosingState == 0 && GameDataReleased == 0; ++f, ++frames) {
+    for (int32_t f = 0; f < kFramesPerScene && ClosingState == 0 && GameDataReleased == 0 && !OutOfTime(); ++f, ++frames) {
       // Keys and buttons change now and then, so that input tests take both ways.
       if (f % 7 == 0) voSystem::SetInputActive(1);
       Frame();

@@ -4,6 +4,7 @@
 // and the colour-key mode of everything the scene has loaded.
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "common/trunc.h"
 #include "draw/clip_rect.h"
@@ -19,6 +20,7 @@
 #include "script/commands/commands_state.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -26,9 +28,24 @@ namespace {
 constexpr int32_t kClipEachPixel = 1;
 constexpr float kPercent = 0.0099999998f;
 
-void BlankScreen(int32_t, int32_t, int32_t, int32_t, int32_t) { voDraw::ClearScreen(); }
+// The work of filling width x height pixels (each side cut at the screen's),
+// `times` over.
+void ChargePixels(int64_t width, int64_t height, int64_t times = 1) {
+  width = std::clamp<int64_t>(width, 0, ScreenWidth);
+  height = std::clamp<int64_t>(height, 0, ScreenHeight);
+  ChargeScriptWork(times * width * height / kPixelsPerScriptWork);
+}
 
-void PresentNow(int32_t, int32_t, int32_t, int32_t, int32_t) { voDraw::Present(); }
+void BlankScreen(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  voDraw::ClearScreen();
+  ChargePixels(ScreenWidth, ScreenHeight);
+}
+
+// A present converts the screen, so it counts four times a fill's work.
+void PresentNow(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  voDraw::Present();
+  ChargePixels(ScreenWidth, ScreenHeight, 4);
+}
 
 void SetScale(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   EventRecord* r = FindEventOrSpare(e);
@@ -48,6 +65,7 @@ uint32_t AtChannelTop(uint32_t v, const ChannelFormat& c) {
 }
 
 void FillScreenColor(int32_t, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+  ChargePixels(ScreenWidth, ScreenHeight);
   if (a1 <= 0 && a2 <= 0 && a3 <= 0) {
     voDraw::FillScreenWhite();
     return;
@@ -88,6 +106,7 @@ void DrawShape(int32_t e, Shape shape, int32_t a1, int32_t a2, int32_t a3, int32
   const int32_t colour = DrawColor;
   if (shape == Shape::FilledRect) {
     voDraw::FillBox(x1, y1, x2, y2, colour);
+    ChargePixels(std::llabs(int64_t(x2) - x1) + 1, std::llabs(int64_t(y2) - y1) + 1);
   } else if (PixelPrimitives.lockScreen() != 0) {
     switch (shape) {
       case Shape::Line: PixelPrimitives.drawLine(x1, y1, x2, y2, colour, kClipEachPixel); break;

@@ -9,6 +9,7 @@
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
 #include "system/error_report.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ void StopAudioItemCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void StopMidiCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { voMusic::StopMidi(); }
 
+// Both commands below open a file or a drive, and charge a file's work.
 void PlayCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  ChargeScriptWork(kScriptFileWork);
   int32_t track = PairValue(e, a1, a2);
   if (!voMusic::IsCdReady()) return;
   voMusic::ReadCdToc();
@@ -46,6 +49,7 @@ void PlayCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 void StopCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { voMusic::StopCd(); }
 
 void PlayMidiFileCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  ChargeScriptWork(kScriptFileWork);
   char name[32];
   std::snprintf(name, sizeof name, "music%d.mid", PairValue(e, a1, a2));
   voMusic::PlayMidi(name, a3 != 0);

@@ -14,7 +14,9 @@
 #include "script/vm/command_args.h"
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
+#include "script/vm/script_runner.h"
 #include "script/vm/variable_table.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -185,6 +187,33 @@ TEST_P(DrawingCommands, ColorKeyModeKeysImagesAndTheWorkObject) {
   EXPECT_EQ(voDraw::ObjectSurface(image)->colorKey, ColourPixel(0x030201));
   Run(kOpSetColorKeyMode, 0, 9, 9, 9);
   EXPECT_EQ(voDraw::ObjectSurface(WorkObject)->colorKey, 0u);
+}
+
+// b0 += 1; a whole-screen command; back to line 0: the pixels each one fills
+// or presents are charged as work, so the loop ends well before the line
+// bound (found by the soak: loops of clears took seconds a frame).
+TEST_P(DrawingCommands, LoopsOfWholeScreenCommandsEndByTheirWork) {
+  constexpr int32_t kScript = 2;
+  Self().kind = kKindSprite;
+  Self().cNowSt = kStateRunning;
+  EventTable[kScript].kind = kKindScript;
+  const int64_t screenWork = int64_t(kW) * kH / kPixelsPerScriptWork;
+  struct Case {
+    int32_t op, a1;
+    int64_t work;  // charged per round besides its three lines
+  } cases[] = {{kOpBlankScreen, 0, screenWork}, {kOpFillScreenColor, 9, screenWork}, {kOpPresentNow, 0, 4 * screenWork}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    BeginScriptFrame();
+    ScriptEvent& script = AsScript(EventTable[kScript]);
+    script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+    script.lines[1] = {c.op, c.a1, c.a1, c.a1, 0};
+    script.lines[2] = {kOpGoto, 0, 0, 0, 0};
+    Self().b[0] = 0;
+    RunScriptLines(0, kScript);
+    EXPECT_LE(Self().b[0], kScriptWorkPerFrame / (c.work + 3) + 1);
+    EXPECT_TRUE(ScriptWorkUsedUp());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DrawingCommands, ::testing::Values(16, 32));

@@ -6,6 +6,8 @@
 #include "gamedata/scene_resources.h"
 #include "script/commands/command_fixture.h"
 #include "script/vm/command_args.h"
+#include "script/vm/script_runner.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -92,6 +94,30 @@ TEST_F(SoundCommandsTest, WithoutSoundThePlayCommandIsAnEmptyLine) {
   InitCommandTable();
   Run(kOpPlaySound, 7);
   EXPECT_TRUE(messages_.texts().empty());
+}
+
+// b0 += 1; the command; back to line 0. Each MIDI or CD command opens a file
+// or a drive and charges a file's work, so the loop ends within the frame's
+// budget (found by the soak: a loop of either ran the line bound, seconds
+// of file searches in one frame).
+TEST_F(SoundCommandsTest, EndlessLoopsOfMidiAndCdCommandsEndByTheirWork) {
+  constexpr int32_t kSelf = 1, kScript = 5;
+  EventTable[kSelf].kind = kKindSprite;
+  EventTable[kSelf].cNowSt = kStateRunning;
+  EventTable[kScript].kind = kKindScript;
+  for (int32_t op : {kOpPlayMidiFile, kOpPlayCd}) {
+    SCOPED_TRACE(op);
+    BeginScriptFrame();
+    ScriptEvent& script = AsScript(EventTable[kScript]);
+    script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+    script.lines[1] = {op, 3, 0, 0, 0};
+    script.lines[2] = {kOpGoto, 0, 0, 0, 0};
+    EventTable[kSelf].b[0] = 0;
+    RunScriptLines(kSelf, kScript);
+    EXPECT_GE(EventTable[kSelf].b[0], 1);
+    EXPECT_LE(EventTable[kSelf].b[0], kScriptWorkPerFrame / kScriptFileWork);
+    EXPECT_TRUE(ScriptWorkUsedUp());
+  }
 }
 
 }  // namespace
