@@ -44,7 +44,7 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
     size_t sl = 0;
     spec[sl++] = '%';
     // Each flag once, however often it is given: the C library reads a
-    // repeated flag as the flag, and the spec has room for all five.
+    // repeated flag as the flag, and the conversion text has room for all five.
     const char* const kFlags = "-+ #0";
     bool seen[5] = {};
     while (*q && std::strchr(kFlags, *q)) {
