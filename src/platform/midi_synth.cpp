@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,7 @@ struct MidiSong {
   uint32_t division = 0;        // ticks per quarter note
   uint32_t tempo = 500000;      // microseconds per quarter note (the first tempo event)
   int32_t totalTicks = 0;
+  uint64_t fileTicks = 0;       // the longest track's ticks, from our own walk of the file
   int32_t tailFrames = -1;      // frames still rendered after the last event; -1 before it
 };
 
@@ -68,11 +70,13 @@ bool ReadVarLen(const std::vector<uint8_t>& b, size_t* at, size_t end, uint32_t*
 
 // The events of one track chunk b[at, end): each inside the chunk, running
 // status only after a channel message, ended by an end-of-track event.
-bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end) {
+bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end, uint64_t* ticks) {
   uint8_t status = 0;
+  *ticks = 0;
   while (at < end) {
     uint32_t delta = 0, length = 0;
     if (!ReadVarLen(b, &at, end, &delta) || at >= end) return false;
+    *ticks += delta;
     uint8_t c = b[at];
     if (c & 0x80) {
       ++at;
@@ -109,7 +113,8 @@ bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end) {
 // the file, every "MTrk" chunk whole (IsWholeTrack), until every track is
 // found. The player retries a file it cannot parse on every block it renders
 // (and may never return from a block), so such a file is refused at opening.
-bool HasWholeTracks(const std::vector<uint8_t>& b) {
+bool HasWholeTracks(const std::vector<uint8_t>& b, uint64_t* longest) {
+  *longest = 0;
   if (b.size() < 14 || std::memcmp(b.data(), "MThd", 4) != 0 || ReadBe(&b[4], 4) != 6) return false;
   uint32_t tracks = ReadBe(&b[10], 2);
   if (tracks == 0) return false;
@@ -123,7 +128,9 @@ bool HasWholeTracks(const std::vector<uint8_t>& b) {
     const uint32_t length = ReadBe(&b[at + 4], 4);
     if (length > b.size() - at - 8) return false;
     if (std::memcmp(&b[at], "MTrk", 4) == 0) {
-      if (!IsWholeTrack(b, at + 8, at + 8 + length)) return false;
+      uint64_t ticks = 0;
+      if (!IsWholeTrack(b, at + 8, at + 8 + length, &ticks)) return false;
+      *longest = std::max(*longest, ticks);
       --tracks;
     }
     at += 8 + length;
@@ -146,6 +153,18 @@ void ReadTiming(MidiSong* s) {
   }
 }
 
+// A song shorter than this at its first tempo plays once even when asked to
+// loop: the player restarts a song at its end within the block it renders,
+// so a song of no length would loop there for ever.
+constexpr uint64_t kMinLoopFrames = kMidiRate / 100;
+
+bool Loops(const MidiSong* s) {
+  if (!s->loop || s->division == 0) return false;
+  const unsigned __int128 frames =
+      static_cast<unsigned __int128>(s->fileTicks) * s->tempo / s->division * kMidiRate / 1000000u;
+  return frames >= kMinLoopFrames;
+}
+
 bool MakePlayer(MidiSong* s) {
   if (s->player) {
     fluid_player_stop(s->player);
@@ -154,7 +173,7 @@ bool MakePlayer(MidiSong* s) {
   s->player = new_fluid_player(s->synth);
   if (!s->player) return false;
   if (fluid_player_add_mem(s->player, s->bytes.data(), s->bytes.size()) != FLUID_OK) return false;
-  fluid_player_set_loop(s->player, s->loop ? -1 : 1);
+  fluid_player_set_loop(s->player, Loops(s) ? -1 : 1);
   if (fluid_player_play(s->player) != FLUID_OK) return false;
   s->ended = false;
   s->tailFrames = -1;
@@ -208,13 +227,15 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
   const std::string& font = MidiSoundFontPath();
   if (font.empty()) return nullptr;
   FileReadResult file = ReadFileBytes(hostPath);
-  if (!file.ok || !HasWholeTracks(file.bytes)) return nullptr;
+  uint64_t fileTicks = 0;
+  if (!file.ok || !HasWholeTracks(file.bytes, &fileTicks)) return nullptr;
   fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
   MidiSong* s = new MidiSong;
   s->bytes = std::move(file.bytes);
+  s->fileTicks = fileTicks;
   ReadTiming(s);
   s->settings = new_fluid_settings();
   if (s->settings) {
@@ -254,7 +275,7 @@ void MidiSongRewind(MidiSong* s) {
 void MidiSongSetLoop(MidiSong* s, bool loop) {
   if (!s) return;
   s->loop = loop;
-  fluid_player_set_loop(s->player, loop ? -1 : 1);
+  fluid_player_set_loop(s->player, Loops(s) ? -1 : 1);
 }
 
 bool MidiSongEnded(const MidiSong* s) { return !s || s->ended; }

@@ -145,6 +145,21 @@ TEST_F(MusicTest, MidiFilesThePlayerCannotParseAreRefused) {
   MidiSongClose(song);
 }
 
+// A song of no length asked to loop plays once: the player would restart it
+// within one block for ever (fuzz_midi's file: the track ends at tick 0).
+TEST_F(MusicTest, ASongOfNoLengthDoesNotLoop) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  dir_.Write("empty.mid", {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x2F, 0xE0, 0x4D, 0x54, 0x72, 0x6B, 0,
+                           0, 0, 0x17, 0x00, 0xFF, 0x2F, 0x00, 0x41, 0x6B, 0, 0, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64,
+                           0x8F, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+  MidiSong* song = MidiSongOpen((dir_.path() / "empty.mid").string());
+  ASSERT_NE(song, nullptr);
+  MidiSongSetLoop(song, true);
+  int16_t frames[2 * 1024];
+  for (int32_t i = 0; i < 4; ++i) MidiSongRender(song, frames, 1024);  // returns
+  MidiSongClose(song);
+}
+
 TEST_F(MusicTest, MidiNamesOutsideTheGameFolderPlayNothing) {
   voMusic::Music.midiMode = 0;
   voMusic::PlayMidi("../music1.mid", false);
