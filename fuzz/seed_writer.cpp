@@ -230,6 +230,27 @@ void TextApiSeeds() {
   Seed("cp932_text", "wrap", Cat(Bytes{3, 12, 0, 0, 0, 0, 1, 30}, Str("a long line of words that wraps\r\nagain")));
 }
 
+void MessageTextSeeds() {
+  // flags, step, size, line gap, box (x1 y1 x2 y2), interval, scroll, style,
+  // large and small sizes, the directions pressed (4 bytes), then the texts
+  // split at each NUL.
+  const Bytes head = {0x11, 3, 16, 2, 4, 4, 110, 50, 0, 1, 2, 32, 8, 0xB4, 0x4E, 0x1B, 0x93};
+  const std::string texts[] = {
+      Utf8ToCp932("今日は%cr赤%cwと%fG字体%fM%fB太字%fN%fI斜%fL下線%fl大%fs小%fm。\r\n二行目%t2待つ%T1%p次の頁 ｶﾀｶﾅ%s止%e2絵"),
+      "%1:2Yes %2:3No %5Maybe%?",
+      "%b3=1%ib3:3:1%b3%ib3:1:3%j2skipped",
+      "%g7=2%ig7:1 tab\there %ck%cy%9:99%?%q%",
+  };
+  Bytes bytes = head;
+  for (const std::string& t : texts) {
+    bytes = Cat(bytes, Str(t));
+    bytes.push_back(0);
+  }
+  Seed("message_text", "escapes", bytes);
+  Seed("message_text", "scroll", Cat(Bytes{0x09, 1, 12, 0, 0, 0, 100, 30, 1, 7, 9, 0, 0, 0, 0, 0, 0},
+                                     Str("a long line of words that must wrap and scroll through a small box")));
+}
+
 void FormatSeeds() {
   const std::pair<int32_t, const char*> formats[] = {
       {5, "%0000000+d"}, {-42, "%-8.3x|"}, {8, "%#o"}, {77, "hp: %5d / %%"}, {-3, "%*d"},
@@ -257,6 +278,7 @@ int main(int argc, char** argv) {
   PackSeeds();
   SoundSeeds();
   TextApiSeeds();
+  MessageTextSeeds();
   FormatSeeds();
   return 0;
 }
