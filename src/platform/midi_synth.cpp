@@ -3,6 +3,8 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,7 +17,7 @@ struct MidiSong {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
-  std::vector<uint8_t> bytes;   // the file, kept for rewinds
+  std::vector<uint8_t> bytes;   // the header and tracks the player gets, kept for rewinds
   bool loop = false;
   bool ended = false;
   uint32_t division = 0;        // ticks per quarter note
@@ -69,8 +71,9 @@ bool ReadVarLen(const std::vector<uint8_t>& b, size_t* at, size_t end, uint32_t*
 }
 
 // The events of one track chunk b[at, end): each inside the chunk, running
-// status only after a channel message, ended by an end-of-track event.
-bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end, uint64_t* ticks) {
+// status only after a channel message, ended by an end-of-track event;
+// *eventsEnd is the byte after that event.
+bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end, uint64_t* ticks, size_t* eventsEnd) {
   uint8_t status = 0;
   *ticks = 0;
   while (at < end) {
@@ -89,7 +92,10 @@ bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end, uint64_t
       const uint8_t type = b[at++];
       if (!ReadVarLen(b, &at, end, &length) || length > end - at) return false;
       at += length;
-      if (type == 0x2F) return true;
+      if (type == 0x2F) {
+        *eventsEnd = at;
+        return true;
+      }
       status = 0;
     } else if (status == 0xF0 || status == 0xF7) {
       if (!ReadVarLen(b, &at, end, &length) || length > end - at) return false;
@@ -108,16 +114,20 @@ bool IsWholeTrack(const std::vector<uint8_t>& b, size_t at, size_t end, uint64_t
   return false;
 }
 
-// The file the synthesizer's player reads: a six-byte "MThd" header naming
-// at least one track, then chunks of four ASCII letters whose lengths stay in
-// the file, every "MTrk" chunk whole (IsWholeTrack), until every track is
-// found. The player retries a file it cannot parse on every block it renders
-// (and may never return from a block), so such a file is refused at opening.
-bool HasWholeTracks(const std::vector<uint8_t>& b, uint64_t* longest) {
+// The file as the synthesizer's player is given it: a six-byte "MThd" header
+// naming at least one track, then chunks of four ASCII letters whose lengths
+// stay in the file, every "MTrk" chunk whole (IsWholeTrack), until every
+// track is found. The player retries a file it cannot parse on every block it
+// renders (and may never return from a block), so such a file is refused at
+// opening. The player also loses the tracks after a chunk of another kind
+// and may misread bytes after a track's end, so it gets the header and the
+// tracks alone, each cut after its end-of-track event.
+bool TakeWholeTracks(const std::vector<uint8_t>& b, std::vector<uint8_t>* played, uint64_t* longest) {
   *longest = 0;
   if (b.size() < 14 || std::memcmp(b.data(), "MThd", 4) != 0 || ReadBe(&b[4], 4) != 6) return false;
   uint32_t tracks = ReadBe(&b[10], 2);
   if (tracks == 0) return false;
+  played->assign(b.begin(), b.begin() + 14);
   size_t at = 14;
   while (tracks > 0) {
     if (b.size() - at < 8) return false;
@@ -129,8 +139,14 @@ bool HasWholeTracks(const std::vector<uint8_t>& b, uint64_t* longest) {
     if (length > b.size() - at - 8) return false;
     if (std::memcmp(&b[at], "MTrk", 4) == 0) {
       uint64_t ticks = 0;
-      if (!IsWholeTrack(b, at + 8, at + 8 + length, &ticks)) return false;
+      size_t eventsEnd = 0;
+      if (!IsWholeTrack(b, at + 8, at + 8 + length, &ticks, &eventsEnd)) return false;
       *longest = std::max(*longest, ticks);
+      const uint32_t kept = static_cast<uint32_t>(eventsEnd - (at + 8));
+      played->insert(played->end(), {'M', 'T', 'r', 'k', uint8_t(kept >> 24), uint8_t(kept >> 16),
+                                     uint8_t(kept >> 8), uint8_t(kept)});
+      played->insert(played->end(), b.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                     b.begin() + static_cast<std::ptrdiff_t>(eventsEnd));
       --tracks;
     }
     at += 8 + length;
@@ -228,13 +244,14 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
   if (font.empty()) return nullptr;
   FileReadResult file = ReadFileBytes(hostPath);
   uint64_t fileTicks = 0;
-  if (!file.ok || !HasWholeTracks(file.bytes, &fileTicks)) return nullptr;
+  std::vector<uint8_t> played;
+  if (!file.ok || !TakeWholeTracks(file.bytes, &played, &fileTicks)) return nullptr;
   fluid_set_log_function(FLUID_ERR, QuietLog, nullptr);
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
   MidiSong* s = new MidiSong;
-  s->bytes = std::move(file.bytes);
+  s->bytes = std::move(played);
   s->fileTicks = fileTicks;
   ReadTiming(s);
   s->settings = new_fluid_settings();
@@ -251,7 +268,8 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
     MidiSongClose(s);
     return nullptr;
   }
-  s->totalTicks = fluid_player_get_total_ticks(s->player);
+  // The player counts its ticks only once it renders; the walk's count is the same.
+  s->totalTicks = static_cast<int32_t>(std::min<uint64_t>(fileTicks, INT32_MAX));
   return s;
 }
 

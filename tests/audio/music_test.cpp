@@ -3,7 +3,9 @@
 // renders the mixer offline on the null sink and feeds the voices as frames do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +159,48 @@ TEST_F(MusicTest, ASongOfNoLengthDoesNotLoop) {
   MidiSongSetLoop(song, true);
   int16_t frames[2 * 1024];
   for (int32_t i = 0; i < 4; ++i) MidiSongRender(song, frames, 1024);  // returns
+  MidiSongClose(song);
+}
+
+// A song without loop ends a quarter second after its last event, and its
+// length is known from the moment it opens.
+TEST_F(MusicTest, ASongWithoutLoopPlaysToItsEndAndAQuarterSecondMore) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  dir_.Write("two.mid", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}}));
+  MidiSong* song = MidiSongOpen((dir_.path() / "two.mid").string());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(MidiSongLengthFrames(song), 44100u) << "two quarter notes at 120 beats a minute";
+  int16_t frames[2 * 1024];
+  int64_t played = 0;
+  for (int32_t n; (n = MidiSongRender(song, frames, 1024)) > 0 && played < 10 * 44100;) played += n;
+  EXPECT_TRUE(MidiSongEnded(song));
+  EXPECT_NEAR(static_cast<double>(played), 44100 + 44100 / 4, 1024);
+  MidiSongClose(song);
+}
+
+// The player loses the tracks after a chunk of another kind and saw a song
+// of no length in fuzz_midi's file, which looped inside one block for ever:
+// the player gets the header and the tracks alone, each cut at its end.
+TEST_F(MusicTest, ChunksOfOtherKindsAndBytesAfterATracksEndAreLeftOut) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  std::vector<uint8_t> file = MidiFileBytes(0, 500000, {{60, 480}, {64, 480}});
+  const std::vector<uint8_t> foreign = {'X', 'F', 'I', 'H', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0};
+  file.insert(file.begin() + 14, foreign.begin(), foreign.end());
+  file[14 + 14 + 7] += 3;  // the track's length: three bytes after its end
+  file.insert(file.end(), {0x00, 0x90, 0x3C});
+  dir_.Write("xf.mid", file);
+  MidiSong* song = MidiSongOpen((dir_.path() / "xf.mid").string());
+  ASSERT_NE(song, nullptr);
+  ASSERT_EQ(MidiSongLengthFrames(song), 44100u) << "two quarter notes at 120 beats a minute";
+  MidiSongSeekFrames(song, MidiSongLengthFrames(song) / 2);
+  MidiSongSetLoop(song, true);
+  int16_t frames[2 * 1024];
+  int32_t loud = 0;
+  for (int32_t i = 0; i < 8; ++i) {
+    ASSERT_EQ(MidiSongRender(song, frames, 1024), 1024);
+    for (int16_t v : frames) loud = std::max<int32_t>(loud, std::abs(v));
+  }
+  EXPECT_GT(loud, 100) << "the second note sounds";
   MidiSongClose(song);
 }
 
