@@ -3,7 +3,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +22,6 @@ struct MidiSong {
   bool ended = false;
   uint32_t division = 0;        // ticks per quarter note
   uint32_t tempo = 500000;      // microseconds per quarter note (the first tempo event)
-  int32_t totalTicks = 0;
   uint64_t fileTicks = 0;       // the longest track's ticks, from our own walk of the file
   int32_t tailFrames = -1;      // frames still rendered after the last event; -1 before it
 };
@@ -174,12 +173,16 @@ void ReadTiming(MidiSong* s) {
 // so a song of no length would loop there for ever.
 constexpr uint64_t kMinLoopFrames = kMidiRate / 100;
 
-bool Loops(const MidiSong* s) {
-  if (!s->loop || s->division == 0) return false;
+// The song's length at its first tempo, from the walk's ticks (the player
+// counts its own only once it renders).
+uint64_t SongFrames(const MidiSong* s) {
+  if (s->division == 0) return 0;
   const unsigned __int128 frames =
       static_cast<unsigned __int128>(s->fileTicks) * s->tempo / s->division * kMidiRate / 1000000u;
-  return frames >= kMinLoopFrames;
+  return frames > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(frames);
 }
+
+bool Loops(const MidiSong* s) { return s->loop && SongFrames(s) >= kMinLoopFrames; }
 
 bool MakePlayer(MidiSong* s) {
   if (s->player) {
@@ -268,8 +271,6 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
     MidiSongClose(s);
     return nullptr;
   }
-  // The player counts its ticks only once it renders; the walk's count is the same.
-  s->totalTicks = static_cast<int32_t>(std::min<uint64_t>(fileTicks, INT32_MAX));
   return s;
 }
 
@@ -299,8 +300,7 @@ void MidiSongSetLoop(MidiSong* s, bool loop) {
 bool MidiSongEnded(const MidiSong* s) { return !s || s->ended; }
 
 uint64_t MidiSongLengthFrames(const MidiSong* s) {
-  if (!s || s->division == 0 || s->totalTicks <= 0) return 0;
-  return static_cast<uint64_t>(s->totalTicks) * s->tempo / s->division * kMidiRate / 1000000u;
+  return s ? SongFrames(s) : 0;
 }
 
 void MidiSongSeekFrames(MidiSong* s, uint64_t frame) {
@@ -318,7 +318,8 @@ int32_t MidiSongRender(void* song, int16_t* out, int32_t frames) {
   // A song without loop ends a quarter second after its last event, when the
   // released notes have faded (the player itself reports its end later).
   if (!s->loop && s->tailFrames < 0 &&
-      (fluid_player_get_current_tick(s->player) >= s->totalTicks || fluid_player_get_status(s->player) == FLUID_PLAYER_DONE))
+      (static_cast<uint64_t>(std::max(0, fluid_player_get_current_tick(s->player))) >= s->fileTicks ||
+       fluid_player_get_status(s->player) == FLUID_PLAYER_DONE))
     s->tailFrames = static_cast<int32_t>(kMidiRate / 4);
   if (s->tailFrames >= 0) {
     if (frames > s->tailFrames) frames = s->tailFrames;
