@@ -15,7 +15,31 @@ struct Out {
     std::memcpy(p + n, s, len);
     n += len;
   }
+  void Spaces(size_t len) {
+    size_t room = cap - n;
+    if (len > room) len = room;
+    std::memset(p + n, ' ', len);
+    n += len;
+  }
 };
+
+// The conversion `spec` of v into the room left, after the spaces that right-
+// justify it in `width` (0: none); `cutZeros` are the precision's zeros the
+// capped spec leaves out.
+template <typename T>
+void PutConversion(Out& o, const char* spec, T v, size_t width, size_t cutZeros = 0) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  if (width > 0) {
+    const int body = std::snprintf(nullptr, 0, spec, v);
+    const size_t whole = (body > 0 ? static_cast<size_t>(body) : 0) + cutZeros;
+    o.Spaces(width > whole ? width - whole : 0);
+  }
+  const size_t room = o.cap - o.n;
+  const int w = std::snprintf(o.p + o.n, room + 1, spec, v);
+#pragma GCC diagnostic pop
+  if (w > 0) o.n += static_cast<size_t>(w) < room ? static_cast<size_t>(w) : room;
+}
 
 }  // namespace
 
@@ -55,11 +79,12 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
       if (seen[f]) spec[sl++] = kFlags[f];
     size_t width = 0;
     bool hasWidth = false;
+    bool left = seen[0];
     if (*q == '*') {
       // The width is the argument too; a negative one left-justifies.
       hasWidth = true;
       const int64_t a = arg;
-      if (a < 0 && !seen[0]) spec[sl++] = '-';
+      if (a < 0 && !seen[0]) spec[sl++] = '-', left = true;
       width = static_cast<size_t>(a < 0 ? -a : a);
       ++q;
     }
@@ -97,31 +122,31 @@ size_t FormatRestricted(char* out, size_t outSize, const char* fmt, int32_t arg)
       continue;
     }
     // A conversion prints into the room left, cut as the C library cuts it.
-    // Padding beyond the room plus the longest number ("-" or "0x" and 11
-    // octal digits) only fills what is cut, so widths and precisions are
-    // capped there and print the same.
+    // Zeros of a precision or of the "0" flag beyond the room plus the longest
+    // number ("-" or "0x" and 11 octal digits) stay in what is cut, and so do
+    // spaces after a left-justified number, so widths and precisions are
+    // capped there. Spaces before a number are counted here from the
+    // number's whole length instead, because a capped precision shortens it.
     const size_t room = o.cap - o.n;
     const size_t fieldCap = room < (size_t(1) << 30) ? room + 16 : size_t(1) << 30;
-    if (width > fieldCap) width = fieldCap;
+    const bool spacesBefore = hasWidth && !left && conv != 'c' && !(seen[4] && !hasPrec);
+    const size_t cutZeros = prec > fieldCap ? prec - fieldCap : 0;
+    if (width > fieldCap && !spacesBefore) width = fieldCap;
     if (prec > fieldCap) prec = fieldCap;
-    int len;
-    if (hasWidth) len = std::snprintf(spec + sl, sizeof spec - sl, "%zu", width), sl += static_cast<size_t>(len);
-    if (hasPrec) len = std::snprintf(spec + sl, sizeof spec - sl, ".%zu", prec), sl += static_cast<size_t>(len);
+    if (hasWidth && !spacesBefore) sl += static_cast<size_t>(std::snprintf(spec + sl, sizeof spec - sl, "%zu", width));
+    if (hasPrec) sl += static_cast<size_t>(std::snprintf(spec + sl, sizeof spec - sl, ".%zu", prec));
     spec[sl++] = conv;
     spec[sl] = '\0';
-    char* const at = o.p + o.n;
-    int w;
     if (conv == 'c') {
-      w = std::snprintf(at, room + 1, spec, static_cast<unsigned char>(arg));
+      PutConversion(o, spec, static_cast<unsigned char>(arg), 0);
     } else if (conv == 'd' || conv == 'i') {
       const int v = shorts >= 2 ? static_cast<int8_t>(arg) : shorts == 1 ? static_cast<int16_t>(arg) : arg;
-      w = std::snprintf(at, room + 1, spec, v);
+      PutConversion(o, spec, v, spacesBefore ? width : 0, cutZeros);
     } else {
       const uint32_t u = static_cast<uint32_t>(arg);
       const unsigned v = shorts >= 2 ? static_cast<uint8_t>(u) : shorts == 1 ? static_cast<uint16_t>(u) : u;
-      w = std::snprintf(at, room + 1, spec, v);
+      PutConversion(o, spec, v, spacesBefore ? width : 0, cutZeros);
     }
-    if (w > 0) o.n += static_cast<size_t>(w) < room ? static_cast<size_t>(w) : room;
     s = q + 1;
   }
   out[o.n] = '\0';

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "common/byte_io.h"
@@ -112,6 +113,25 @@ TEST(FormatRestricted, IntegerConversionsOnlyAndBounded) {
   EXPECT_STREQ(eight, "0000000");
   FormatRestricted(eight, sizeof eight, "%.12x", 255);
   EXPECT_STREQ(eight, "0000000");
+}
+
+// Widths and precisions past the output print the C library's text cut
+// there: the spaces before a number count its whole precision (found by
+// fuzz_format: "%+70.50u" into 47 bytes gave 12 spaces, not 20).
+TEST(FormatRestricted, WideFieldsAreTheCLibrarysTextCut) {
+  const char* const formats[] = {"%+70.50u", "%100.40d", "%100.9999d", "%9999.100d", "%-100.50x|", "%0100.50d",
+                                 "% 70.60o", "%#70.50x", "%#70.50o", "%0100d", "%70d|", "%.100d", "%60.45hd"};
+  for (const char* fmt : formats) {
+    for (int32_t arg : {892207062, -5, 0}) {
+      char want[47], got[47];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+      std::snprintf(want, sizeof want, fmt, arg);
+#pragma GCC diagnostic pop
+      FormatRestricted(got, sizeof got, fmt, arg);
+      EXPECT_STREQ(got, want) << fmt << " of " << arg;
+    }
+  }
 }
 
 TEST(Sjis, LeadBytesAndLenientConversion) {
