@@ -13,6 +13,7 @@
 #include "game_frame_fixture.h"
 #include "scene/scene_state.h"
 #include "script/vm/vm_state.h"
+#include "support/fake_clock.h"
 #include "support/fake_process.h"
 #include "support/image_writer.h"
 #include "support/sound_writer.h"
@@ -128,6 +129,8 @@ TEST_F(Soak, RandomScriptsOverEveryCommandRunWithoutFault) {
     SetJoystickDefaults();
     FrameState = kFrameGame;
     FullScreen = 0;
+    // A script may ask for busy waits between frames; they end as on a real clock.
+    FakeClock::SetSpinReads(1u << 16);
     // Vertical sync off and locked off ("-novsync"), so that presenting never waits on the real clock.
     RefreshMode = 0;
     NoVsyncLock = 1;
