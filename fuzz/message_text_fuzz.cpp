@@ -3,6 +3,7 @@
 // directions, jumps between the texts, inline pictures of other events.
 // The glyphs come from the fake font backend so that runs stay fast.
 #include <algorithm>
+#include <utility>
 
 #include "draw/draw_state.h"
 #include "draw/fills.h"
@@ -88,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sprite(kPicture, 2, 24, 12);
     EventRecord& r = Ev(kWindow);
     r.cHitX1 = box[0], r.cHitY1 = box[1], r.cHitX2 = box[2], r.cHitY2 = box[3];
-    TextTable = texts;
+    const size_t textCount = texts.size();
+    TextTable = std::move(texts);
 
     Run(kOpSetMessageLayout, kBlock, step, lineGap, flags >> 1 & 1);
     Run(kOpSetMessageSizesAndStyle, kBlock, large, small, style);
@@ -123,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetVar(kWindow, kTextBlock + 4, static_cast<float>(std::max(1, step)));  // glyphs per call
     for (int32_t n = 0; n < kSteps / 4; ++n) {
       if (n % 5 == 4) SetVar(kWindow, kTextBlock, 0);  // the script goes on after a page or a stop
-      Run(n % 2 ? kOpDrawTextBlockShadowed : kOpDrawTextBlock, static_cast<int32_t>(n / 8 % texts.size()), 0,
+      Run(n % 2 ? kOpDrawTextBlockShadowed : kOpDrawTextBlock, static_cast<int32_t>(n / 8 % textCount), 0,
           kTextBlock, 0);
     }
   }

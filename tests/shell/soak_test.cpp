@@ -119,6 +119,8 @@ TEST_F(Soak, RandomScriptsOverEveryCommandRunWithoutFault) {
   RecordProperty("soak_seed", std::to_string(seed));
   rng_.seed(seed);
   boxes_.AnswerYes(false);
+  // A script may ask for busy waits between frames; they end as on a real clock.
+  FakeClock::SetSpinReads(1u << 16);
 
   const auto start = std::chrono::steady_clock::now();
   auto OutOfTime = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kSoakSeconds; };
@@ -129,8 +131,6 @@ TEST_F(Soak, RandomScriptsOverEveryCommandRunWithoutFault) {
     SetJoystickDefaults();
     FrameState = kFrameGame;
     FullScreen = 0;
-    // A script may ask for busy waits between frames; they end as on a real clock.
-    FakeClock::SetSpinReads(1u << 16);
     // Vertical sync off and locked off ("-novsync"), so that presenting never waits on the real clock.
     RefreshMode = 0;
     NoVsyncLock = 1;
