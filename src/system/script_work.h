@@ -1,23 +1,43 @@
-// The work budget of one frame's scripts, in units of about one script line's
-// time in a release build (10-15 ns). Every line costs 1; a command whose work
-// grows with a file, a buffer or a range of events charges that work on top.
-// Once the frame's budget is used up, every script run of the frame ends
-// before its next line (the command that used it up completes): the events
-// after it in the pass run no lines this frame, and their move types go on
-// as after an ended run. The event pass starts every frame with a full budget.
+// The work of one frame's scripts, counted in one unit calibrated to time:
+// about a nanosecond of a release build on a current desktop processor.
+// Every script line costs kWorkPerLine; a command whose work is not one line
+// charges what it really costs on top, through the Charge* helpers below: its
+// file operations and bytes, the glyphs it measures and draws and each font it
+// creates, the particle slots it visits, the pixels it fills or copies, the
+// events it walks.
+//
+// The bound is a quarter of a second of work per frame, far above what any
+// game written for the engine does in a frame: only runaway work (a script
+// that loops without end, a loop of whole-screen fills) meets it. Once it is
+// used up, every script run of the frame ends before its next line (the
+// command that used it up completes): the events after it in the pass run no
+// lines this frame, and their move types go on as after an ended run. The
+// frame still ends and the window is answered. The event pass starts every
+// frame with a full budget.
 #pragma once
 #include <cstdint>
 
-// About 2 ms of plain lines a frame.
-constexpr int64_t kScriptWorkPerFrame = int64_t{1} << 17;
-// A command that opens, reads or writes a file, its buffer included (a save
-// can take several ms on a slow disk): two of them fit in one frame with room
-// left for the frame's other lines, a third uses the budget up.
-constexpr int64_t kScriptFileWork = kScriptWorkPerFrame / 3;
+// A quarter of a second of work.
+constexpr int64_t kScriptWorkPerFrame = 250'000'000;
 
-// A command that fills or presents pixels charges one unit per this many
-// pixels, so that a loop of whole-screen clears ends by its work.
-constexpr int64_t kPixelsPerScriptWork = 16;
+// One script line: the runner's lookup, the dispatch and a plain command.
+constexpr int64_t kWorkPerLine = 10;
+// Opening, closing or renaming a file, or asking the disk whether it exists.
+constexpr int64_t kWorkPerFileOperation = 20'000;
+// Bytes read or written per unit of work.
+constexpr int64_t kFileBytesPerWork = 1;
+// Pixels filled, copied, blended or presented per unit of work.
+constexpr int64_t kPixelsPerWork = 2;
+// A glyph measured (its advance looked up) and a glyph drawn.
+constexpr int64_t kWorkPerGlyphMeasured = 20;
+constexpr int64_t kWorkPerGlyphDrawn = 200;
+// A font created (a face opened at a size).
+constexpr int64_t kWorkPerFontCreated = 200'000;
+// A particle slot visited by a burst, an update or a search.
+constexpr int64_t kWorkPerSlotVisited = 5;
+// An event record visited by a walk over the table, and one taken or reset.
+constexpr int64_t kWorkPerEventVisited = 5;
+constexpr int64_t kWorkPerEventTaken = 100;
 
 // Units left in this frame's budget; 0 once it is used up.
 extern int64_t ScriptWorkLeft;
@@ -25,6 +45,29 @@ extern int64_t ScriptWorkLeft;
 // A full budget: called by the event pass at its start.
 void BeginScriptFrame();
 inline void ChargeScriptWork(int64_t units) {
+  if (units < 0) units = 0;
   ScriptWorkLeft = units < ScriptWorkLeft ? ScriptWorkLeft - units : 0;
 }
 inline bool ScriptWorkUsedUp() { return ScriptWorkLeft <= 0; }
+
+// Counts are clamped so that a product never overflows.
+inline int64_t ClampWorkCount(int64_t n) {
+  constexpr int64_t kMax = int64_t{1} << 40;
+  return n < 0 ? 0 : (n > kMax ? kMax : n);
+}
+inline void ChargeFileWork(int64_t operations, int64_t bytes) {
+  ChargeScriptWork(ClampWorkCount(operations) * kWorkPerFileOperation + ClampWorkCount(bytes) / kFileBytesPerWork);
+}
+inline void ChargePixelWork(int64_t pixels) { ChargeScriptWork(ClampWorkCount(pixels) / kPixelsPerWork); }
+inline void ChargeGlyphWork(int64_t measured, int64_t drawn) {
+  ChargeScriptWork(ClampWorkCount(measured) * kWorkPerGlyphMeasured + ClampWorkCount(drawn) * kWorkPerGlyphDrawn);
+}
+inline void ChargeFontWork(int64_t created) { ChargeScriptWork(ClampWorkCount(created) * kWorkPerFontCreated); }
+inline void ChargeSlotWork(int64_t slots) { ChargeScriptWork(ClampWorkCount(slots) * kWorkPerSlotVisited); }
+inline void ChargeEventWork(int64_t visited, int64_t taken) {
+  ChargeScriptWork(ClampWorkCount(visited) * kWorkPerEventVisited + ClampWorkCount(taken) * kWorkPerEventTaken);
+}
+
+// Older flat charges, still used by commands not yet charged by their cost.
+constexpr int64_t kScriptFileWork = kScriptWorkPerFrame / 3;
+constexpr int64_t kPixelsPerScriptWork = kPixelsPerWork;

@@ -39,10 +39,9 @@ bool ClipInclusive(int64_t first, int64_t last, int64_t* lo, int64_t* hi) {
   return *lo <= *hi;
 }
 
-// Script work of a walk over event records: one unit a record looked at, and
-// more for one taken (placed, reset or copied into).
-constexpr int64_t kTakenEventWork = 8;
-void ChargeEventWalk(int64_t visited, int64_t taken) { ChargeScriptWork(visited + kTakenEventWork * taken); }
+// Script work of a walk over event records: each record looked at, and more
+// for one taken (placed, reset or copied into).
+void ChargeEventWalk(int64_t visited, int64_t taken) { ChargeEventWork(visited, taken); }
 
 // Calls take(i) for every event of first..last (ascending, or descending
 // when `reverse`) that `match` accepts, until `maxCount` were taken (0 or

@@ -62,7 +62,7 @@ void RunScriptLines(int32_t e, int32_t s) {
     EventRecord* script = FindScript(s);
     if (!script || gLinesLeft <= 0 || ScriptWorkUsedUp()) break;
     --gLinesLeft;
-    ChargeScriptWork(1);
+    ChargeScriptWork(kWorkPerLine);
     ScriptCommand line = AsScript(*script).lines[self->scriptLine];
     RunCommand(line.opcode, e, line.a1, line.a2, line.a3, line.a4);
     self = FindEventOrSpare(e);
