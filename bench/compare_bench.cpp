@@ -49,8 +49,11 @@ SDL_Surface* SdlView(Surface* s) {
                                   m.green, m.blue, 0);
 }
 
-pixman_image_t* PixmanView(Surface* s) {
-  const pixman_format_code_t f = s->format == SurfaceFormat::Rgb565 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8;
+// `withAlpha` reads a 32-bit surface as a8r8g8b8 (its top byte, 0, as alpha).
+pixman_image_t* PixmanView(Surface* s, bool withAlpha = false) {
+  const pixman_format_code_t f = s->format == SurfaceFormat::Rgb565 ? PIXMAN_r5g6b5
+                                 : withAlpha                        ? PIXMAN_a8r8g8b8
+                                                                    : PIXMAN_x8r8g8b8;
   return pixman_image_create_bits(f, s->width, s->height, reinterpret_cast<uint32_t*>(s->pixels.data()), s->pitch);
 }
 
@@ -128,7 +131,9 @@ void BM_KeyedVsSdl(benchmark::State& state) { Blit(state, true); }
 template <typename Ours>
 void Pixman(benchmark::State& state, pixman_op_t op, double maskAlpha, const Ours& ours) {
   Scene sc(Width(state), Height(state), FormatOf(state.range(0)), Width(state) == 64);
-  pixman_image_t* from = PixmanView(sc.src[1]);
+  // ADD saturates every byte alike, so an a8r8g8b8 source gives the same
+  // colours as the x8r8g8b8 view and takes pixman's fastest additive row.
+  pixman_image_t* from = PixmanView(sc.src[1], op == PIXMAN_OP_ADD);
   pixman_image_t* to = PixmanView(sc.dst[1]);
   pixman_image_t* mask = maskAlpha < 1.0 ? Mask(maskAlpha) : nullptr;
   const int32_t x = Width(state) == 64 ? 288 : 0, y = Width(state) == 64 ? 208 : 0;
