@@ -76,7 +76,7 @@ void Kill(EmitterRecord& em, const ParticleRing& ring, int32_t s) {
   const ParticleSlot& p = ring.slots[s];
   if (p.age == 0) return;  // freed by an earlier kill of this command
   SetParticleAge(ring, s, -std::max(em.trailLength, 0));
-  if (p.age == 0) --em.liveCount;
+  if (p.age == 0) em.liveCount = AddWrapped(em.liveCount, -1);
 }
 
 void FireDeath(const EmitterRecord& em, const ParticleSlot& p) {

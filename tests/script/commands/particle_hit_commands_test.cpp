@@ -108,6 +108,11 @@ TEST_F(ParticleHitTest, KillWithoutTrailFreesTheSlotOnce) {
   EXPECT_EQ(Hits(), 1);
   EXPECT_EQ(Slot(kOther, 0).age, 0);
   EXPECT_EQ(Em(kOther).liveCount, 0);
+  // A count the record brought wraps as the update's does.
+  Em(kOther).liveCount = INT32_MIN;
+  Place(kOther, 0, 108, 108);
+  Run(kOpGroupHitParticlesByBox, kSelf, kOther, kOther, 0, 1);
+  EXPECT_EQ(Em(kOther).liveCount, INT32_MAX);
 }
 
 TEST_F(ParticleHitTest, CircleBouncePutsTheParticleOnTheCircle) {
