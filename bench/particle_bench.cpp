@@ -46,7 +46,7 @@ void BuildEmitters(int32_t bits) {
     for (int32_t s = 0; s < ring.size; ++s) {
       const int32_t i = e * kSlots + s;
       ParticleSlot& p = ring.slots[s];
-      p.age = 1 + i % 90;
+      SetParticleAge(ring, s, 1 + i % 90);
       p.x = static_cast<float>(i * 37 % 620) + 10.25f;
       p.y = static_cast<float>(i * 53 % 460) + 10.75f;
       p.sizeX = p.sizeY = 1.0f;

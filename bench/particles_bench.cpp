@@ -2,7 +2,8 @@
 // (the argument): ten emitters of 1,000 particles each, in the common styles
 // (dots, tail and head trails of five points) and motions (straight,
 // accelerated, jittered with wind), every one updated and drawn. To read
-// against the 16.7 ms of a 60 Hz frame.
+// against the 16.7 ms of a 60 Hz frame. Bursts into a full ring of 65,536
+// slots, alone and as the child burst of every particle of a burst of 65,536.
 #include <benchmark/benchmark.h>
 
 #include "bench_screen.h"
@@ -13,6 +14,7 @@
 #include "particles/emitter_buffers.h"
 #include "particles/particle_handlers.h"
 #include "particles/particle_tables.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -84,7 +86,75 @@ void BM_ParticleFrame(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate);
 }
 
+constexpr int32_t kFullRing = kMaxRingSlots;
+
+// Event 0 bursts kFullRing particles into its empty ring, each firing child 1
+// (ring kFullRing, filled by the first of those bursts) with kFullRing more.
+void BuildChain() {
+  AllocateEventTable(2);
+  for (int32_t e = 0; e < 2; ++e) {
+    EventRecord& r = Ev(e);
+    r.kind = kKindEmitter;
+    r.cNowSt = kStateRunning;
+    EmitterRecord& em = AsEmitter(r);
+    em.ringSize = kFullRing;
+    em.particleLife = 100;
+    em.burstCount = kFullRing;
+    em.timeStepPercent = 100;
+    em.emitSpeed = 100;
+  }
+  AsEmitter(Ev(0)).childEmitter = 1;
+  AsEmitter(Ev(0)).childCount = kFullRing;
+  SetAngleUnits(256);
+  BuildAllAngleTables();
+  AllocEmitterBuffers();
+  EmitParticleBurst(1);  // full
+}
+
+// Frees every slot of emitter e.
+void EmptyRing(int32_t e) {
+  const ParticleRing ring = EmitterRing(e);
+  for (int32_t k = 0; k < ring.size; ++k) SetParticleAge(ring, k, 0);
+  AsEmitter(Ev(e)).liveCount = 0;
+}
+
+void BM_BurstIntoFullRing(benchmark::State& state) {
+  BuildChain();
+  for (auto _ : state) {
+    EmitParticleBurst(1);
+    benchmark::ClobberMemory();
+  }
+  if (AsEmitter(Ev(1)).liveCount != kFullRing) state.SkipWithError("ring not full");
+  FreeEmitterBuffers();
+  FreeEventTable();
+}
+
+// `s/slot` is the time per unit of slot work the bursts charge (a search of
+// the free map or a spawn), the calibration of kWorkPerSlotVisited.
+void BM_BurstWithChildBurstsIntoAFullRing(benchmark::State& state) {
+  BuildChain();
+  double charged = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyRing(0);
+    BeginScriptFrame();
+    state.ResumeTiming();
+    EmitParticleBurst(0);
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    charged += static_cast<double>(kScriptWorkPerFrame - ScriptWorkLeft) / kWorkPerSlotVisited;
+    state.ResumeTiming();
+  }
+  if (AsEmitter(Ev(0)).liveCount != kFullRing) state.SkipWithError("parent burst short");
+  state.counters["slots"] = charged / static_cast<double>(state.iterations());
+  state.counters["s/slot"] = benchmark::Counter(charged, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  FreeEmitterBuffers();
+  FreeEventTable();
+}
+
 }  // namespace
 
 // In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
 BENCHMARK(BM_ParticleFrame)->ArgName("bits")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurstIntoFullRing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BurstWithChildBurstsIntoAFullRing)->Unit(benchmark::kMillisecond);

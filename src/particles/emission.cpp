@@ -6,6 +6,7 @@
 #include "events/event_table.h"
 #include "particles/emitter_buffers.h"
 #include "particles/particles_state.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -75,27 +76,40 @@ void EmitParticleBurst(int32_t e) {
   const int32_t savedSpeed = em.emitSpeed;
   if (em.preStep != 0 && fan) em.emitAngle = AddWrapped(em.emitAngle, em.angleStep);
 
-  // The allocated ring bounds the search, whatever ringSize now says.
+  // The allocated ring bounds the search, whatever ringSize now says. The
+  // search visits up to `size` slots from the cursor, taking free ones; the
+  // free map leads it straight to the next free slot, and a search that
+  // would meet none spends its remaining visits at once: the cursor moves on
+  // as far as they reach, as a walk over taken slots moves it.
   const int32_t size = em.ringSize > 0 ? EmitterRing(e).size : 0;
   int32_t spawned = 0;
-  for (int32_t visit = 0; visit < size && spawned < em.burstCount; ++visit) {
-    // A child burst of this same emitter may have moved the cursor: it is
-    // read and brought into the ring on every visit.
-    ParticleRing ring = EmitterRing(e);
+  int64_t searches = 0;
+  for (int32_t visits = 0; visits < size && spawned < em.burstCount;) {
+    // A child burst of this same emitter may have moved the cursor and
+    // taken slots: both are read again for every search.
+    const ParticleRing ring = EmitterRing(e);
     if (ring.size != size) break;
     int32_t cursor = em.ringCursor % size;
     if (cursor < 0) cursor += size;
-    if (ring.slots[cursor].age == 0) {
-      SpawnParticle(e, cursor);
-      ++spawned;
-      if (fan) em.emitAngle = AddWrapped(em.emitAngle, em.angleStep);
-      if (ringFan) em.ringAngle = AddWrapped(em.ringAngle, em.ringAngleStep);
-      if (em.speedStep != 0) em.emitSpeed = AddWrapped(em.emitSpeed, em.speedStep);
-      em.liveCount = AddWrapped(em.liveCount, 1);
-      if (em.peakCount < em.liveCount) em.peakCount = em.liveCount;
+    const int32_t left = size - visits;
+    const int32_t distance = DistanceToFreeSlot(ring, cursor);
+    ++searches;
+    if (distance < 0 || distance >= left) {
+      em.ringCursor = static_cast<int32_t>((int64_t{cursor} + left) % size);
+      break;
     }
-    em.ringCursor = cursor + 1 < size ? cursor + 1 : 0;
+    const int32_t slot = static_cast<int32_t>((int64_t{cursor} + distance) % size);
+    visits += distance + 1;
+    SpawnParticle(e, slot);
+    ++spawned;
+    if (fan) em.emitAngle = AddWrapped(em.emitAngle, em.angleStep);
+    if (ringFan) em.ringAngle = AddWrapped(em.ringAngle, em.ringAngleStep);
+    if (em.speedStep != 0) em.emitSpeed = AddWrapped(em.emitSpeed, em.speedStep);
+    em.liveCount = AddWrapped(em.liveCount, 1);
+    if (em.peakCount < em.liveCount) em.peakCount = em.liveCount;
+    em.ringCursor = slot + 1 < size ? slot + 1 : 0;
   }
+  ChargeSlotWork(searches + spawned);
 
   if (!fan) {
     em.emitAngle = AddWrapped(em.emitAngle, em.angleStep);
@@ -163,7 +177,7 @@ void SpawnParticle(int32_t e, int32_t slot) {
   p.trail = 0;
   // The slot is taken before the child fires, so that a chain back to this
   // emitter cannot hand the same slot out twice.
-  p.age = 1;
+  SetParticleAge(ring, slot, 1);
   if (em.childEmitter > 0)
     FireEmitterAt(em.childEmitter, TruncToInt32(p.x), TruncToInt32(p.y), em.childCount, em.childFlags,
                   TruncToInt32(p.angle), TruncToInt32(static_cast<double>(p.speed) * 100));

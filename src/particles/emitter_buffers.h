@@ -9,6 +9,8 @@
 
 #include "particles/particle_slot.h"
 
+struct FreeSlotMap;
+
 // Most slots of one ring and points of one trail; an emitter asking for more
 // gets no ring, as when the memory cannot be had.
 constexpr int32_t kMaxRingSlots = 1 << 16;
@@ -30,13 +32,29 @@ void BeginEmitterUpdate();
 void EndEmitterUpdate();
 
 // The ring of an emitter or particle view: `size` slots, and for each slot
-// its trail of `trailPoints` points (x, y pairs). No ring: slots null, size 0.
+// its trail of `trailPoints` points (x, y pairs), with the map of its free
+// slots. No ring: slots null, size 0.
 struct ParticleRing {
   ParticleSlot* slots = nullptr;
   int32_t size = 0;
   float* const* trails = nullptr;  // trails[k]: 2 x trailPoints floats of slot k
   int32_t trailPoints = 0;
+  FreeSlotMap* free = nullptr;
 };
 
 // The ring of event e as allocated; none for an event without one.
 ParticleRing EmitterRing(int32_t e);
+
+// Writes the age of slot `slot` of a ring. Every road that takes or frees a
+// slot (an age becoming or leaving 0) goes through here, so that the ring's
+// free map stays exact; other age changes may too.
+void SetParticleAge(const ParticleRing& ring, int32_t slot, int32_t age);
+// Rebuilds the free map of event e's ring from its slots' ages, after the
+// slots were written whole (a save's load).
+void RecountFreeSlots(int32_t e);
+// Free slots of event e's ring (0 without a ring).
+int32_t FreeSlotCount(int32_t e);
+// The first free slot at or after slot `from` (0 to size - 1), wrapping
+// around the ring, as its distance from `from` (0 to size - 1); -1 when the
+// ring has no free slot.
+int32_t DistanceToFreeSlot(const ParticleRing& ring, int32_t from);

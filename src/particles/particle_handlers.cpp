@@ -172,12 +172,13 @@ bool OutsideClip(const EmitterRecord& em, const ParticleSlot& p) {
   return sx < ClipRect.left - m || sx >= ClipRect.right + m || sy < ClipRect.top - m || sy >= ClipRect.bottom + m;
 }
 
-void KillParticle(EmitterRecord& em, ParticleSlot& p, int32_t trailPoints) {
+void KillParticle(EmitterRecord& em, const ParticleRing& ring, int32_t k) {
+  const ParticleSlot& p = ring.slots[k];
   if (em.deathEmitter > 0)
     FireEmitterAt(em.deathEmitter, TruncToInt32(p.x), TruncToInt32(p.y), em.deathCount, em.deathFlags,
                   AngleOf(p.vx, p.vy), TruncToInt32(std::sqrt(static_cast<double>(p.vx) * p.vx + static_cast<double>(p.vy) * p.vy) * 100));
   // The trail drains for as many frames as it holds past positions.
-  p.age = -std::max(trailPoints - 1, 0);
+  SetParticleAge(ring, k, -std::max(ring.trailPoints - 1, 0));
   if (p.age == 0) em.liveCount = AddWrapped(em.liveCount, -1);
 }
 
@@ -216,13 +217,13 @@ void SlotPass(int32_t e, EmitterRecord& em) {
         p.y = static_cast<float>(p.y + (static_cast<double>(em.prevParentOffsetY) - em.parentOffsetY));
     }
     if (em.offscreenKill == 1 && OutsideClip(em, p)) {
-      if (p.age > 0) p.age = -1;
+      if (p.age > 0) SetParticleAge(ring, k, -1);
     } else if (!drawn) {
       DrawParticle(renderer, e, k, e);
     }
-    p.age = AddWrapped(p.age, 1);
+    SetParticleAge(ring, k, AddWrapped(p.age, 1));
     if (p.age == 0) em.liveCount = AddWrapped(em.liveCount, -1);
-    if (p.age > em.particleLife) KillParticle(em, p, ring.trailPoints);
+    if (p.age > em.particleLife) KillParticle(em, ring, k);
   }
 }
 

@@ -193,7 +193,7 @@ void CollideParticleMap(int32_t e, int32_t slot, float oldX, float oldY) {
       break;
     }
     default:  // opposite sides at once: stuck
-      p.age = -1;
+      SetParticleAge(ring, slot, -1);
       break;
   }
 
@@ -230,23 +230,23 @@ void CollideParticleMap(int32_t e, int32_t slot, float oldX, float oldY) {
   if (bits == 0) return;
   switch (em.mapReaction) {
     case 1:
-      p.age = -1;
+      SetParticleAge(ring, slot, -1);
       break;
     case 2:
       FireEmitterAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
-      p.age = -1;
+      SetParticleAge(ring, slot, -1);
       break;
     case 3:
       FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
       break;
     case 4:
       FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
-      p.age = -1;
+      SetParticleAge(ring, slot, -1);
       break;
     case 5:
       FireEmitterAtParticle(em.deathEmitter, em.deathCount, em.deathFlags, p);
       FireEmitterAtParticle(em.hitEmitter, em.hitCount, em.hitFlags, p);
-      p.age = -1;
+      SetParticleAge(ring, slot, -1);
       break;
     default:
       break;

@@ -210,7 +210,7 @@ void MoveParticleCommands(int32_t e, int32_t slot) {
   // the slot is looked up again.
   if (!Find(e, slot, q)) return;
   EventRecord& after = SpareEvent();
-  if (after.cNowSt < kStateActiveAbove) q.p->age = q.em->particleLife;
+  if (after.cNowSt < kStateActiveAbove) SetParticleAge(EmitterRing(e), slot, q.em->particleLife);
   q.p->x = after.cXnpos;
   q.p->y = after.cYnpos;
   q.p->sizeX = after.dSXsiz;

@@ -507,272 +507,51 @@ void DrawParticleKind19(int32_t owner, int32_t slot, int32_t style) {
   Renderer<TemplateSprites<true, true>>(owner, slot, style);
 }
 
-void DrawParticleKind1_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<StartDot<Depth16::Put>>(owner, slot, style);
-}
+namespace {
 
-void DrawParticleKind2_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<DottedTrail<Depth16::Put>>(owner, slot, style);
-}
+// The 30 styles, listed once for both depths: entry n of the table of depth D
+// is style n drawn with D's primitives (16 to 19 serve both).
+template <typename D>
+constexpr ParticleRenderer kRenderers[kParticleRendererCount] = {
+    DoNothing,                                     // 0
+    Renderer<StartDot<D::Put>>,                    // 1
+    Renderer<DottedTrail<D::Put>>,                 // 2
+    Renderer<LinedTrail<D::Line, false>>,          // 3
+    Renderer<RandomWalk<D::Put>>,                  // 4
+    Renderer<HeadFadeTrail<D::Line, false>>,       // 5
+    Renderer<FlickerDot<D::Put>>,                  // 6
+    Renderer<AgeDot<D::Put>>,                      // 7
+    Renderer<BlinkTrail<D::Put>>,                  // 8
+    Renderer<BlinkCross<D::Put>>,                  // 9
+    Renderer<Sparkle<D::Put>>,                     // 10
+    Renderer<Polygon<D::Line>>,                    // 11
+    Renderer<LinedTrail<D::Line, true>>,           // 12
+    Renderer<HeadFadeTrail<D::Line, true>>,        // 13
+    Renderer<AgeLinedTrail<D::Line>>,              // 14
+    Renderer<Square<D::Put>>,                      // 15
+    DrawParticleKind16,                            // 16
+    DrawParticleKind17,                            // 17
+    DrawParticleKind18,                            // 18
+    DrawParticleKind19,                            // 19
+    Renderer<AgeDot<D::Add>>,                      // 20
+    Renderer<AgeDot<D::AddLeft>>,                  // 21
+    Renderer<RandomWalk<D::Add>>,                  // 22
+    Renderer<GlowTrail<D::Add>>,                   // 23
+    Renderer<AgeCross<D::Add>>,                    // 24
+    Renderer<Sparkle<D::AddLeft>>,                 // 25
+    Renderer<LinedTrail<D::LineAdd, false>>,       // 26
+    Renderer<Polygon<D::LineAdd>>,                 // 27
+    Renderer<LinedTrail<D::LineAdd, true>>,        // 28
+    Renderer<AgeLinedTrail<D::LineAdd>>,           // 29
+};
 
-void DrawParticleKind3_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth16::Line, false>>(owner, slot, style);
-}
-
-void DrawParticleKind4_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<RandomWalk<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind5_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<HeadFadeTrail<Depth16::Line, false>>(owner, slot, style);
-}
-
-void DrawParticleKind6_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<FlickerDot<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind7_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeDot<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind8_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<BlinkTrail<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind9_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<BlinkCross<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind10_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Sparkle<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind11_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Polygon<Depth16::Line>>(owner, slot, style);
-}
-
-void DrawParticleKind12_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth16::Line, true>>(owner, slot, style);
-}
-
-void DrawParticleKind13_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<HeadFadeTrail<Depth16::Line, true>>(owner, slot, style);
-}
-
-void DrawParticleKind14_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeLinedTrail<Depth16::Line>>(owner, slot, style);
-}
-
-void DrawParticleKind15_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Square<Depth16::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind20_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeDot<Depth16::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind21_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeDot<Depth16::AddLeft>>(owner, slot, style);
-}
-
-void DrawParticleKind22_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<RandomWalk<Depth16::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind23_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<GlowTrail<Depth16::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind24_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeCross<Depth16::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind25_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Sparkle<Depth16::AddLeft>>(owner, slot, style);
-}
-
-void DrawParticleKind26_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth16::LineAdd, false>>(owner, slot, style);
-}
-
-void DrawParticleKind27_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Polygon<Depth16::LineAdd>>(owner, slot, style);
-}
-
-void DrawParticleKind28_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth16::LineAdd, true>>(owner, slot, style);
-}
-
-void DrawParticleKind29_16(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeLinedTrail<Depth16::LineAdd>>(owner, slot, style);
-}
-
-void DrawParticleKind1_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<StartDot<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind2_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<DottedTrail<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind3_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth32::Line, false>>(owner, slot, style);
-}
-
-void DrawParticleKind4_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<RandomWalk<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind5_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<HeadFadeTrail<Depth32::Line, false>>(owner, slot, style);
-}
-
-void DrawParticleKind6_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<FlickerDot<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind7_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeDot<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind8_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<BlinkTrail<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind9_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<BlinkCross<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind10_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Sparkle<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind11_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Polygon<Depth32::Line>>(owner, slot, style);
-}
-
-void DrawParticleKind12_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth32::Line, true>>(owner, slot, style);
-}
-
-void DrawParticleKind13_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<HeadFadeTrail<Depth32::Line, true>>(owner, slot, style);
-}
-
-void DrawParticleKind14_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeLinedTrail<Depth32::Line>>(owner, slot, style);
-}
-
-void DrawParticleKind15_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Square<Depth32::Put>>(owner, slot, style);
-}
-
-void DrawParticleKind20_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeDot<Depth32::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind21_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeDot<Depth32::AddLeft>>(owner, slot, style);
-}
-
-void DrawParticleKind22_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<RandomWalk<Depth32::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind23_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<GlowTrail<Depth32::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind24_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeCross<Depth32::Add>>(owner, slot, style);
-}
-
-void DrawParticleKind25_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Sparkle<Depth32::AddLeft>>(owner, slot, style);
-}
-
-void DrawParticleKind26_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth32::LineAdd, false>>(owner, slot, style);
-}
-
-void DrawParticleKind27_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<Polygon<Depth32::LineAdd>>(owner, slot, style);
-}
-
-void DrawParticleKind28_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<LinedTrail<Depth32::LineAdd, true>>(owner, slot, style);
-}
-
-void DrawParticleKind29_32(int32_t owner, int32_t slot, int32_t style) {
-  Renderer<AgeLinedTrail<Depth32::LineAdd>>(owner, slot, style);
-}
+}  // namespace
 
 void SetParticleRenderers16() {
-  ParticleRenderer* t = ParticleRendererTable;
-  t[0] = DoNothing;
-  t[1] = DrawParticleKind1_16;
-  t[2] = DrawParticleKind2_16;
-  t[3] = DrawParticleKind3_16;
-  t[4] = DrawParticleKind4_16;
-  t[5] = DrawParticleKind5_16;
-  t[6] = DrawParticleKind6_16;
-  t[7] = DrawParticleKind7_16;
-  t[8] = DrawParticleKind8_16;
-  t[9] = DrawParticleKind9_16;
-  t[10] = DrawParticleKind10_16;
-  t[11] = DrawParticleKind11_16;
-  t[12] = DrawParticleKind12_16;
-  t[13] = DrawParticleKind13_16;
-  t[14] = DrawParticleKind14_16;
-  t[15] = DrawParticleKind15_16;
-  t[16] = DrawParticleKind16;
-  t[17] = DrawParticleKind17;
-  t[18] = DrawParticleKind18;
-  t[19] = DrawParticleKind19;
-  t[20] = DrawParticleKind20_16;
-  t[21] = DrawParticleKind21_16;
-  t[22] = DrawParticleKind22_16;
-  t[23] = DrawParticleKind23_16;
-  t[24] = DrawParticleKind24_16;
-  t[25] = DrawParticleKind25_16;
-  t[26] = DrawParticleKind26_16;
-  t[27] = DrawParticleKind27_16;
-  t[28] = DrawParticleKind28_16;
-  t[29] = DrawParticleKind29_16;
+  std::copy(std::begin(kRenderers<Depth16>), std::end(kRenderers<Depth16>), ParticleRendererTable);
 }
-
 void SetParticleRenderers32() {
-  ParticleRenderer* t = ParticleRendererTable;
-  t[0] = DoNothing;
-  t[1] = DrawParticleKind1_32;
-  t[2] = DrawParticleKind2_32;
-  t[3] = DrawParticleKind3_32;
-  t[4] = DrawParticleKind4_32;
-  t[5] = DrawParticleKind5_32;
-  t[6] = DrawParticleKind6_32;
-  t[7] = DrawParticleKind7_32;
-  t[8] = DrawParticleKind8_32;
-  t[9] = DrawParticleKind9_32;
-  t[10] = DrawParticleKind10_32;
-  t[11] = DrawParticleKind11_32;
-  t[12] = DrawParticleKind12_32;
-  t[13] = DrawParticleKind13_32;
-  t[14] = DrawParticleKind14_32;
-  t[15] = DrawParticleKind15_32;
-  t[16] = DrawParticleKind16;
-  t[17] = DrawParticleKind17;
-  t[18] = DrawParticleKind18;
-  t[19] = DrawParticleKind19;
-  t[20] = DrawParticleKind20_32;
-  t[21] = DrawParticleKind21_32;
-  t[22] = DrawParticleKind22_32;
-  t[23] = DrawParticleKind23_32;
-  t[24] = DrawParticleKind24_32;
-  t[25] = DrawParticleKind25_32;
-  t[26] = DrawParticleKind26_32;
-  t[27] = DrawParticleKind27_32;
-  t[28] = DrawParticleKind28_32;
-  t[29] = DrawParticleKind29_32;
+  std::copy(std::begin(kRenderers<Depth32>), std::end(kRenderers<Depth32>), ParticleRendererTable);
 }
 
 void ClearParticleRenderers() {

@@ -8,13 +8,25 @@
 
 #include "particles/particle_slot.h"
 
+// The free slots of one ring (age 0), kept beside it so that a burst finds
+// the next free slot without walking the taken ones: one bit per slot, one
+// summary bit per word of slots (set while that word has a free slot), and
+// their count.
+struct FreeSlotMap {
+  std::vector<uint64_t> words;
+  std::vector<uint64_t> summary;
+  int32_t count = 0;
+};
+
 // The buffers of one event: its slots, their trail points (trailPoints x 2
-// floats per slot, slot after slot) and a pointer to each slot's trail.
+// floats per slot, slot after slot), a pointer to each slot's trail and the
+// map of its free slots.
 struct EmitterBufferEntry {
   std::vector<ParticleSlot> slots;
   std::vector<float> points;
   std::vector<float*> trails;
   int32_t trailPoints = 0;
+  FreeSlotMap free;
 };
 
 // Indexed by event; events without a ring have an empty entry.

@@ -100,6 +100,7 @@ int32_t ReadSaveEmitters(ByteReader& in) {
       points[2 * p + 1] = slot.y;
     }
   }
+  RecountFreeSlots(e);
   return 0;
 }
 

@@ -33,8 +33,9 @@ constexpr int64_t kWorkPerGlyphMeasured = 20;
 constexpr int64_t kWorkPerGlyphDrawn = 200;
 // A font created (a face opened at a size).
 constexpr int64_t kWorkPerFontCreated = 200'000;
-// A particle slot visited by a burst, an update or a search.
-constexpr int64_t kWorkPerSlotVisited = 5;
+// A particle slot visited by a burst, an update or a search (a burst's
+// search of its free map and each particle it spawns measure about 8 ns).
+constexpr int64_t kWorkPerSlotVisited = 8;
 // An event record visited by a walk over the table, and one taken or reset.
 constexpr int64_t kWorkPerEventVisited = 5;
 constexpr int64_t kWorkPerEventTaken = 100;

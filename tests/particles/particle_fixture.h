@@ -29,7 +29,7 @@ class ParticleFixture : public CommandFixture {
   static ParticleSlot& Place(int32_t e, int32_t s, float x, float y, int32_t age = 2) {
     ParticleSlot& p = Slot(e, s);
     p = ParticleSlot{};
-    p.age = age;
+    SetParticleAge(EmitterRing(e), s, age);
     p.x = x;
     p.y = y;
     p.sizeX = p.sizeY = 1.0f;

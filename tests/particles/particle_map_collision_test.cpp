@@ -137,6 +137,41 @@ TEST_F(ParticleMapTest, FloorSlopes) {
   EXPECT_EQ(q.age, 2);
 }
 
+TEST_F(ParticleMapTest, ASlopeBounceMirrorsTheEntryVelocityAtTheSurface) {
+  // A particle at x 20 (column 1) falling with (2, 4) into the slope cell
+  // (1, 5); restitution 0.5, friction factor 0.8. r reflects (2, 4) about the
+  // slope vector (den, num): r = v - 2 (v . n) n with n = (den, num) / |.|;
+  // then vx = -r.x x 0.8, vy = -r.y x 0.5.
+  struct Case {
+    const char* surface;
+    int32_t num, den;
+    float offset;
+    float wantY, wantVx, wantVy;
+  } cases[] = {
+      // Flat at 88: r = (-2, 4); the fall turns up, the run keeps its way.
+      {"flat", 0, 1, 8.0f, 86.5f, 1.6f, -2.0f},
+      // Falling away to the right, at 84 under x 20: r = (-4, -2); thrown right and down along it.
+      {"down to the right", 1, 1, 0.0f, 82.5f, 3.2f, 1.0f},
+      // Rising to the right, at 84: r = (4, 2); thrown back left and up.
+      {"up to the right", -1, 1, 8.0f, 82.5f, -3.2f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.surface);
+    MapTable.clear();
+    MapFileWriter w(10, 10);
+    w.Cell(1, 5, 3).Attribute(3, kMapAttributeFloorSlope, c.num, c.den, c.offset);
+    AddMap(w);
+    Em(kEmitter).solidLow = Em(kEmitter).solidHigh = 0;
+    FreeEmitterBuffers();
+    AllocEmitterBuffers();
+    ParticleSlot& p = MoveAndCollide(20, 84, 20, 87, 2.0f, 4.0f);
+    EXPECT_FLOAT_EQ(p.y, c.wantY);
+    EXPECT_NEAR(p.vx, c.wantVx, 1e-5);
+    EXPECT_NEAR(p.vy, c.wantVy, 1e-5);
+    EXPECT_EQ(p.age, 2);
+  }
+}
+
 TEST_F(ParticleMapTest, SlopeLookupsStayInsideTheMapAndNeedADenominator) {
   Em(kEmitter).solidLow = Em(kEmitter).solidHigh = 0;
   Em(kEmitter).mapReaction = 1;

@@ -15,6 +15,7 @@
 #include "particles/emission.h"
 #include "particles/emitter_buffers.h"
 #include "particles/particle_handlers.h"
+#include "particles/particle_motions.h"
 #include "particles/particles_state.h"
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
@@ -346,6 +347,147 @@ TEST_F(ParticlesTest, EmitterCommandsFireAndReport) {
   CommandTable[kOpTriggerEmitter](0, kEvents + 1, 2, 0, 0);
   EXPECT_EQ(self.cRetVal, 77);
   EXPECT_EQ(self.f[2], -1.0f);
+}
+
+TEST_F(ParticlesTest, TheRandomHeadingSubtractsAngleOffset) {
+  ASSERT_EQ(AngleUnits, 256);
+  // The first draw after seeding with 1 is 41: r = 41 / 32768.
+  struct Case {
+    int32_t range, offset, emitAngle, want;
+  } cases[] = {
+      {100, 30, 64, 34},    // trunc(0.125 - 30 + 64)
+      {100, 70, 10, 197},   // trunc(-59.87) = -59, masked
+      {100, -30, 64, 94},   // a negative offset turns clockwise
+      {0, 30, 64, 64},      // no range: no draw, no offset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset << " range " << c.range);
+    EmitterRecord& em = Emitter(kEmitter, 1);
+    em.angleRange = c.range;
+    em.angleOffset = c.offset;
+    em.emitAngle = c.emitAngle;
+    SeedRandom(1);
+    EmitParticleBurst(kEmitter);
+    EXPECT_EQ(Slot(kEmitter, 0).angle, static_cast<float>(c.want));
+  }
+}
+
+TEST_F(ParticlesTest, ChasingStepsTowardTheTargetsDrawnCentreAndSteeringClampsMaxThenMin) {
+  // Target 4 is drawn with its centre at (30 + 8, 50 + 8), far from its
+  // position (200, 300): the chase follows the drawn centre.
+  EventRecord& t = Ev(4);
+  t.cNowSt = kStateRunning;
+  t.cXnpos = 200.0f;
+  t.cYnpos = 300.0f;
+  t.dXdwpos = 30.0f;
+  t.dYdwpos = 50.0f;
+  t.cCentX = t.cCentY = 8;
+  struct Chase {
+    bool vertical;
+    float at;    // the particle's x and y
+    float want;  // the chased component after one frame, from 1.0 with steps of 0.5
+  } chases[] = {
+      {true, 55.0f, 1.5f},   // above the centre's 58: down
+      {true, 60.0f, 0.5f},   // below it: up
+      {true, 58.0f, 1.5f},   // level: down
+      {false, 37.0f, 1.5f},  // left of the centre's 38: right
+      {false, 39.0f, 0.5f},
+  };
+  for (const Chase& c : chases) {
+    SCOPED_TRACE(testing::Message() << (c.vertical ? "y " : "x ") << c.at);
+    EmitterRecord& em = Emitter(kEmitter, 1);
+    em.chaseTarget = 4;
+    em.chaseStepX = em.chaseStepY = 50;
+    em.timeStep = 1.0f;
+    ParticleSlot& p = Slot(kEmitter, 0);
+    SetParticleAge(EmitterRing(kEmitter), 0, 2);
+    p.x = p.y = c.at;
+    p.vx = p.vy = 1.0f;
+    if (c.vertical) MoveParticleChaseY(kEmitter, 0);
+    else MoveParticleChaseX(kEmitter, 0);
+    EXPECT_FLOAT_EQ(c.vertical ? p.vy : p.vx, c.want);
+    EXPECT_FLOAT_EQ(c.vertical ? p.vx : p.vy, 1.0f);
+    EXPECT_FLOAT_EQ(c.vertical ? p.y : p.x, c.at + c.want);
+  }
+
+  // Speed 1.0 plus 0.1 per frame, then at most speedMax and at least speedMin
+  // (hundredths), the minimum applied last; both 0: no clamp.
+  struct Clamp {
+    int32_t max, min;
+    float want;
+  } clamps[] = {{300, 150, 1.5f}, {0, 0, 1.1f}, {50, 0, 0.5f}, {0, 150, 1.5f}, {100, 200, 2.0f}, {300, 0, 1.1f}};
+  for (const Clamp& c : clamps) {
+    SCOPED_TRACE(testing::Message() << "max " << c.max << " min " << c.min);
+    EmitterRecord& em = Emitter(kEmitter, 1);
+    em.speedAccel = 10;
+    em.speedMax = c.max;
+    em.speedMin = c.min;
+    em.timeStep = 1.0f;
+    ParticleSlot& p = Slot(kEmitter, 0);
+    SetParticleAge(EmitterRing(kEmitter), 0, 2);
+    p.angle = 64.0f;  // to the right
+    p.speed = 1.0f;
+    MoveParticleSteer(kEmitter, 0);
+    EXPECT_FLOAT_EQ(p.speed, c.want);
+    EXPECT_NEAR(p.vx, c.want, 1e-6);
+    EXPECT_NEAR(p.x, c.want, 1e-6);
+  }
+}
+
+TEST_F(ParticlesTest, TriggerWithParamsTakesItsSevenVariableBlock) {
+  ASSERT_EQ(AngleUnits, 256);
+  EventRecord& self = Ev(0);
+  self.kind = kKindSprite;
+  // x, y in f0, f1; the block B in f2..f8: direction, speed, direction step,
+  // ring angle, ring radius, ring step, count.
+  const int32_t xy = kVarFirstF, b = kVarFirstF + 2;
+  const float values[] = {12.5f, -3.0f, 10.0f, 150.0f, 3.0f, 20.0f, 7.0f, 5.0f, 2.0f};
+  struct Case {
+    int32_t a2;
+    int32_t wantSpawned;
+  } cases[] = {{0, 2}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "a2 " << c.a2);
+    Ev(kEmitter) = EventRecord{};  // never fired: the cursor starts at slot 0
+    EmitterRecord& em = Emitter(kEmitter, 4);
+    em.ringEmission = 1;
+    em.angleStepPerParticle = 1;
+    em.ringStepPerParticle = 1;
+    for (int32_t k = 0; k < 9; ++k) SetVariable(self, xy + k, values[k]);
+    CommandTable[kOpTriggerEmitterWithParams](0, kEmitter, c.a2, xy, b);
+    EXPECT_EQ(self.cRetVal, c.wantSpawned);
+    EXPECT_EQ(em.burstCount, c.wantSpawned);
+    EXPECT_EQ(em.emitX, 12);
+    EXPECT_EQ(em.emitY, -3);
+    EXPECT_EQ(em.emitSpeed, 150);
+    EXPECT_EQ(em.angleStep, 3);
+    EXPECT_EQ(em.ringInnerRadius, 7);
+    EXPECT_EQ(em.ringAngleStep, 5);
+    EXPECT_EQ(em.emitAngle, 10 + 3 * c.wantSpawned);
+    EXPECT_EQ(em.ringAngle, 20 + 5 * c.wantSpawned);
+    // Particle 0 heads 10 at 1.5 pixels a frame from ring angle 20, radius 7
+    // about (12, -3): (sin, -cos) of 20 x 2 pi / 256, times 7.
+    const ParticleSlot& p = Slot(kEmitter, 0);
+    EXPECT_EQ(p.angle, 10.0f);
+    EXPECT_FLOAT_EQ(p.speed, 1.5f);
+    EXPECT_NEAR(p.x, 15.29978f, 1e-4);
+    EXPECT_NEAR(p.y, -9.17345f, 1e-4);
+    if (c.wantSpawned == 2) {
+      const ParticleSlot& q = Slot(kEmitter, 1);
+      EXPECT_EQ(q.angle, 13.0f);
+      EXPECT_NEAR(q.x, 16.03066f, 1e-4);
+      EXPECT_NEAR(q.y, -8.72309f, 1e-4);
+    }
+  }
+
+  // Slot 189's variable form: trunc(var a2) wins over the plain a3.
+  EmitterRecord& em = Emitter(kEmitter, 1);
+  SetVariable(self, kVarFirstF + 9, 6.75f);
+  CommandTable[kOpSetEmitterChaseTarget](0, kEmitter, kVarFirstF + 9, 4, 0);
+  EXPECT_EQ(em.chaseTarget, 6);
+  SetVariable(self, kVarFirstF + 9, -2.5f);
+  CommandTable[kOpSetEmitterChaseTarget](0, kEmitter, kVarFirstF + 9, 4, 0);
+  EXPECT_EQ(em.chaseTarget, -2);
 }
 
 TEST_F(ParticlesTest, ThePathPointFiresThroughEmitParticleBurst) {

@@ -72,10 +72,11 @@ void TrailStart(const ParticleRing& ring, int32_t slot, float* x, float* y) {
 }
 
 // The trail drains like a natural death; without a trail the slot is free at once.
-void Kill(EmitterRecord& em, ParticleSlot& p) {
+void Kill(EmitterRecord& em, const ParticleRing& ring, int32_t s) {
+  const ParticleSlot& p = ring.slots[s];
   if (p.age == 0) return;  // freed by an earlier kill of this command
-  p.age = -std::max(em.trailLength, 0);
-  if (p.age == 0) --em.liveCount;
+  SetParticleAge(ring, s, -std::max(em.trailLength, 0));
+  if (p.age == 0) em.liveCount = AddWrapped(em.liveCount, -1);
 }
 
 void FireDeath(const EmitterRecord& em, const ParticleSlot& p) {
@@ -89,17 +90,18 @@ void FireHit(const EmitterRecord& em, const ParticleSlot& p) {
 enum class Reactions { Bounce, Trail, Plain };
 
 template <typename BounceFn>
-void React(Reactions kind, int32_t a4, EmitterRecord& em, ParticleSlot& p, const BounceFn& bounce) {
+void React(Reactions kind, int32_t a4, EmitterRecord& em, const ParticleRing& ring, int32_t s, const BounceFn& bounce) {
+  const ParticleSlot& p = ring.slots[s];
   switch (a4) {
     case 0:
       if (kind != Reactions::Plain) bounce();
       break;
     case 1:
-      Kill(em, p);
+      Kill(em, ring, s);
       break;
     case 2:
       if (kind != Reactions::Trail) FireDeath(em, p);
-      Kill(em, p);
+      Kill(em, ring, s);
       break;
     case 3:
       FireHit(em, p);
@@ -107,20 +109,20 @@ void React(Reactions kind, int32_t a4, EmitterRecord& em, ParticleSlot& p, const
       break;
     case 4:
       FireHit(em, p);
-      Kill(em, p);
+      Kill(em, ring, s);
       break;
     case 5:
       if (kind == Reactions::Trail) break;
       FireDeath(em, p);
       FireHit(em, p);
-      Kill(em, p);
+      Kill(em, ring, s);
       break;
     default:
       break;
   }
 }
-void ReactPlain(int32_t a4, EmitterRecord& em, ParticleSlot& p) {
-  React(Reactions::Plain, a4, em, p, [] {});
+void ReactPlain(int32_t a4, EmitterRecord& em, const ParticleRing& ring, int32_t s) {
+  React(Reactions::Plain, a4, em, ring, s, [] {});
 }
 
 // The heading mirrored by the side bits of a box bounce: 2 k circle - angle.
@@ -200,7 +202,7 @@ void HitParticlesByBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   ForEachSlot(a1, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
     if (!IsTested(p) || !BoxHit(box, ParticleBox(*em, p.x, p.y, a2))) return;
     ++self->cRetVal;
-    React(Reactions::Bounce, a4, *em, p, [&] { BoxBounce(*self, ring, s, t, static_cast<float>(a2)); });
+    React(Reactions::Bounce, a4, *em, ring, s, [&] { BoxBounce(*self, ring, s, t, static_cast<float>(a2)); });
   });
 }
 
@@ -212,10 +214,10 @@ void HitParticlesByCircle(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t
   self->cRetVal = 0;
   const double radius = CircleRadius(*self, *em, a2);
   const float t = ArgConstant(a3);
-  ForEachSlot(a1, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+  ForEachSlot(a1, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
     if (!IsTested(p) || !CircleHit(CentreX(*self), CentreY(*self), radius, p)) return;
     ++self->cRetVal;
-    React(Reactions::Bounce, a4, *em, p, [&] { CircleBounce(*self, p, radius, t); });
+    React(Reactions::Bounce, a4, *em, ring, s, [&] { CircleBounce(*self, p, radius, t); });
   });
 }
 
@@ -231,7 +233,7 @@ void HitParticleTrailsByBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32
   ForEachSlot(a1, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
     if (IsTested(p) && BoxHit(box, ParticleBox(*em, p.x, p.y, a2))) {
       ++self->cRetVal;
-      React(Reactions::Trail, a4, *em, p, [&] { BoxBounce(*self, ring, s, t, static_cast<float>(a2)); });
+      React(Reactions::Trail, a4, *em, ring, s, [&] { BoxBounce(*self, ring, s, t, static_cast<float>(a2)); });
     }
     if (!(p.age >= 2 || p.age < 0) || !ring.trails || points == 0) return;
     const float* trail = ring.trails[s];
@@ -239,7 +241,7 @@ void HitParticleTrailsByBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32
     for (int32_t i = 0; i <= last && (points < 0 || i < points); ++i) {
       if (!BoxHit(box, ParticleBox(*em, trail[2 * i], trail[2 * i + 1], a2))) continue;
       ++self->cRetVal;
-      if (a4 == 2) p.age = -1;
+      if (a4 == 2) SetParticleAge(ring, s, -1);
     }
   });
 }
@@ -251,10 +253,10 @@ void HitParticlesByBoxRange(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32
   self->cRetVal = 0;
   const HitBox box = CurrentHitBox(*self);
   ForEachEmitter(a1, a2, [&](int32_t index, EmitterRecord& em) {
-    ForEachSlot(index, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+    ForEachSlot(index, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
       if (!IsTested(p) || !BoxHit(box, ParticleBox(em, p.x, p.y, a3))) return;
       ++self->cRetVal;
-      ReactPlain(a4, em, p);
+      ReactPlain(a4, em, ring, s);
     });
   });
 }
@@ -265,10 +267,10 @@ void HitParticlesByCircleRange(int32_t e, int32_t a1, int32_t a2, int32_t a3, in
   self->cRetVal = 0;
   ForEachEmitter(a1, a2, [&](int32_t index, EmitterRecord& em) {
     const double radius = CircleRadius(*self, em, a3);
-    ForEachSlot(index, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+    ForEachSlot(index, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
       if (!IsTested(p) || !CircleHit(CentreX(*self), CentreY(*self), radius, p)) return;
       ++self->cRetVal;
-      ReactPlain(a4, em, p);
+      ReactPlain(a4, em, ring, s);
     });
   });
 }
@@ -308,13 +310,13 @@ void GroupHitParticlesByBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32
               std::max(bounds.bottom, b.bottom)};
   }
   ForEachEmitter(a1, a2, [&](int32_t index, EmitterRecord& em) {
-    ForEachSlot(index, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+    ForEachSlot(index, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
       if (!IsTested(p)) return;
       const HitBox pb = ParticleBox(em, p.x, p.y, a3);
       if (!BoxHit(bounds, pb)) return;
       const int32_t n = CountSpriteHits(span, [&](const EventRecord& r) {
         if (!BoxHit(CurrentHitBox(r), pb)) return false;
-        ReactPlain(a4, em, p);
+        ReactPlain(a4, em, ring, s);
         return true;
       });
       if (n > 0) ++self->cRetVal;
@@ -329,11 +331,11 @@ void GroupHitParticlesByCircle(int32_t e, int32_t a1, int32_t a2, int32_t a3, in
   self->cRetVal = 0;
   const EventRange span = GroupSpan(e);
   ForEachEmitter(a1, a2, [&](int32_t index, EmitterRecord& em) {
-    ForEachSlot(index, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+    ForEachSlot(index, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
       if (!IsTested(p)) return;
       const int32_t n = CountSpriteHits(span, [&](const EventRecord& r) {
         if (!CircleHit(CentreX(r), CentreY(r), CircleRadius(r, em, a3), p)) return false;
-        ReactPlain(a4, em, p);
+        ReactPlain(a4, em, ring, s);
         return true;
       });
       if (n > 0) ++self->cRetVal;
@@ -350,7 +352,7 @@ void HitParticlesByScaledBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int3
   if (!ScaledHitBox(*self, &box)) return;
   ForEachEmitter(a1, a2, [&](int32_t index, EmitterRecord& em) {
     const EventRecord* t = a3 < 0 ? FindTemplate(em) : nullptr;
-    ForEachSlot(index, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+    ForEachSlot(index, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
       if (!IsTested(p)) return;
       HitBox pb;
       if (t) {
@@ -360,7 +362,7 @@ void HitParticlesByScaledBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int3
       }
       if (!BoxHit(box, pb)) return;
       ++self->cRetVal;
-      ReactPlain(a4, em, p);
+      ReactPlain(a4, em, ring, s);
     });
   });
 }
@@ -375,10 +377,10 @@ void HitParticlesByScaledCircle(int32_t e, int32_t a1, int32_t a2, int32_t a3, i
     const EventRecord* t = a3 < 0 ? FindTemplate(em) : nullptr;
     const double extra = t ? static_cast<double>(t->cHitRan) * t->dZoom * 0.01 : a3;
     const double radius = static_cast<double>(c.radius) + extra;
-    ForEachSlot(index, [&](const ParticleRing&, int32_t, ParticleSlot& p) {
+    ForEachSlot(index, [&](const ParticleRing& ring, int32_t s, ParticleSlot& p) {
       if (!IsTested(p) || !CircleHit(c.x, c.y, radius, p)) return;
       ++self->cRetVal;
-      ReactPlain(a4, em, p);
+      ReactPlain(a4, em, ring, s);
     });
   });
 }

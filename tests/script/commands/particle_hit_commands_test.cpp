@@ -45,6 +45,46 @@ TEST_F(ParticleHitTest, BoxBounceFromTheLeftMirrorsTheHeading) {
   EXPECT_FLOAT_EQ(p.speed, 4.0f);
 }
 
+TEST_F(ParticleHitTest, BoxBounceBySideReversesTheCrossedComponentsAndMirrorsTheHeading) {
+  // E's previous box is (100, 100)-(116, 116); margin 1, restitution 50. The
+  // particle at E's centre came from trail point 0.
+  struct Case {
+    const char* side;
+    float x0, y0;      // trail point 0
+    float vx, vy;      // velocity before
+    float angle;       // heading before
+    float wantVx, wantVy, wantAngle;
+  } cases[] = {
+      // Above (bit 1): vy reversed and halved, angle := trunc(1.5 x 256 - 112) masked.
+      {"above", 108, 97, 1.5f, 4.0f, 112, 1.5f, -2.0f, 16},
+      // Below (bit 4): trunc(0.5 x 256 - 240) = -112, masked.
+      {"below", 108, 119, 1.5f, -4.0f, 240, 1.5f, 2.0f, 144},
+      // Right (bit 2): -200 masked.
+      {"right", 119, 108, -3.0f, 1.0f, 200, 1.5f, 1.0f, 56},
+      // Above and left (bit 9): both reversed, trunc(1.25 x 256 - 96).
+      {"above left", 97, 97, 2.0f, 2.0f, 96, -1.0f, -1.0f, 224},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    FreeEmitterBuffers();
+    AllocEmitterBuffers();
+    ParticleSlot& p = Place(kEmitter, 0, 108.0f, 108.0f);
+    Point(kEmitter, 0, 0)[0] = c.x0;
+    Point(kEmitter, 0, 0)[1] = c.y0;
+    p.vx = c.vx;
+    p.vy = c.vy;
+    p.angle = c.angle;
+    p.speed = 4.0f;
+    Run(kOpHitParticlesByBox, kSelf, kEmitter, 1, 50, 0);
+    EXPECT_EQ(Hits(), 1);
+    EXPECT_FLOAT_EQ(p.vx, c.wantVx);
+    EXPECT_FLOAT_EQ(p.vy, c.wantVy);
+    EXPECT_FLOAT_EQ(p.angle, c.wantAngle);
+    EXPECT_FLOAT_EQ(p.speed, 2.0f);
+    EXPECT_FLOAT_EQ(p.x, 108.0f);  // the box bounce does not move the particle
+  }
+}
+
 TEST_F(ParticleHitTest, OnlyParticlesPastTheirFirstUpdateAreTested) {
   AllocEmitterBuffers();
   Place(kEmitter, 0, 108, 108, 1);
@@ -68,6 +108,11 @@ TEST_F(ParticleHitTest, KillWithoutTrailFreesTheSlotOnce) {
   EXPECT_EQ(Hits(), 1);
   EXPECT_EQ(Slot(kOther, 0).age, 0);
   EXPECT_EQ(Em(kOther).liveCount, 0);
+  // A count the record brought wraps as the update's does.
+  Em(kOther).liveCount = INT32_MIN;
+  Place(kOther, 0, 108, 108);
+  Run(kOpGroupHitParticlesByBox, kSelf, kOther, kOther, 0, 1);
+  EXPECT_EQ(Em(kOther).liveCount, INT32_MAX);
 }
 
 TEST_F(ParticleHitTest, CircleBouncePutsTheParticleOnTheCircle) {
