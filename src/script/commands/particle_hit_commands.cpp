@@ -14,6 +14,7 @@
 #include "script/commands/hit_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -174,10 +175,11 @@ void CircleBounce(const EventRecord& self, ParticleSlot& p, double radius, float
   p.vy = static_cast<float>(NegCosOfAngle(k) * p.speed);
 }
 
-// Calls visit(slot) for every slot of emitter `index`'s ring.
+// Calls visit(slot) for every slot of emitter `index`'s ring, charged by the slots.
 template <typename F>
 void ForEachSlot(int32_t index, F visit) {
   const ParticleRing ring = EmitterRing(index);
+  ChargeSlotWork(ring.size);
   for (int32_t s = 0; s < ring.size; ++s) visit(ring, s, ring.slots[s]);
 }
 
@@ -185,6 +187,7 @@ void ForEachSlot(int32_t index, F visit) {
 template <typename F>
 void ForEachEmitter(int64_t first, int64_t last, F visit) {
   const EventRange range = ClipEventRange(first, last);
+  ChargeEventWork(int64_t{range.last} - range.first + 1, 0);
   for (int32_t i = range.first; i <= range.last; ++i) {
     EventRecord& r = Ev(i);
     if (IsParticleKind(r.kind)) visit(i, AsEmitter(r));
@@ -278,6 +281,7 @@ void HitParticlesByCircleRange(int32_t e, int32_t a1, int32_t a2, int32_t a3, in
 // The span of e's group, from the first to the last member; a first member
 // of index 0 gives way to the next member. Empty when there is none.
 EventRange GroupSpan(int32_t e) {
+  ChargeEventWork(EventCount(), 0);
   EventRange span{0, -1};
   for (int32_t g = 0; g < EventCount(); ++g) {
     if (!InGroup(g, e)) continue;
@@ -290,6 +294,7 @@ EventRange GroupSpan(int32_t e) {
 // Calls hits(sprite) for every running sprite of the span; true when any hit.
 template <typename F>
 int32_t CountSpriteHits(EventRange span, F hits) {
+  ChargeEventWork(int64_t{span.last} - span.first + 1, 0);
   int32_t n = 0;
   for (int32_t g = span.first; g <= span.last; ++g)
     if (IsHitCandidate(Ev(g)) && hits(Ev(g))) ++n;
@@ -303,6 +308,7 @@ void GroupHitParticlesByBox(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32
   self->cRetVal = 0;
   const EventRange span = GroupSpan(e);
   HitBox bounds{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
+  ChargeEventWork(EventCount(), 0);
   for (int32_t g = 0; g < EventCount(); ++g) {
     if (!InGroup(g, e)) continue;
     const HitBox b = CurrentHitBox(Ev(g));
