@@ -1063,13 +1063,14 @@ void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, Write
   }
   double left, top, right, bottom;
   if (Rectangle(a, b, &left, &top, &right, &bottom)) {
-    // An upright rectangle: the same span on every row, found once.
-    const int32_t l = static_cast<int32_t>(std::max<double>(Ceil(left), clip.left));
-    const int32_t r = static_cast<int32_t>(std::min<double>(Ceil(right), clip.right));
-    const int32_t y0 = static_cast<int32_t>(std::max<double>(Ceil(top), clip.top));
-    const int32_t y1 = static_cast<int32_t>(std::min<double>(Ceil(bottom), clip.bottom));
-    if (l < r)
-      for (int32_t y = y0; y < y1; ++y) DrawSpan(a, l, r, y, write);
+    // An upright rectangle: the same span on every row, found once. Clipped
+    // in floating point, so that edges far off the target convert only once
+    // they lie within it.
+    const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
+    const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
+    if (!(l < r && y0 < y1)) return;
+    for (int32_t y = static_cast<int32_t>(y0); y < static_cast<int32_t>(y1); ++y)
+      DrawSpan(a, static_cast<int32_t>(l), static_cast<int32_t>(r), y, write);
     return;
   }
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
