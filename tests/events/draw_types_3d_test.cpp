@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "common/do_nothing.h"
 #include "draw/pixel_format.h"
@@ -20,6 +21,7 @@
 #include "render3d/textures.h"
 #include "scene/scene_loader.h"
 #include "support/image_writer.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -160,32 +162,94 @@ TEST_P(Draw3D, ZoomSizeAndPointFilterPlaceTheSprite) {
   }
 }
 
-TEST_P(Draw3D, AfterimagesShareTheBlendAndAreCappedAt64) {
+TEST_P(Draw3D, AfterimagesShareTheBlendForEveryCount) {
   TexturedFlat(White);
   struct Case {
-    int32_t afterimages, blend, drawn, percent;
+    int32_t afterimages, blend, percent;
   };
-  // trunc(50 / 4 + 0.999) = 13; trunc(100 / 64 + 0.999) = 2.
-  const Case cases[] = {{4, 50, 4, 13}, {64, 100, 64, 2}, {1000, 100, 64, 2}};
+  // trunc(50 / 4 + 0.999) = 13; trunc(100 / 64 + 0.999) = 2; 1 from 100 images on.
+  const Case cases[] = {{4, 50, 13}, {64, 100, 2}, {100, 100, 1}, {1000, 100, 1}};
   for (const Case& c : cases) {
-    // A one-pixel cel that moved c.drawn pixels to the right: one pixel per image.
+    // A one-pixel cel that moved one pixel per image to the right.
     EventRecord& r = Sprite(35, 63.0f, 10.0f, 1, 1);
     r.dWaveMd = c.afterimages;
     r.dBlend = c.blend;
     r.cXpos = 0.0f;
-    r.cXnpos = static_cast<float>(c.drawn);
+    r.cXnpos = static_cast<float>(c.afterimages);
     r.trailAngle = 0;
     r.trailZoom = 100.0f;
+    const int64_t draws = FlatDrawCount;
     const PixelRect box = DrawnBox(Pixel(0));
-    EXPECT_TRUE(SameRect(box, {64 - c.drawn, 10, 64, 11})) << c.afterimages << ": " << RectText(box);
+    EXPECT_EQ(FlatDrawCount - draws, c.afterimages);
+    const int32_t left = std::max(0, 64 - c.afterimages);
+    // 1 percent of white over black is below a step of 5 bits.
+    if (GetParam() == 32 || c.percent > 1)
+      EXPECT_TRUE(SameRect(box, {left, 10, 64, 11})) << c.afterimages << ": " << RectText(box);
     const double v = 255.0 * c.percent / 100.0;
-    for (int32_t x = 64 - c.drawn; x < 64; ++x)
+    for (int32_t x = left; x < 64; ++x)
       ASSERT_TRUE(Near(RgbAt(x, 10), {v, v, v})) << c.afterimages << " at " << x;
     EXPECT_EQ(r.dBlend, c.blend);
     EXPECT_EQ(r.dWaveMd, c.afterimages);
     EXPECT_EQ(r.dXdwpos, 63.0f);
     EXPECT_EQ(r.trailZoom, 100.0f);
   }
+}
+
+TEST_P(Draw3D, AStandingTrailIsItsImagesDrawnOneByOne) {
+  TexturedFlat(White);
+  // n images in one place at trunc(100 / n + 0.999) percent each, against the
+  // plain sprite drawn n times at that percent.
+  for (int32_t n : {3, 100, 250}) {
+    const int32_t percent = static_cast<int32_t>(100.0 / n + 0.999);
+    FillSurface(BackBuffer, nullptr, Pixel(0));
+    for (int32_t k = 0; k < n; ++k) {
+      EventRecord& r = Sprite(35, 20.0f, 10.0f, 4, 4);
+      r.dBlend = percent;
+      Draw(0);
+    }
+    TestSurfacePtr plain = Snapshot();
+    EventRecord& r = Sprite(35, 20.0f, 10.0f, 4, 4);
+    r.dWaveMd = n;
+    r.trailZoom = 100.0f;
+    r.trailSXsiz = r.dSXsiz;
+    r.trailSYsiz = r.dSYsiz;
+    FillSurface(BackBuffer, nullptr, Pixel(0));
+    Draw(0);
+    EXPECT_TRUE(SameRect(ChangedBox(plain.get(), BackBuffer), {0, 0, 0, 0})) << n;
+  }
+}
+
+TEST_P(Draw3D, TrailCountsOfZeroOrBelowAndRunawayCountsEnd) {
+  TexturedFlat(White);
+  struct Case {
+    int32_t afterimages;
+    int64_t workLeft;
+    int64_t draws;
+  };
+  const Case cases[] = {
+      {0, kScriptWorkPerFrame, 1},                     // the plain sprite
+      {-1, kScriptWorkPerFrame, 0},                    // the loop runs no image
+      {std::numeric_limits<int32_t>::min(), kScriptWorkPerFrame, 0},
+      {std::numeric_limits<int32_t>::max(), 0, 1001},  // work used up: the sure thousand, then the sprite
+      {1500, 0, 1001},
+      {1500, kScriptWorkPerFrame, 1500},
+  };
+  for (const Case& c : cases) {
+    EventRecord& r = Sprite(35, 20.0f, 10.0f, 4, 4);
+    r.dWaveMd = c.afterimages;
+    r.dAngle = 5;
+    r.trailZoom = 100.0f;
+    ScriptWorkLeft = c.workLeft;
+    const int64_t draws = FlatDrawCount;
+    Draw(0);
+    EXPECT_EQ(FlatDrawCount - draws, c.draws) << c.afterimages;
+    EXPECT_EQ(r.dWaveMd, c.afterimages);
+    EXPECT_EQ(r.dBlend, 100);
+    EXPECT_EQ(r.dXdwpos, 20.0f);
+    if (c.afterimages != 0) EXPECT_EQ(r.trailAngle, 5);
+    if (c.workLeft > 0 && c.afterimages > 0) EXPECT_LT(ScriptWorkLeft, c.workLeft) << c.afterimages;
+  }
+  BeginScriptFrame();
 }
 
 TEST_P(Draw3D, TrailTurnsTheShortWayAndBecomesTheNextStart) {
