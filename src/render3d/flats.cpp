@@ -288,3 +288,30 @@ void vo4D::Flat::DrawSpriteRotated(float x, float y, float angle, int32_t flat, 
   Unlock(flat);
   Draw(flat);
 }
+
+void vo4D::Flat::DrawPicture(int32_t flat, const Surface* picture, int32_t x, int32_t y) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f || !Scene3DOpen || !picture || picture->width <= 0 || picture->height <= 0) return;
+  // Texel i's centre at pixel x + i: u runs from half a texel before the
+  // left edge's centre to half a texel past the right one.
+  const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const float uL = 0.5f / w, uR = (w + 0.5f) / w, vT = 0.5f / h, vB = (h + 0.5f) / h;
+  Raster3DVertex v[4];
+  const float xs[4] = {fx, fx, fx + w, fx + w}, ys[4] = {fy + h, fy, fy + h, fy};
+  const float us[4] = {uL, uL, uR, uR}, vs[4] = {vB, vT, vB, vT};
+  for (int32_t k = 0; k < 4; ++k) {
+    v[k] = f->vertices[k];
+    v[k].x = xs[k];
+    v[k].y = ys[k];
+    v[k].rhw = 1.0f;
+    v[k].u = us[k];
+    v[k].v = vs[k];
+  }
+  Raster3DState st = RenderStates;
+  st.texture = picture;
+  st.target = BackBuffer;
+  st.minFilter = st.magFilter = kRaster3DFilterPoint;
+  ++FlatDrawCount;
+  Raster3DDrawIndexed(st, v, 4, f->indices, f->indexCount);
+}
