@@ -234,6 +234,10 @@ void DrawMap3D(int32_t e, int32_t offX, int32_t offY, int64_t firstCol, int64_t 
     coveredRows.clear();
   }
   if (drawn < 1.0f && DrawSubPixelTiles(*map, *image, flat, drawn, area)) return;
+  // The tiles in drawing order, handed over in batches.
+  constexpr int32_t kBatch = 1024;
+  vo4D::Flat::ScaledSprite batch[kBatch];
+  int32_t n = 0;
   for (const Line& row : coveredRows)
     for (const Line& col : coveredColumns) {
       const int64_t c = DrawnCell(*map, col.cell, row.cell);
@@ -241,6 +245,11 @@ void DrawMap3D(int32_t e, int32_t offX, int32_t offY, int64_t firstCol, int64_t 
       if (c == 0 || !TileSource(*map, *image, c, &left, &top)) continue;
       const float u1 = offset + static_cast<float>(left), v1 = offset + static_cast<float>(top);
       const float u2 = static_cast<float>(tile + left) + inset, v2 = static_cast<float>(tile + top) + inset;
-      vo4D::Flat::DrawSpriteScaled(col.edge, row.edge, flat, u1, v1, u2, v2, drawn, drawn);
+      batch[n++] = {col.edge, row.edge, u1, v1, u2, v2, drawn, drawn};
+      if (n == kBatch) {
+        vo4D::Flat::DrawSpritesScaled(flat, batch, n);
+        n = 0;
+      }
     }
+  vo4D::Flat::DrawSpritesScaled(flat, batch, n);
 }

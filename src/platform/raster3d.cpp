@@ -885,7 +885,9 @@ double TexelsPerPixel(const Setup& s, double x, double y) {
     dudy = (s.uq.dy - u * s.q.dy) / q, dvdy = (s.vq.dy - v * s.q.dy) / q;
   }
   const double w = s.texW, h = s.texH;
-  const double ax = std::hypot(dudx * w, dvdx * h), ay = std::hypot(dudy * w, dvdy * h);
+  // hypot with one side 0 is the other's magnitude: upright quads skip the call.
+  auto length = [](double a, double b) { return b == 0.0 ? std::fabs(a) : a == 0.0 ? std::fabs(b) : std::hypot(a, b); };
+  const double ax = length(dudx * w, dvdx * h), ay = length(dudy * w, dvdy * h);
   return std::max(ax, ay);
 }
 
