@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/trunc.h"
+#include "draw/draw_state.h"
 #include "draw/image_objects.h"
 #include "events/draw_type_support.h"
 #include "events/event_pass.h"
@@ -16,7 +17,6 @@
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/render3d_state.h"
-#include "draw/draw_state.h"
 
 namespace {
 
@@ -90,13 +90,7 @@ PixelRect Scissor() {
   return IntersectRects(RenderStates.viewport, PixelRect{0, 0, BackBuffer->width, BackBuffer->height});
 }
 
-// Tiles smaller than a pixel: each pixel centre lies in at most one tile of
-// a row and one of a column, so the picture is resolved pixel by pixel into
-// a scratch surface of the tile image's format (a texel of alpha 0 where no
-// tile is) and blended in one draw. Per pixel it shows the last tile drawn
-// over it, at the texel nearest its place in the tile. False when it cannot
-// (no alpha in the format, a blend that would not keep uncovered pixels,
-// memory): the tiles are then drawn one by one.
+// The grid tile over each pixel of an axis.
 struct PixelTile {
   int32_t slot;  // index into the covered lines, -1 for none
   int32_t texel; // texel offset within the tile
@@ -163,6 +157,14 @@ void FillScratchRows(const MapRecord& map, const Surface& image, const PixelRect
   }
 }
 
+// Tiles smaller than a pixel: each pixel centre lies in at most one tile of
+// a row and one of a column, so the picture is resolved pixel by pixel into
+// a scratch surface of the tile image's format (a texel of alpha 0 where no
+// tile is) and blended in one draw. Per pixel it shows the last grid tile
+// over it (an empty cell leaves the pixel), at the texel nearest its place in
+// the tile. False when it cannot
+// (no alpha in the format, a blend that would not keep uncovered pixels,
+// memory): the tiles are then drawn one by one.
 bool DrawSubPixelTiles(const MapRecord& map, const Surface& image, int32_t flat, float drawn, const PixelRect& area) {
   if (!ResolvesPixels(image) || RectIsEmpty(area)) return false;
   const int32_t w = area.right - area.left, h = area.bottom - area.top;
