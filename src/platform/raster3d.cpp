@@ -767,7 +767,10 @@ void WriteSpan(const Setup& s, int32_t x, int32_t y, int32_t n, const uint32_t* 
     const uint32_t da = s.flatColour >> 24, dr = (s.flatColour >> 16) & 255, dg = (s.flatColour >> 8) & 255,
                    db = s.flatColour & 255;
     const bool white = (s.flatColour & 0xFFFFFFu) == 0xFFFFFFu;
-    for (int32_t i = BlendConstant8<Wide, Op>(row, x, n, tex, s.flatColour, alphaOnly); i < n; ++i) {
+    // Spans of a few pixels (small tiles) cost less pixel by pixel than
+    // through the eight-lane copies; both round alike.
+    const int32_t vectored = n >= 4 ? BlendConstant8<Wide, Op>(row, x, n, tex, s.flatColour, alphaOnly) : 0;
+    for (int32_t i = vectored; i < n; ++i) {
       const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
       const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
       const uint32_t src = white ? t & 0xFFFFFFu
@@ -941,7 +944,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
       u[k] = tri[k]->u * m;
       v[k] = tri[k]->v * m;
     }
-    s.q = MakePlane(tri, q, area);
+    if (s.perspective) s.q = MakePlane(tri, q, area);  // read only with perspective
     s.uq = MakePlane(tri, u, area);
     s.vq = MakePlane(tri, v, area);
     s.texels = st.texture->pixels.data();
