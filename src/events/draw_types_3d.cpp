@@ -11,6 +11,7 @@
 #include "events/draw_types.h"
 #include "events/event_table.h"
 #include "events/vec2.h"
+#include "system/script_work.h"
 #include "gamedata/scene_resources.h"
 #include "render3d/device3d.h"
 #include "render3d/bitmap_text3d.h"
@@ -20,8 +21,11 @@ namespace {
 
 enum BlendModeNumber : int32_t { kAlpha = 2, kAdd = 3, kSubtract = 4, kInvert = 5, kMultiply = 6 };
 
-// Trails longer than this are drawn with this many afterimages.
-constexpr int32_t kMaxAfterimages = 64;
+// A trail draws all its images while the frame's work lasts; the first this
+// many are drawn even when it is used up.
+constexpr int64_t kAfterimagesAlwaysDrawn = 1000;
+// The set-up of one afterimage's quad, in units of work (about a microsecond).
+constexpr int64_t kWorkPerAfterimage = 1000;
 
 float Percent(double p) { return static_cast<float>(p * 0.01); }
 
@@ -92,20 +96,28 @@ void DrawPlainSprite(EventRecord& r, int32_t flat, SpriteBlendFn blend) {
   DrawSpriteOnce(r, flat, angle);
 }
 
+// The work of one afterimage: its quad and the pixels of its drawn size.
+void ChargeAfterimage(const EventRecord& r) {
+  const Size s = DrawnSize(r);
+  const double area = static_cast<double>(s.w) * static_cast<double>(s.h);
+  ChargeScriptWork(kWorkPerAfterimage);
+  ChargePixelWork(area > 0.0 ? static_cast<int64_t>(std::min(area, 1e12)) : 0);
+}
+
 // n afterimages from the previous draw's angle, zoom and size and the
 // previous position to the current ones, each at 1/n of dBlend; the last is
-// the sprite itself.
+// the sprite itself. A count of 0 or below draws none. Past the first
+// thousand, a trail that has used up the frame's work skips to the sprite.
 void DrawTrail(EventRecord& r, int32_t flat, SpriteBlendFn blend) {
   const int32_t n = r.dWaveMd;
-  const int32_t images = std::min(n, kMaxAfterimages);
-  const float kf = static_cast<float>(images);
+  const float kf = static_cast<float>(n);
   const int32_t b = r.dAngle;
   const int32_t c = r.trailAngle & AngleMask;
   r.trailAngle = c;
 
   const float zoom = r.dZoom, sx = r.dSXsiz, sy = r.dSYsiz, x = r.dXdwpos, y = r.dYdwpos;
   const int32_t blendKept = r.dBlend;
-  r.dBlend = TruncToInt32(static_cast<double>(r.dBlend) / images + 0.999);
+  r.dBlend = TruncToInt32(static_cast<double>(r.dBlend) / n + 0.999);
   r.dWaveMd = 0;
 
   const int32_t turn = b - c;
@@ -116,7 +128,9 @@ void DrawTrail(EventRecord& r, int32_t flat, SpriteBlendFn blend) {
   const float sxStep = (sx - r.trailSXsiz) / kf, syStep = (sy - r.trailSYsiz) / kf;
   const float xStep = (r.cXnpos - r.cXpos) / kf, yStep = (r.cYnpos - r.cYpos) / kf;
 
-  for (int32_t k = images - 1; k >= 0; --k) {
+  int64_t drawn = 0;
+  for (int64_t k = int64_t{n} - 1; k >= 0; --k) {
+    if (k > 0 && drawn >= kAfterimagesAlwaysDrawn && ScriptWorkUsedUp()) k = 0;
     const float kk = static_cast<float>(k);
     r.dXdwpos = x - kk * xStep;
     r.dYdwpos = y - kk * yStep;
@@ -124,7 +138,9 @@ void DrawTrail(EventRecord& r, int32_t flat, SpriteBlendFn blend) {
     r.dZoom = zoom - kk * zoomStep;
     r.dSXsiz = sx - kk * sxStep;
     r.dSYsiz = sy - kk * syStep;
+    ChargeAfterimage(r);
     DrawPlainSprite(r, flat, blend);
+    ++drawn;
   }
 
   r.dXdwpos = x;

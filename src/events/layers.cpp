@@ -4,6 +4,10 @@
 #include "events/layers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <new>
+#include <vector>
 
 #include "common/trunc.h"
 #include "events/draw_types.h"
@@ -70,9 +74,10 @@ bool KeyAbove(LayerOrder order, const EventRecord& a, const EventRecord& b) {
   return footA > footB;
 }
 
-// Links the members first..bound-1 through sortNext in ascending key order;
-// the head, 0 for none. Index 0 ends the list, so event 0 is left out.
-int32_t LinkSortedMembers(LayerOrder order, int32_t layer, int32_t first, int32_t bound, int32_t* count) {
+// The insertion steps: each member in index order goes before the first one
+// of the list whose key is strictly greater. Quadratic; it serves the keys
+// that have no order (NaN depths) and a sort array that cannot be had.
+int32_t InsertSortedMembers(LayerOrder order, int32_t layer, int32_t first, int32_t bound, int32_t* count) {
   int32_t head = 0;
   *count = 0;
   for (int32_t i = std::max(first, 1); i < bound; ++i) {
@@ -91,6 +96,56 @@ int32_t LinkSortedMembers(LayerOrder order, int32_t layer, int32_t first, int32_
       Ev(before).sortNext = i;
   }
   return head;
+}
+
+struct SortEntry {
+  int64_t key;
+  int32_t index;
+};
+
+// The members gathered for sorting; grown once to the largest layer range.
+std::vector<SortEntry> sortEntries;
+
+// A depth as an integer of the same order; both zeros give 0.
+int64_t DepthKey(float z) {
+  const int32_t bits = std::bit_cast<int32_t>(z + 0.0f);
+  return bits >= 0 ? bits : bits ^ 0x7FFFFFFF;
+}
+
+// Links the members first..bound-1 through sortNext in ascending key order,
+// equal keys in index order, exactly as the insertion steps do; the head, 0
+// for none. Index 0 ends the list, so event 0 is left out.
+int32_t LinkSortedMembers(LayerOrder order, int32_t layer, int32_t first, int32_t bound, int32_t* count) {
+  const int32_t from = std::max(first, 1);
+  if (bound <= from) {
+    *count = 0;
+    return 0;
+  }
+  try {
+    if (sortEntries.size() < static_cast<size_t>(bound - from)) sortEntries.resize(static_cast<size_t>(bound - from));
+  } catch (const std::bad_alloc&) {
+    return InsertSortedMembers(order, layer, first, bound, count);
+  }
+  int32_t n = 0;
+  for (int32_t i = from; i < bound; ++i) {
+    const EventRecord& m = Ev(i);
+    if (!IsMember(m, layer)) continue;
+    if (order == LayerOrder::Depth) {
+      if (std::isnan(m.cZnpos)) return InsertSortedMembers(order, layer, first, bound, count);
+      sortEntries[n++] = {DepthKey(m.cZnpos), i};
+    } else {
+      sortEntries[n++] = {int64_t{TruncToInt32(m.cYnpos)} + m.cHitY2, i};
+    }
+  }
+  *count = n;
+  if (n == 0) return 0;
+  // Entries come in index order, so ties broken by index keep it.
+  std::sort(sortEntries.begin(), sortEntries.begin() + n, [](const SortEntry& a, const SortEntry& b) {
+    return a.key < b.key || (a.key == b.key && a.index < b.index);
+  });
+  for (int32_t k = 0; k + 1 < n; ++k) Ev(sortEntries[k].index).sortNext = sortEntries[k + 1].index;
+  Ev(sortEntries[n - 1].index).sortNext = 0;
+  return sortEntries[0].index;
 }
 
 void UpdateSpriteLayer(int32_t e, LayerOrder order) {

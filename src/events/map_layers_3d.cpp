@@ -1,8 +1,13 @@
 // The 3D form of map layers (map draw types 4 and 5 with 3D on): tiles drawn
 // through the layer's flat, zoomed by dZoom about the centre cCentX, cCentY.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include "common/trunc.h"
+#include "draw/draw_state.h"
 #include "draw/image_objects.h"
 #include "events/draw_type_support.h"
 #include "events/event_pass.h"
@@ -11,6 +16,7 @@
 #include "gamedata/scene_resources.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
+#include "render3d/render3d_state.h"
 
 namespace {
 
@@ -36,6 +42,150 @@ Axis3D ZoomedAxis(int32_t c, int32_t lo, int32_t hi, int32_t off, int64_t first,
                                           kMaxCellsPerSide);
   a.bound = a.first + count;
   return a;
+}
+
+// One covered grid line of an axis: a column (row) whose zoomed tile holds
+// at least one pixel centre of the scissor, with its screen edge.
+struct Line {
+  int64_t cell;  // map column (row)
+  float edge;    // zoomed screen x (y) of its left (top) edge
+};
+
+// The drawn tile's pixel centres along an axis: ceil(edge) to ceil(edge +
+// size), within lo..hi, as the rasteriser takes an upright rectangle's.
+bool Covers(float edge, float size, int32_t lo, int32_t hi, double* first, double* end) {
+  const float far = edge + size;
+  *first = std::max<double>(std::ceil(static_cast<double>(edge)), lo);
+  *end = std::min<double>(std::ceil(static_cast<double>(far)), hi);
+  return *first < *end;
+}
+
+// The lines of an axis that cover a pixel of lo..hi, in grid order; false
+// when the list cannot be had.
+bool CoveredLines(const Axis3D& a, bool rows, int32_t tile, float z, float centre, float drawn, int32_t lo,
+                  int32_t hi, std::vector<Line>* out) {
+  out->clear();
+  try {
+    out->reserve(static_cast<size_t>(std::max<int64_t>(a.bound - a.first, 0)));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  int64_t p = a.start;
+  for (int64_t k = a.first; k < a.bound; ++k, p += tile) {
+    const float f = static_cast<float>(p);
+    // The two axes sum in their own orders.
+    const float edge = rows ? centre + z * f - z * centre : z * f - z * centre + centre;
+    double first, end;
+    if (Covers(edge, drawn, lo, hi, &first, &end)) out->push_back({k, edge});
+  }
+  return true;
+}
+
+// Grid lines kept between frames, so that a frame allocates nothing.
+std::vector<Line> coveredColumns, coveredRows;
+
+// The scissor the rasteriser draws within: the viewport on the back buffer.
+PixelRect Scissor() {
+  if (!BackBuffer) return PixelRect{0, 0, 0, 0};
+  return IntersectRects(RenderStates.viewport, PixelRect{0, 0, BackBuffer->width, BackBuffer->height});
+}
+
+// The grid tile over each pixel of an axis.
+struct PixelTile {
+  int32_t slot;  // index into the covered lines, -1 for none
+  int32_t texel; // texel offset within the tile
+};
+std::vector<PixelTile> pixelColumns, pixelRows;
+Surface scratch{};
+
+bool ResolvesPixels(const Surface& image) {
+  return FormatMasks(image.format).alpha != 0 && RenderStates.blendEnable != 0 &&
+         RenderStates.srcBlend == kBlendSrcAlpha &&
+         (RenderStates.dstBlend == kBlendInvSrcAlpha || RenderStates.dstBlend == kBlendOne);
+}
+
+// The pixels lo..hi of an axis, each with the last covered line over it.
+void PixelLines(const std::vector<Line>& lines, float drawn, int32_t tile, int32_t lo, int32_t hi,
+                std::vector<PixelTile>* out) {
+  out->assign(static_cast<size_t>(hi - lo), PixelTile{-1, 0});
+  for (size_t k = 0; k < lines.size(); ++k) {
+    double first, end;
+    if (!Covers(lines[k].edge, drawn, lo, hi, &first, &end)) continue;
+    for (int32_t p = static_cast<int32_t>(first); p < static_cast<int32_t>(end); ++p) {
+      const double at = (p - static_cast<double>(lines[k].edge)) / drawn * tile;
+      const int32_t texel = static_cast<int32_t>(std::clamp(at, 0.0, static_cast<double>(tile - 1)));
+      (*out)[static_cast<size_t>(p - lo)] = {static_cast<int32_t>(k), texel};
+    }
+  }
+}
+
+template <int32_t Bytes>
+void FillScratchRows(const MapRecord& map, const Surface& image, const PixelRect& area) {
+  const int32_t w = area.right - area.left;
+  // Where each cell value's tile lies in the image; -1 for none.
+  int32_t tileLeft[256], tileTop[256];
+  for (int32_t c = 0; c < 256; ++c)
+    if (c == 0 || !TileSource(map, image, c, &tileLeft[c], &tileTop[c])) tileLeft[c] = -1;
+  for (int32_t y = 0; y < scratch.height; ++y) {
+    uint8_t* out = scratch.pixels.data() + static_cast<ptrdiff_t>(y) * scratch.pitch;
+    const PixelTile row = pixelRows[static_cast<size_t>(y)];
+    if (row.slot < 0) {
+      std::memset(out, 0, static_cast<size_t>(w) * Bytes);
+      continue;
+    }
+    const int64_t i = coveredRows[static_cast<size_t>(row.slot)].cell;
+    for (int32_t x = 0; x < w; ++x) {
+      const PixelTile col = pixelColumns[static_cast<size_t>(x)];
+      uint8_t texel[4] = {0, 0, 0, 0};
+      if (col.slot >= 0) {
+        const int64_t c = DrawnCell(map, coveredColumns[static_cast<size_t>(col.slot)].cell, i);
+        int32_t left = -1, top = 0;
+        if (c >= 0 && c < 256) {
+          left = tileLeft[c];
+          top = tileTop[c];
+        } else if (c != 0 && !TileSource(map, image, c, &left, &top)) {
+          left = -1;
+        }
+        if (left >= 0)
+          std::memcpy(texel,
+                      image.pixels.data() + static_cast<ptrdiff_t>(top + row.texel) * image.pitch +
+                          static_cast<ptrdiff_t>(left + col.texel) * Bytes,
+                      Bytes);
+      }
+      std::memcpy(out + static_cast<ptrdiff_t>(x) * Bytes, texel, Bytes);
+    }
+  }
+}
+
+// Tiles smaller than a pixel: each pixel centre lies in at most one tile of
+// a row and one of a column, so the picture is resolved pixel by pixel into
+// a scratch surface of the tile image's format (a texel of alpha 0 where no
+// tile is) and blended in one draw. Per pixel it shows the last grid tile
+// over it (an empty cell leaves the pixel), at the texel nearest its place in
+// the tile. False when it cannot
+// (no alpha in the format, a blend that would not keep uncovered pixels,
+// memory): the tiles are then drawn one by one.
+bool DrawSubPixelTiles(const MapRecord& map, const Surface& image, int32_t flat, float drawn, const PixelRect& area) {
+  if (!ResolvesPixels(image) || RectIsEmpty(area)) return false;
+  const int32_t w = area.right - area.left, h = area.bottom - area.top;
+  const int32_t bytes = FormatBytesPerPixel(image.format);
+  if (bytes != 2 && bytes != 4) return false;
+  try {
+    PixelLines(coveredColumns, drawn, map.tileSize, area.left, area.right, &pixelColumns);
+    PixelLines(coveredRows, drawn, map.tileSize, area.top, area.bottom, &pixelRows);
+    scratch.width = w;
+    scratch.height = h;
+    scratch.format = image.format;
+    scratch.bytesPerPixel = bytes;
+    scratch.pitch = w * bytes;
+    scratch.pixels.resize(static_cast<size_t>(scratch.pitch) * static_cast<size_t>(h));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (bytes == 2) FillScratchRows<2>(map, image, area);
+  else FillScratchRows<4>(map, image, area);
+  vo4D::Flat::DrawPicture(flat, &scratch, area.left, area.top);
+  return true;
 }
 
 }  // namespace
@@ -76,17 +226,32 @@ void DrawMap3D(int32_t e, int32_t offX, int32_t offY, int64_t firstCol, int64_t 
   const Axis3D cols = ZoomedAxis(layer->cCentX, l, r, offX, firstCol, tile, z);
   const Axis3D rows = ZoomedAxis(layer->cCentY, t, b, offY, firstRow, tile, z);
   const float cx = static_cast<float>(layer->cCentX), cy = static_cast<float>(layer->cCentY);
-  int64_t y = rows.start;
-  for (int64_t i = rows.first; i < rows.bound; ++i, y += tile) {
-    int64_t x = cols.start;
-    for (int64_t j = cols.first; j < cols.bound; ++j, x += tile) {
-      const int64_t c = DrawnCell(*map, j, i);
+  if (rows.first >= rows.bound || cols.first >= cols.bound) return;
+  // Only tiles that hold a pixel centre of the scissor draw anything: the
+  // others are passed over, column by column and row by row.
+  const PixelRect area = Scissor();
+  if (!CoveredLines(cols, false, tile, z, cx, drawn, area.left, area.right, &coveredColumns) ||
+      !CoveredLines(rows, true, tile, z, cy, drawn, area.top, area.bottom, &coveredRows)) {
+    coveredColumns.clear();
+    coveredRows.clear();
+  }
+  if (drawn < 1.0f && DrawSubPixelTiles(*map, *image, flat, drawn, area)) return;
+  // The tiles in drawing order, handed over in batches.
+  constexpr int32_t kBatch = 1024;
+  vo4D::Flat::ScaledSprite batch[kBatch];
+  int32_t n = 0;
+  for (const Line& row : coveredRows)
+    for (const Line& col : coveredColumns) {
+      const int64_t c = DrawnCell(*map, col.cell, row.cell);
       int32_t left, top;
       if (c == 0 || !TileSource(*map, *image, c, &left, &top)) continue;
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       const float u1 = offset + static_cast<float>(left), v1 = offset + static_cast<float>(top);
       const float u2 = static_cast<float>(tile + left) + inset, v2 = static_cast<float>(tile + top) + inset;
-      vo4D::Flat::DrawSpriteScaled(z * fx - z * cx + cx, cy + z * fy - z * cy, flat, u1, v1, u2, v2, drawn, drawn);
+      batch[n++] = {col.edge, row.edge, u1, v1, u2, v2, drawn, drawn};
+      if (n == kBatch) {
+        vo4D::Flat::DrawSpritesScaled(flat, batch, n);
+        n = 0;
+      }
     }
-  }
+  vo4D::Flat::DrawSpritesScaled(flat, batch, n);
 }

@@ -767,7 +767,10 @@ void WriteSpan(const Setup& s, int32_t x, int32_t y, int32_t n, const uint32_t* 
     const uint32_t da = s.flatColour >> 24, dr = (s.flatColour >> 16) & 255, dg = (s.flatColour >> 8) & 255,
                    db = s.flatColour & 255;
     const bool white = (s.flatColour & 0xFFFFFFu) == 0xFFFFFFu;
-    for (int32_t i = BlendConstant8<Wide, Op>(row, x, n, tex, s.flatColour, alphaOnly); i < n; ++i) {
+    // Spans of a few pixels (small tiles) cost less pixel by pixel than
+    // through the eight-lane copies; both round alike.
+    const int32_t vectored = n >= 4 ? BlendConstant8<Wide, Op>(row, x, n, tex, s.flatColour, alphaOnly) : 0;
+    for (int32_t i = vectored; i < n; ++i) {
       const uint32_t t = tex ? tex[i] : 0xFFFFFFFFu;
       const uint32_t as = alphaOnly ? t >> 24 : Mul255(t >> 24, da);
       const uint32_t src = white ? t & 0xFFFFFFu
@@ -885,7 +888,9 @@ double TexelsPerPixel(const Setup& s, double x, double y) {
     dudy = (s.uq.dy - u * s.q.dy) / q, dvdy = (s.vq.dy - v * s.q.dy) / q;
   }
   const double w = s.texW, h = s.texH;
-  const double ax = std::hypot(dudx * w, dvdx * h), ay = std::hypot(dudy * w, dvdy * h);
+  // hypot with one side 0 is the other's magnitude: upright quads skip the call.
+  auto length = [](double a, double b) { return b == 0.0 ? std::fabs(a) : a == 0.0 ? std::fabs(b) : std::hypot(a, b); };
+  const double ax = length(dudx * w, dvdx * h), ay = length(dudy * w, dvdy * h);
   return std::max(ax, ay);
 }
 
@@ -939,7 +944,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
       u[k] = tri[k]->u * m;
       v[k] = tri[k]->v * m;
     }
-    s.q = MakePlane(tri, q, area);
+    if (s.perspective) s.q = MakePlane(tri, q, area);  // read only with perspective
     s.uq = MakePlane(tri, u, area);
     s.vq = MakePlane(tri, v, area);
     s.texels = st.texture->pixels.data();
@@ -1063,13 +1068,14 @@ void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, Write
   }
   double left, top, right, bottom;
   if (Rectangle(a, b, &left, &top, &right, &bottom)) {
-    // An upright rectangle: the same span on every row, found once.
-    const int32_t l = static_cast<int32_t>(std::max<double>(Ceil(left), clip.left));
-    const int32_t r = static_cast<int32_t>(std::min<double>(Ceil(right), clip.right));
-    const int32_t y0 = static_cast<int32_t>(std::max<double>(Ceil(top), clip.top));
-    const int32_t y1 = static_cast<int32_t>(std::min<double>(Ceil(bottom), clip.bottom));
-    if (l < r)
-      for (int32_t y = y0; y < y1; ++y) DrawSpan(a, l, r, y, write);
+    // An upright rectangle: the same span on every row, found once. Clipped
+    // in floating point, so that edges far off the target convert only once
+    // they lie within it.
+    const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
+    const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
+    if (!(l < r && y0 < y1)) return;
+    for (int32_t y = static_cast<int32_t>(y0); y < static_cast<int32_t>(y1); ++y)
+      DrawSpan(a, static_cast<int32_t>(l), static_cast<int32_t>(r), y, write);
     return;
   }
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);

@@ -2,6 +2,7 @@
 // placements and the draw.
 #include "render3d/flats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -287,4 +288,105 @@ void vo4D::Flat::DrawSpriteRotated(float x, float y, float angle, int32_t flat, 
   }
   Unlock(flat);
   Draw(flat);
+}
+
+void vo4D::Flat::DrawPicture(int32_t flat, const Surface* picture, int32_t x, int32_t y) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f || !Scene3DOpen || !picture || picture->width <= 0 || picture->height <= 0) return;
+  // Texel i's centre at pixel x + i: u runs from half a texel before the
+  // left edge's centre to half a texel past the right one.
+  const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const float uL = 0.5f / w, uR = (w + 0.5f) / w, vT = 0.5f / h, vB = (h + 0.5f) / h;
+  Raster3DVertex v[4];
+  const float xs[4] = {fx, fx, fx + w, fx + w}, ys[4] = {fy + h, fy, fy + h, fy};
+  const float us[4] = {uL, uL, uR, uR}, vs[4] = {vB, vT, vB, vT};
+  for (int32_t k = 0; k < 4; ++k) {
+    v[k] = f->vertices[k];
+    v[k].x = xs[k];
+    v[k].y = ys[k];
+    v[k].rhw = 1.0f;
+    v[k].u = us[k];
+    v[k].v = vs[k];
+  }
+  Raster3DState st = RenderStates;
+  st.texture = picture;
+  st.target = BackBuffer;
+  st.minFilter = st.magFilter = kRaster3DFilterPoint;
+  ++FlatDrawCount;
+  Raster3DDrawIndexed(st, v, 4, f->indices, f->indexCount);
+}
+
+namespace {
+
+// Quads per batch of DrawSpritesScaled: their vertices index with 16 bits.
+constexpr int32_t kBatchQuads = 4096;
+Raster3DVertex batchVertices[kBatchQuads * 4];
+uint16_t batchIndices[kBatchQuads * 6];
+
+}  // namespace
+
+void vo4D::Flat::DrawSpritesScaled(int32_t flat, const ScaledSprite* sprites, int32_t count) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f || !sprites || count <= 0) return;
+  if (!Scene3DOpen || f->indexCount != 6 || f->vertexCount != 4) {
+    for (int32_t k = 0; k < count; ++k) {
+      const ScaledSprite& p = sprites[k];
+      DrawSpriteScaled(p.x, p.y, flat, p.sx1, p.sy1, p.sx2, p.sy2, p.w, p.h);
+    }
+    return;
+  }
+  // The indices of every quad are the flat's own, as DrawSpriteScaled draws them.
+  static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
+  for (int32_t k = 0; k < 6; ++k)
+    if (f->indices[k] != kQuad[k]) {
+      for (int32_t q = 0; q < count; ++q) {
+        const ScaledSprite& p = sprites[q];
+        DrawSpriteScaled(p.x, p.y, flat, p.sx1, p.sy1, p.sx2, p.sy2, p.w, p.h);
+      }
+      return;
+    }
+  if (batchIndices[6 * kBatchQuads - 1] == 0)
+    for (int32_t q = 0; q < kBatchQuads; ++q)
+      for (int32_t k = 0; k < 6; ++k) batchIndices[6 * q + k] = static_cast<uint16_t>(4 * q + kQuad[k]);
+  float W, H;
+  PictureSize(*f, &W, &H);
+  if (f->texture != CurrentTextureMemo) CurrentTextureMemo = f->texture;
+  RenderStates.texture = f->texture < 0 ? nullptr : voDraw::ObjectSurface(f->texture);
+  RenderStates.target = BackBuffer;
+  for (int32_t done = 0; done < count;) {
+    const int32_t n = std::min(kBatchQuads, count - done);
+    for (int32_t q = 0; q < n; ++q) {
+      const ScaledSprite& p = sprites[done + q];
+      // As DrawSpriteScaled places the flat: SetCornerUV, then WritePositions.
+      const float uL = (p.sx1 + 0.5f) / (W + 0.5f), vT = (p.sy1 + 0.5f) / (H + 0.5f);
+      const float uR = (p.sx2 + 0.5f) / (W + 0.5f), vB = (p.sy2 + 0.5f) / (H + 0.5f);
+      const float xs[4] = {p.x, p.x, p.x + p.w, p.x + p.w}, ys[4] = {p.y + p.h, p.y, p.y + p.h, p.y};
+      const float us[4] = {uL, uL, uR, uR}, vs[4] = {vB, vT, vB, vT};
+      Raster3DVertex* v = batchVertices + 4 * q;
+      for (int32_t k = 0; k < 4; ++k) {
+        v[k] = f->vertices[k];
+        v[k].x = xs[k];
+        v[k].y = ys[k];
+        v[k].u = us[k];
+        v[k].v = vs[k];
+      }
+    }
+    FlatDrawCount += n;
+    Raster3DDrawIndexed(RenderStates, batchVertices, 4 * n, batchIndices, 6 * n);
+    done += n;
+  }
+  // The flat ends placed as the last sprite.
+  const ScaledSprite& last = sprites[count - 1];
+  SetCornerUV(*f, (last.sx1 + 0.5f) / (W + 0.5f), (last.sy1 + 0.5f) / (H + 0.5f), (last.sx2 + 0.5f) / (W + 0.5f),
+              (last.sy2 + 0.5f) / (H + 0.5f));
+  f->x = last.x;
+  f->y = last.y;
+  f->w = last.w;
+  f->h = last.h;
+  if (Lock(flat)) {
+    WritePositions(*f);
+    WriteUV(*f);
+  }
+  Unlock(flat);
 }

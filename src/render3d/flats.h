@@ -67,6 +67,19 @@ void SetRhw(int32_t flat, float rhw0, float rhw1, float rhw2, float rhw3);
 void DrawSprite(float x, float y, int32_t flat, float sx1, float sy1, float sx2, float sy2);
 // The same at w x h.
 void DrawSpriteScaled(float x, float y, int32_t flat, float sx1, float sy1, float sx2, float sy2, float w, float h);
+// One placement of DrawSpritesScaled: DrawSpriteScaled's arguments.
+struct ScaledSprite {
+  float x, y, sx1, sy1, sx2, sy2, w, h;
+};
+// Draws the placements in order, each exactly as DrawSpriteScaled would, in
+// batches of quads; the flat keeps the corners and texture coordinates of the
+// last one.
+void DrawSpritesScaled(int32_t flat, const ScaledSprite* sprites, int32_t count);
+// Draws `picture` (a surface in a texture format) one texel per pixel with
+// its top-left corner at pixel (x, y), point-sampled, in the flat's colours
+// and the current render states; the flat's own texture and corners are left
+// as they are.
+void DrawPicture(int32_t flat, const Surface* picture, int32_t x, int32_t y);
 // The same rotated by `angle` radians (clockwise on screen) about its centre,
 // flipped by `flip` (1 horizontal, 2 vertical, 3 both, others none).
 void DrawSpriteRotated(float x, float y, float angle, int32_t flat, float sx1, float sy1, float sx2, float sy2,

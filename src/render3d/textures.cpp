@@ -2,6 +2,7 @@
 // from the picture, from an alpha-mask picture or from the colour key.
 #include "render3d/textures.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdio>
@@ -83,12 +84,17 @@ int32_t vo4D::LoadTexture(const char* name, int32_t mode, int32_t* hasAlpha) {
 }
 
 void vo4D::SetColorKey(float red, float green, float blue) {
+  // The key takes the conversion the texels took from the picture's 8-bit
+  // channels (the top bits of each), so that a picture keys the same as a
+  // texture as it does in 2D: scaling the fraction by the channel's maximum
+  // gave 24 for the 5-bit red of 200, whose texels hold 25.
   const SurfaceMasks m = ChosenMasks();
   auto part = [](uint32_t mask, float c) -> uint32_t {
     if (mask == 0) return 0;
-    const int32_t shift = std::countr_zero(mask);
-    const uint32_t max = mask >> shift;
-    return static_cast<uint32_t>(TruncToInt32(static_cast<double>(max) * static_cast<double>(c))) << shift & mask;
+    const double v = static_cast<double>(c) * 255.0 + 0.5;
+    const uint32_t v8 = v >= 0.0 ? static_cast<uint32_t>(std::min(v, 255.0)) : 0;  // NaN gives 0
+    const int32_t shift = std::countr_zero(mask), bits = std::min(std::popcount(mask), 8);
+    return ((v8 >> (8 - bits)) << shift) & mask;
   };
   ColorKeyValue = part(m.red, red) | part(m.green, green) | part(m.blue, blue);
 }

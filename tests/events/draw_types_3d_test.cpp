@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "common/do_nothing.h"
 #include "draw/pixel_format.h"
@@ -20,6 +23,7 @@
 #include "render3d/textures.h"
 #include "scene/scene_loader.h"
 #include "support/image_writer.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -160,32 +164,94 @@ TEST_P(Draw3D, ZoomSizeAndPointFilterPlaceTheSprite) {
   }
 }
 
-TEST_P(Draw3D, AfterimagesShareTheBlendAndAreCappedAt64) {
+TEST_P(Draw3D, AfterimagesShareTheBlendForEveryCount) {
   TexturedFlat(White);
   struct Case {
-    int32_t afterimages, blend, drawn, percent;
+    int32_t afterimages, blend, percent;
   };
-  // trunc(50 / 4 + 0.999) = 13; trunc(100 / 64 + 0.999) = 2.
-  const Case cases[] = {{4, 50, 4, 13}, {64, 100, 64, 2}, {1000, 100, 64, 2}};
+  // trunc(50 / 4 + 0.999) = 13; trunc(100 / 64 + 0.999) = 2; 1 from 100 images on.
+  const Case cases[] = {{4, 50, 13}, {64, 100, 2}, {100, 100, 1}, {1000, 100, 1}};
   for (const Case& c : cases) {
-    // A one-pixel cel that moved c.drawn pixels to the right: one pixel per image.
+    // A one-pixel cel that moved one pixel per image to the right.
     EventRecord& r = Sprite(35, 63.0f, 10.0f, 1, 1);
     r.dWaveMd = c.afterimages;
     r.dBlend = c.blend;
     r.cXpos = 0.0f;
-    r.cXnpos = static_cast<float>(c.drawn);
+    r.cXnpos = static_cast<float>(c.afterimages);
     r.trailAngle = 0;
     r.trailZoom = 100.0f;
+    const int64_t draws = FlatDrawCount;
     const PixelRect box = DrawnBox(Pixel(0));
-    EXPECT_TRUE(SameRect(box, {64 - c.drawn, 10, 64, 11})) << c.afterimages << ": " << RectText(box);
+    EXPECT_EQ(FlatDrawCount - draws, c.afterimages);
+    const int32_t left = std::max(0, 64 - c.afterimages);
+    // 1 percent of white over black is below a step of 5 bits.
+    if (GetParam() == 32 || c.percent > 1)
+      EXPECT_TRUE(SameRect(box, {left, 10, 64, 11})) << c.afterimages << ": " << RectText(box);
     const double v = 255.0 * c.percent / 100.0;
-    for (int32_t x = 64 - c.drawn; x < 64; ++x)
+    for (int32_t x = left; x < 64; ++x)
       ASSERT_TRUE(Near(RgbAt(x, 10), {v, v, v})) << c.afterimages << " at " << x;
     EXPECT_EQ(r.dBlend, c.blend);
     EXPECT_EQ(r.dWaveMd, c.afterimages);
     EXPECT_EQ(r.dXdwpos, 63.0f);
     EXPECT_EQ(r.trailZoom, 100.0f);
   }
+}
+
+TEST_P(Draw3D, AStandingTrailIsItsImagesDrawnOneByOne) {
+  TexturedFlat(White);
+  // n images in one place at trunc(100 / n + 0.999) percent each, against the
+  // plain sprite drawn n times at that percent.
+  for (int32_t n : {3, 100, 250}) {
+    const int32_t percent = static_cast<int32_t>(100.0 / n + 0.999);
+    FillSurface(BackBuffer, nullptr, Pixel(0));
+    for (int32_t k = 0; k < n; ++k) {
+      EventRecord& r = Sprite(35, 20.0f, 10.0f, 4, 4);
+      r.dBlend = percent;
+      Draw(0);
+    }
+    TestSurfacePtr plain = Snapshot();
+    EventRecord& r = Sprite(35, 20.0f, 10.0f, 4, 4);
+    r.dWaveMd = n;
+    r.trailZoom = 100.0f;
+    r.trailSXsiz = r.dSXsiz;
+    r.trailSYsiz = r.dSYsiz;
+    FillSurface(BackBuffer, nullptr, Pixel(0));
+    Draw(0);
+    EXPECT_TRUE(SameRect(ChangedBox(plain.get(), BackBuffer), {0, 0, 0, 0})) << n;
+  }
+}
+
+TEST_P(Draw3D, TrailCountsOfZeroOrBelowAndRunawayCountsEnd) {
+  TexturedFlat(White);
+  struct Case {
+    int32_t afterimages;
+    int64_t workLeft;
+    int64_t draws;
+  };
+  const Case cases[] = {
+      {0, kScriptWorkPerFrame, 1},                     // the plain sprite
+      {-1, kScriptWorkPerFrame, 0},                    // the loop runs no image
+      {std::numeric_limits<int32_t>::min(), kScriptWorkPerFrame, 0},
+      {std::numeric_limits<int32_t>::max(), 0, 1001},  // work used up: the sure thousand, then the sprite
+      {1500, 0, 1001},
+      {1500, kScriptWorkPerFrame, 1500},
+  };
+  for (const Case& c : cases) {
+    EventRecord& r = Sprite(35, 20.0f, 10.0f, 4, 4);
+    r.dWaveMd = c.afterimages;
+    r.dAngle = 5;
+    r.trailZoom = 100.0f;
+    ScriptWorkLeft = c.workLeft;
+    const int64_t draws = FlatDrawCount;
+    Draw(0);
+    EXPECT_EQ(FlatDrawCount - draws, c.draws) << c.afterimages;
+    EXPECT_EQ(r.dWaveMd, c.afterimages);
+    EXPECT_EQ(r.dBlend, 100);
+    EXPECT_EQ(r.dXdwpos, 20.0f);
+    if (c.afterimages != 0) EXPECT_EQ(r.trailAngle, 5);
+    if (c.workLeft > 0 && c.afterimages > 0) EXPECT_LT(ScriptWorkLeft, c.workLeft) << c.afterimages;
+  }
+  BeginScriptFrame();
 }
 
 TEST_P(Draw3D, TrailTurnsTheShortWayAndBecomesTheNextStart) {
@@ -330,6 +396,122 @@ TEST_P(Draw3D, MapLayersDrawTheirTilesFromTheTexture) {
   FillSurface(BackBuffer, nullptr, PixelOfRgb(background));
   DrawMap3D(1, 0, 0, -1, -1, 0, 0, kW, kH);
   EXPECT_EQ(RgbAt(0, 0) & 0xF0F0F0, background & 0xF0F0F0);
+}
+
+// The map layer's 3D tiles by the plain steps: every tile of the zoomed grid
+// drawn one by one through the flat.
+void ReferenceMap3D(int32_t flat, const Surface& image, int32_t e, int32_t offX, int32_t offY, int64_t firstCol,
+                    int64_t firstRow, int32_t l, int32_t t, int32_t r, int32_t b) {
+  const EventRecord& m = Ev(e);
+  const MapRecord& map = MapTable[static_cast<size_t>(m.b[0])];
+  int32_t minMode = 1, magMode = 1;
+  float o = m.dZoom == 100.0f ? 0.0f : -0.5f, u = 0.0f;
+  if (m.dWaveWt != 0) minMode = 2, u = 0.5f, o = m.dZoom == 100.0f ? o : -0.9f;
+  if (m.dWaveSz != 0) magMode = 2, u = 0.5f, o = m.dZoom == 100.0f ? o : -0.9f;
+  vo4D::SetTextureFilter(minMode, magMode);
+  vo4D::SetBlendMode(m.dDrawFn == 5 ? 3 : 2);
+  vo4D::Flat::SetAlpha(flat, static_cast<float>(static_cast<double>(m.dBlend) * 0.01));
+  const float z = static_cast<float>(static_cast<double>(m.dZoom) * 0.01);
+  const int32_t tile = map.tileSize;
+  const float f = z * static_cast<float>(tile);
+  const float cx = static_cast<float>(m.cCentX), cy = static_cast<float>(m.cCentY);
+  const float h = (cx - static_cast<float>(l)) * (1.0f - z) / f;
+  const int64_t hi = static_cast<int64_t>(static_cast<float>(tile) * h);
+  const int64_t x0 = l + hi % tile - tile - hi - offX;
+  const int64_t col0 = firstCol - static_cast<int64_t>(h);
+  const int64_t colEnd = static_cast<int64_t>((static_cast<float>(r) - static_cast<float>(l)) / f) + col0 + 4;
+  const float c = (cy - static_cast<float>(t)) * (1.0f - z) / f;
+  const int64_t ci = static_cast<int64_t>(static_cast<float>(tile) * c);
+  int64_t y = t + ci % tile - tile - ci - offY;
+  const int64_t row0 = firstRow - static_cast<int64_t>(c);
+  const int64_t rowEnd = static_cast<int64_t>((static_cast<float>(b) - static_cast<float>(t)) / f) + row0 + 4;
+  for (int64_t i = row0; i < rowEnd; ++i, y += tile) {
+    int64_t x = x0;
+    for (int64_t j = col0; j < colEnd; ++j, x += tile) {
+      const bool inside = j >= 0 && i >= 0 && j < map.width && i < map.height;
+      const int64_t cell = inside ? map.cells[static_cast<size_t>(i * map.width + j)] : map.borderCell;
+      const int64_t sx = tile * (cell % map.tilesPerRow), sy = tile * (cell / map.tilesPerRow);
+      if (cell == 0 || sx + tile > image.width || sy + tile > image.height) continue;
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      vo4D::Flat::DrawSpriteScaled(z * fx - z * cx + cx, cy + z * fy - z * cy, flat, u + static_cast<float>(sx),
+                                   u + static_cast<float>(sy), static_cast<float>(tile + sx) + o,
+                                   static_cast<float>(tile + sy) + o, f, f);
+    }
+  }
+}
+
+// Random map layers drawn both ways over a random background. From a pixel
+// per tile up the pictures are the same; below it they differ only in
+// pixels that a tile covers, and not at all where each tile is one colour.
+TEST_P(Draw3D, MapLayerTilesMatchTheTileByTileDrawing) {
+  std::mt19937 random(GetParam());
+  for (int32_t round = 0; round < 60; ++round) {
+    // Rounds 40 on: tiles of one colour each, opaque, no empty cells.
+    const bool plain = round >= 40;
+    auto texel = plain ? +[](int32_t x, int32_t y) { return TexelRgb(x / 8 * 8, y / 8 * 8); } : TexelRgb;
+    const int32_t flat = TexturedFlat(texel);
+    const Surface& image = *voDraw::ObjectSurface(texture_);
+    ImageInfoTable = {ImageInfo{texture_, 0, 0}};
+    EventFlatTable = {0, flat};
+    MapRecord map = TestMap(static_cast<uint8_t>(random() % 4));
+    map.width = 1 + static_cast<int32_t>(random() % 30);
+    map.height = 1 + static_cast<int32_t>(random() % 30);
+    map.cells.resize(static_cast<size_t>(map.width * map.height));
+    for (uint8_t& cell : map.cells) cell = static_cast<uint8_t>(random() % (plain ? 3 : 5) + (plain ? 1 : 0));
+    if (plain) map.borderCell = 1 + random() % 3;
+    MapTable = {map};
+    EventRecord& layer = Ev(1);
+    layer = EventRecord{};
+    layer.kind = kKindMapLayer;
+    layer.cNowSt = kStateRunning;
+    layer.dDrawFn = 4 + static_cast<int32_t>(random() % 2);
+    // Tiles from 0.08 to 40 pixels (zoom 1 to 500 percent), and exactly 8, 1 and 0.5.
+    const float zooms[] = {100.0f, 12.5f, 6.25f};
+    layer.dZoom = round % 7 < 3 ? zooms[round % 7]
+                                : std::exp(std::uniform_real_distribution<float>(0.0f, std::log(500.0f))(random));
+    layer.dBlend = plain ? 100 : static_cast<int32_t>(random() % 101);
+    layer.dWaveWt = plain ? 0 : static_cast<int32_t>(random() % 2);
+    layer.dWaveSz = plain ? 0 : static_cast<int32_t>(random() % 2);
+    layer.cCentX = static_cast<int32_t>(random() % 100) - 20;
+    layer.cCentY = static_cast<int32_t>(random() % 80) - 20;
+    const int32_t l = static_cast<int32_t>(random() % 20), t = static_cast<int32_t>(random() % 16);
+    const int32_t r = l + 1 + static_cast<int32_t>(random() % (kW - l)), b = t + 1 + static_cast<int32_t>(random() % (kH - t));
+    const int32_t offX = static_cast<int32_t>(random() % 8), offY = static_cast<int32_t>(random() % 8);
+    const int64_t col = static_cast<int64_t>(random() % 12) - 4, row = static_cast<int64_t>(random() % 12) - 4;
+    // The viewport is the clip, or the whole screen past it.
+    if (round % 3 == 0) vo4D::SetViewport(0, 0, kW, kH);
+    else vo4D::SetViewport(l, t, r, b);
+    std::vector<uint32_t> background(static_cast<size_t>(kW * kH));
+    for (uint32_t& p : background) p = random() & 0xFFFFFF;
+    auto paint = [&] {
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) PutSurfacePixel(BackBuffer, x, y, PixelOfRgb(background[y * kW + x]));
+    };
+    paint();
+    ReferenceMap3D(flat, image, 1, offX, offY, col, row, l, t, r, b);
+    TestSurfacePtr want = Snapshot();
+    // The pixels the tiles cover: added at full strength onto black (no
+    // texel is black).
+    const EventRecord kept = layer;
+    layer.dDrawFn = 5;
+    layer.dBlend = 100;
+    FillSurface(BackBuffer, nullptr, Pixel(0));
+    ReferenceMap3D(flat, image, 1, offX, offY, col, row, l, t, r, b);
+    TestSurfacePtr covered = Snapshot();
+    layer = kept;
+    paint();
+    DrawMap3D(1, offX, offY, col, row, l, t, r, b);
+    const bool subPixel = layer.dZoom * 0.01f * kTestMapTile < 1.0f;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) {
+        if (At(x, y) == GetSurfacePixel(want.get(), x, y)) continue;
+        const bool mayDiffer = subPixel && !plain && GetSurfacePixel(covered.get(), x, y) != Pixel(0);
+        ASSERT_TRUE(mayDiffer) << "round " << round << " zoom " << layer.dZoom << " at " << x << ", " << y;
+      }
+    vo4D::Flat::Release(flat);
+    voDraw::ReleaseObject(texture_);
+  }
+  vo4D::SetViewport(0, 0, kW, kH);
 }
 
 TEST_P(Draw3D, EventsWhoseImageHasNoTextureGetNoFlat) {

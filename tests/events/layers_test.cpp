@@ -3,6 +3,7 @@
 // headless screen in both colour depths.
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "events/draw_type_fixture.h"
@@ -134,6 +135,78 @@ TEST_P(Layers, SortedLayersDrawInAscendingKeysKeepingIndexOrderForTies) {
     EXPECT_EQ(Order(), expected) << kind;
     for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(Ev(e).sortNext, 0) << kind << ": " << e;
   }
+}
+
+// The sorted list built by its own steps: each member in index order goes
+// before the first listed one whose key is strictly greater.
+template <typename Greater>
+std::vector<int32_t> InsertionOrder(const std::vector<int32_t>& members, Greater greater) {
+  std::vector<int32_t> list;
+  for (int32_t i : members) {
+    auto at = list.begin();
+    while (at != list.end() && !greater(*at, i)) ++at;
+    list.insert(at, i);
+  }
+  return list;
+}
+
+TEST(SortedLayers, DrawOrderMatchesTheInsertionStepsOverRandomKeys) {
+  ResetEngineState();
+  SetEventKindTable();
+  SetMoveTypeTable();
+  constexpr int32_t kCount = 600;
+  AllocateEventTable(kCount);
+  EventHeader.layerFirst = 0;
+  EventHeader.layerCount = kCount;
+  DrawTypeTable[kRecorded] = RecordDraw;
+  std::mt19937 random(21);
+  // Few distinct keys make many ties; both zeros tie with each other.
+  const float depths[] = {-0.0f, 0.0f, 1.5f, -1.5f, 3e38f, -3e38f, 1e-45f, -1e-45f, 7.0f, -2.25f};
+  for (int32_t round = 0; round < 40; ++round) {
+    const int32_t layer = 1 + round % 3;
+    const int32_t kind = round % 2 ? kKindDepthSortedLayer : kKindYSortedLayer;
+    std::vector<int32_t> members;
+    for (int32_t i = 1; i < kCount; ++i) {
+      EventRecord& r = Ev(i);
+      r = EventRecord{};
+      r.kind = random() % 8 ? kKindSprite : kKindPath;
+      r.cNowSt = random() % 8 ? kStateRunning : kStateStopped;
+      r.dLayer = 1 + static_cast<int32_t>(random() % 3);
+      r.dDrawFn = kRecorded;
+      r.moveType = kIdle;
+      r.cScrCnt = 1;
+      const bool few = round < 20;
+      // Some rounds hold NaN depths, which have no order: the steps still decide.
+      const bool nan = round % 5 == 4 && random() % 16 == 0;
+      r.cZnpos = nan ? std::numeric_limits<float>::quiet_NaN() : few ? depths[random() % 10] : std::uniform_real_distribution<float>(-1e4f, 1e4f)(random);
+      r.cYnpos = few ? static_cast<float>(static_cast<int32_t>(random() % 9) - 4) * 0.7f
+                     : std::uniform_real_distribution<float>(-3e9f, 3e9f)(random);
+      r.cHitY2 = few ? static_cast<int32_t>(random() % 5) - 2 : static_cast<int32_t>(random());
+      r.sortNext = static_cast<int32_t>(random() % kCount);  // stale links do not matter
+      if (r.kind == kKindSprite && r.cNowSt == kStateRunning && r.dLayer == layer) members.push_back(i);
+    }
+    EventRecord& l = Ev(0);
+    l = EventRecord{};
+    l.kind = kind;
+    l.cNowSt = kStateRunning;
+    l.moveType = kIdle;
+    l.dLayer = layer;
+    const auto foot = [](int32_t i) { return int64_t{static_cast<int32_t>(Ev(i).cYnpos)} + Ev(i).cHitY2; };
+    const std::vector<int32_t> expected =
+        kind == kKindDepthSortedLayer
+            ? InsertionOrder(members, [](int32_t a, int32_t b) { return Ev(a).cZnpos > Ev(b).cZnpos; })
+            : InsertionOrder(members, [&](int32_t a, int32_t b) { return foot(a) > foot(b); });
+    drawnMembers.clear();
+    if (kind == kKindDepthSortedLayer)
+      UpdateDepthSortedLayer(0);
+    else
+      UpdateYSortedLayer(0);
+    std::vector<int32_t> order;
+    for (const Drawn& d : drawnMembers) order.push_back(d.e);
+    ASSERT_EQ(order, expected) << "round " << round;
+    for (int32_t i : members) ASSERT_EQ(Ev(i).sortNext, 0) << "round " << round << ": " << i;
+  }
+  ResetEngineState();
 }
 
 TEST_P(Layers, MembersAreScrolledInWholePixelsRoundedDown) {

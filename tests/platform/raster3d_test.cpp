@@ -391,6 +391,23 @@ TEST_F(Raster3DCoverage, ScissorToViewportAndTarget) {
   EXPECT_EQ(Draw(-10, -10, 100, 100, {-50, -50, 500, 500}), 1200);  // clamped to the target
 }
 
+TEST_F(Raster3DCoverage, RectanglesFarOffTheTargetDrawOnlyWhatLiesOnIt) {
+  // Edges beyond the int32 range on either side of the target.
+  struct Far {
+    float x, y, w, h;
+    int32_t lit;
+  };
+  const Far cases[] = {
+      {3e9f, 2, 10, 5, 0},     {2147483648.0f, 2, 10, 5, 0}, {2, 3e9f, 10, 5, 0},      {-3e9f, 2, 10, 5, 0},
+      {-3e9f, 2, 6e9f, 5, 200}, {2, -3e9f, 4, 6e9f, 120},  {-3e9f, -3e9f, 6e9f, 6e9f, 1200},
+  };
+  for (const Far& c : cases) {
+    ReleaseSurface(target_);
+    target_ = CreateSurface(40, 30, SurfaceFormat::Xrgb8888);
+    EXPECT_EQ(Draw(c.x, c.y, c.w, c.h), c.lit) << c.x << ", " << c.y << " size " << c.w << " x " << c.h;
+  }
+}
+
 TEST(Raster3DDevice, ReportsOneHardwareDeviceWithItsFormats) {
   Raster3DDeviceDesc d[4];
   ASSERT_EQ(Raster3DListDevices(d, 4), 1);

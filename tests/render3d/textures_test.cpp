@@ -34,6 +34,27 @@ class TextureTest : public Render3DTest {
     const Surface* s = voDraw::ObjectSurface(slot);
     return ConvertSurfacePixel(GetSurfacePixel(s, x, y), s->format, SurfaceFormat::Argb8888) >> 24;
   }
+  // Per key colour a picture of the key, then colours one step of 5 bits off
+  // it in each channel: loaded with the key, only the first texel is keyed.
+  void KeysOnlyTheKeyColour() {
+    const uint32_t keys[] = {0xC86432, 0x000000, 0xFFFFFF, 0x070707, 0x080808, 0xFF00FF, 0x8F3A11, 0x0102FE};
+    for (uint32_t key : keys) {
+      const uint32_t r = key >> 16, g = key >> 8 & 255, b = key & 255;
+      auto off = [](uint32_t v) { return v >= 128 ? v - 8 : v + 8; };
+      BmpSpec p;
+      p.width = 4;
+      p.height = 1;
+      p.pixels = {key, off(r) << 16 | g << 8 | b, r << 16 | off(g) << 8 | b, r << 16 | g << 8 | off(b)};
+      dir_.Write("key.bmp", WriteBmp(p));
+      vo4D::SetColorKey(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                        static_cast<float>(b) / 255.0f);
+      const int32_t tex = vo4D::LoadTexture("key.bmp", 1, nullptr);
+      ASSERT_NE(tex, 0);
+      EXPECT_EQ(Alpha(tex, 0, 0), 0u) << std::hex << key;
+      for (int32_t x = 1; x < 4; ++x) EXPECT_EQ(Alpha(tex, x, 0), 255u) << std::hex << key << " " << x;
+      voDraw::ReleaseObject(tex);
+    }
+  }
 };
 
 TEST_F(TextureTest, MaskBesideThePictureGivesGradedAlphaOn32Bits) {
@@ -113,8 +134,19 @@ TEST_F(TextureTest, ColorKeyValueInTheChosenFormat) {
   Open3D(16);
   vo4D::SetColorKey(1, 0, 1);
   EXPECT_EQ(ColorKeyValue, 0x7C1Fu);
+  // A fraction between two 8-bit values takes the nearer one: 0.5 is 128.
   vo4D::SetColorKey(0.5f, 0.5f, 0);
-  EXPECT_EQ(ColorKeyValue, 0x3DE0u);
+  EXPECT_EQ(ColorKeyValue, 0x4200u);
+}
+
+TEST_F(TextureTest, AKeyColourKeysItsTexelsIn16Bits) {
+  Open3D(16);
+  KeysOnlyTheKeyColour();
+}
+
+TEST_F(TextureTest, AKeyColourKeysItsTexelsIn32Bits) {
+  Open3D(32);
+  KeysOnlyTheKeyColour();
 }
 
 }  // namespace
