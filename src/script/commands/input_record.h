@@ -19,11 +19,11 @@ bool RecordInputFrame();
 // Replays the next frame into the replay flags and the hold counters; false
 // at the end of the recording.
 bool PlayBackInputFrame();
-// "record<n>.dat" in the current directory.
-bool SaveInputRecordFile(int32_t n);
+// "record<n>.dat" in the current directory; *bytes := the bytes written.
+bool SaveInputRecordFile(int32_t n, int64_t* bytes);
 // Reads "record<n>.dat" and parses it; false (and nothing changed) when the
-// file is missing.
-bool LoadInputRecordFile(int32_t n);
+// file is missing. *bytes := the bytes read.
+bool LoadInputRecordFile(int32_t n, int64_t* bytes);
 // The `size` bytes of a record file at `data` into the buffer, position 0,
 // its seed applied; false (and nothing changed) when they are shorter than
 // the header.

@@ -97,9 +97,9 @@ TEST_F(SoundCommandsTest, WithoutSoundThePlayCommandIsAnEmptyLine) {
 }
 
 // b0 += 1; the command; back to line 0. Each MIDI or CD command opens a file
-// or a drive and charges a file's work, so the loop ends within the frame's
-// budget (found by the soak: a loop of either ran the line bound, seconds
-// of file searches in one frame).
+// or a drive and charges a file operation at least, so the loop ends at the
+// run's bound after thousands of rounds, not millions (found by the soak: a
+// loop of either ran the line bound, seconds of file searches in one frame).
 TEST_F(SoundCommandsTest, EndlessLoopsOfMidiAndCdCommandsEndByTheirWork) {
   constexpr int32_t kSelf = 1, kScript = 5;
   EventTable[kSelf].kind = kKindSprite;
@@ -115,8 +115,8 @@ TEST_F(SoundCommandsTest, EndlessLoopsOfMidiAndCdCommandsEndByTheirWork) {
     EventTable[kSelf].b[0] = 0;
     RunScriptLines(kSelf, kScript);
     EXPECT_GE(EventTable[kSelf].b[0], 1);
-    EXPECT_LE(EventTable[kSelf].b[0], kScriptWorkPerFrame / kScriptFileWork);
-    EXPECT_TRUE(ScriptWorkUsedUp());
+    EXPECT_LE(EventTable[kSelf].b[0], kMaxScriptWorkPerRun / (3 * kWorkPerLine + kWorkPerFileOperation) + 1);
+    EXPECT_LE(ScriptWorkLeft, kScriptWorkPerFrame - kMaxScriptWorkPerRun) << "the run used its whole bound";
   }
 }
 

@@ -1,0 +1,224 @@
+// The costs behind the script work constants (system/script_work.h), each
+// printed as `ns/unit`: nanoseconds per unit of work charged. Near 1 the
+// constant is calibrated; far above it the charge is too low. And one frame of
+// a load screen reading the info of every save slot of its scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_screen.h"
+#include "draw/screen.h"
+#include "events/angles.h"
+#include "events/event_pass.h"
+#include "events/event_table.h"
+#include "gamedata/gamedata_state.h"
+#include "platform/files.h"
+#include "scene/save_file.h"
+#include "scene/scene_loader.h"
+#include "script/vm/command_args.h"
+#include "script/vm/command_table.h"
+#include "script/vm/opcodes.h"
+#include "script/vm/script_runner.h"
+#include "script/vm/variable_table.h"
+#include "shell/engine_state.h"
+#include "support/current_dir.h"
+#include "support/game_data_writer.h"
+#include "support/temp_dir.h"
+#include "system/script_work.h"
+#include "system/system_state.h"
+
+namespace {
+
+// The work the counted units stand for, as ns per unit.
+void ReportWork(benchmark::State& state, double unitsPerIteration) {
+  state.counters["ns/unit"] = benchmark::Counter(unitsPerIteration * static_cast<double>(state.iterations()) * 1e-9,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A running sprite (event 0) of move type 3 with script 1.
+void ScriptedSprite(int32_t events) {
+  ResetEngineState();
+  AllocateEventTable(events);
+  EventRecord& r = Ev(0);
+  r.kind = kKindSprite;
+  r.cNowSt = kStateRunning;
+  r.moveType = 3;
+  r.scriptEvent = 1;
+  r.cScrCnt = 1;
+  Ev(1).kind = kKindScript;
+}
+
+// 50 lines of b0 += 1 through the runner.
+void BM_WorkOfScriptLines(benchmark::State& state) {
+  ScriptedSprite(2);
+  ScriptEvent& script = AsScript(Ev(1));
+  for (ScriptCommand& line : script.lines) line = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+  for (auto _ : state) {
+    BeginScriptFrame();
+    Ev(0).b[0] = 0;
+    RunScriptLines(0, 1);
+    benchmark::DoNotOptimize(Ev(0).b[0]);
+  }
+  ReportWork(state, kScriptLineCount * kWorkPerLine);
+  ResetEngineState();
+}
+
+// Save files in a temporary game folder: a globals file (the open and close
+// of a file) and a scene save of `records` events (its bytes).
+class SaveFolder {
+ public:
+  explicit SaveFolder(int32_t records) {
+    ResetEngineState();
+    AllocateEventTable(records);
+    SceneNumber = 1;
+    SaveGame("big.sav");
+    FreeEventTable();
+    std::vector<uint8_t> globals(4 + 400, 0);
+    globals[0] = 0xFF, globals[1] = 0xFF, globals[2] = 0xFF, globals[3] = 0xFF;
+    dir_.Write("small.sav", globals);
+    bigBytes = static_cast<int64_t>(std::filesystem::file_size(dir_ / "big.sav"));
+  }
+  ~SaveFolder() { ResetEngineState(); }
+  int64_t bigBytes = 0;
+
+ private:
+  TempDir dir_;
+  ScopedCurrentDirectory cwd_{dir_.path()};
+};
+
+void BM_WorkOfFileOpenClose(benchmark::State& state) {
+  SaveFolder folder(0);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadGameFile("small.sav").ok);
+  ReportWork(state, kWorkPerFileOperation + 404.0 / kFileBytesPerWork);
+}
+
+void BM_WorkOfFileBytes(benchmark::State& state) {
+  SaveFolder folder(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadGameFile("big.sav").ok);
+  ReportWork(state, kWorkPerFileOperation + static_cast<double>(folder.bigBytes) / kFileBytesPerWork);
+  state.counters["bytes"] = static_cast<double>(folder.bigBytes);
+}
+
+// The replacing write of a scene save (a temporary file and a rename).
+void BM_WorkOfFileWrite(benchmark::State& state) {
+  SaveFolder folder(0);
+  const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 7);
+  const std::string path = GameFileNameForWriting("written.sav");
+  for (auto _ : state) benchmark::DoNotOptimize(WriteFileReplacing(path, bytes));
+  ReportWork(state, 2.0 * kWorkPerFileOperation + static_cast<double>(bytes.size()) / kFileBytesPerWork);
+}
+
+// Whole-screen fills through the command.
+void BM_WorkOfFilledPixels(benchmark::State& state) {
+  // The screen's own set-up is the engine's reset: none here.
+  if (!BenchScreen::Prepare(state)) return;
+  AllocateEventTable(1);
+  for (auto _ : state) {
+    RunCommand(kOpFillScreenColor, 0, 10, 20, 30, 0);
+    benchmark::ClobberMemory();
+  }
+  ReportWork(state, static_cast<double>(ScreenWidth) * ScreenHeight / kPixelsPerWork);
+  FreeEventTable();
+}
+
+// A count of the events of a table of 10,000.
+void BM_WorkOfEventsVisited(benchmark::State& state) {
+  constexpr int32_t kEvents = 10000;
+  ScriptedSprite(kEvents);
+  for (int32_t i = 2; i < kEvents; ++i) Ev(i) = NewEvent(i % 3 == 0 ? kKindSprite : 0);
+  for (auto _ : state) {
+    RunCommand(kOpCountEvents, 0, 0, kEvents - 1, 0, 0);
+    benchmark::DoNotOptimize(Ev(0).cRetVal);
+  }
+  ReportWork(state, static_cast<double>(kEvents) * kWorkPerEventVisited);
+  ResetEngineState();
+}
+
+// A box hit test of one sprite against a table of 10,000, a third of them
+// running sprites spread over a plane ten screens wide.
+void BM_WorkOfHitTestCandidates(benchmark::State& state) {
+  constexpr int32_t kEvents = 10000;
+  ScriptedSprite(kEvents);
+  for (int32_t i = 2; i < kEvents; ++i) {
+    Ev(i) = NewEvent(i % 3 == 0 ? kKindSprite : 0);
+    Ev(i).cXnpos = static_cast<float>(i * 37 % 6400);
+    Ev(i).cYnpos = static_cast<float>(i * 53 % 4800);
+    Ev(i).cHitX2 = Ev(i).cHitY2 = 16;
+  }
+  Ev(0).cHitX2 = Ev(0).cHitY2 = 16;
+  for (auto _ : state) {
+    RunCommand(kOpHitTestBoxes, 0, 0, kEvents - 1, 0, 0);
+    benchmark::DoNotOptimize(Ev(0).cRetVal);
+  }
+  ReportWork(state, static_cast<double>(kEvents) * kWorkPerEventVisited);
+  ResetEngineState();
+}
+
+// A load screen: scene 1 names `kSlots` save files, each a save of a scene of
+// 200 events; one sprite's script reads the info (scene number and global 0)
+// of every slot in one frame, and one event pass runs it.
+void BM_LoadScreenEverySlot(benchmark::State& state) {
+  constexpr int32_t kSlots = 10;
+  constexpr int32_t kSavedEvents = 200;
+  ResetEngineState();
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  SceneFileWriter scene;
+  scene.EventFile(1, "menu.evt");
+  for (int32_t s = 0; s < kSlots; ++s) scene.SaveName(1, "slot" + std::to_string(s) + ".sav");
+
+  // The saves: a scene of 200 events.
+  EventFileWriter saved;
+  for (int32_t i = 0; i < kSavedEvents; ++i) saved.Add(NewEvent(kKindSprite));
+  dir.Write("saved.evt", saved.Bytes());
+  ScriptWriter reader;
+  for (int32_t s = 0; s < kSlots; ++s) reader.Line(kOpReadSaveInfo, s, 0, kVarFirstB + s, kVarFirstG);
+  EventFileWriter menu;
+  EventRecord sprite = NewEvent(kKindSprite);
+  sprite.moveType = 3;
+  sprite.cScrCnt = 1;
+  sprite.scriptEvent = 1;
+  menu.Add(sprite);
+  menu.Add(reader.Record());
+  dir.Write("menu.evt", menu.Bytes());
+
+  SceneTable = SceneFileWriter(scene).EventFile(2, "saved.evt").records;
+  SceneNumber = 2;
+  int32_t r = 0;
+  for (int32_t i = 0; i < 100 && r == 0; ++i) r = LoadSceneStep();
+  for (int32_t s = 0; s < kSlots; ++s) {
+    GlobalInts[0] = s;
+    SaveGame(("slot" + std::to_string(s) + ".sav").c_str());
+  }
+  SceneNumber = 1;
+  r = 0;
+  for (int32_t i = 0; i < 100 && r == 0; ++i) r = LoadSceneStep();
+  if (r != 1 || SaveNameCount != kSlots) {
+    state.SkipWithError("the load screen's scene did not load");
+    return;
+  }
+  EventHeader.passCount = EventCount();
+  for (auto _ : state) {
+    UpdateEvents();
+    benchmark::DoNotOptimize(Ev(0).b[kSlots - 1]);
+  }
+  if (Ev(0).b[kSlots - 1] != kSlots - 1) state.SkipWithError("the last slot's info was not read");
+  state.counters["slots"] = kSlots;
+  UnloadGameData();
+  ResetEngineState();
+}
+
+}  // namespace
+
+// The fills first: the others reset the engine, the screen with it.
+BENCHMARK(BM_WorkOfFilledPixels)->ArgName("bits")->Arg(16)->Arg(32);
+BENCHMARK(BM_WorkOfScriptLines);
+BENCHMARK(BM_WorkOfFileOpenClose);
+BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000);
+BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20);
+BENCHMARK(BM_WorkOfEventsVisited);
+BENCHMARK(BM_WorkOfHitTestCandidates);
+// In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
+BENCHMARK(BM_LoadScreenEverySlot)->Unit(benchmark::kMillisecond);
