@@ -1,6 +1,7 @@
 // The costs behind the script work constants (system/script_work.h), each
-// printed as `ns/unit`: nanoseconds per unit of work charged. Near 1 the
-// constant is calibrated; far above it the charge is too low. And one frame of
+// printed as `ns/unit`: nanoseconds per unit of work charged (shown with the
+// "s" of an inverted rate). Near 1 the constant is calibrated; far above it
+// the charge is too low. And one frame of
 // a load screen reading the info of every save slot of its scene.
 #include <benchmark/benchmark.h>
 
@@ -107,7 +108,8 @@ void BM_WorkOfFileWrite(benchmark::State& state) {
   const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 7);
   const std::string path = GameFileNameForWriting("written.sav");
   for (auto _ : state) benchmark::DoNotOptimize(WriteFileReplacing(path, bytes));
-  ReportWork(state, 2.0 * kWorkPerFileOperation + static_cast<double>(bytes.size()) / kFileBytesPerWork);
+  ReportWork(state, static_cast<double>(kFileOperationsPerWrite * kWorkPerFileOperation) +
+                        static_cast<double>(bytes.size()) * kWrittenByteWeight / kFileBytesPerWork);
 }
 
 // Whole-screen fills through the command.
@@ -215,10 +217,11 @@ void BM_LoadScreenEverySlot(benchmark::State& state) {
 // The fills first: the others reset the engine, the screen with it.
 BENCHMARK(BM_WorkOfFilledPixels)->ArgName("bits")->Arg(16)->Arg(32);
 BENCHMARK(BM_WorkOfScriptLines);
-BENCHMARK(BM_WorkOfFileOpenClose);
-BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000);
-BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20);
+// Files in wall time: the disk's part is not the process's CPU time.
+BENCHMARK(BM_WorkOfFileOpenClose)->UseRealTime();
+BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000)->UseRealTime();
+BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_WorkOfEventsVisited);
 BENCHMARK(BM_WorkOfHitTestCandidates);
 // In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
-BENCHMARK(BM_LoadScreenEverySlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScreenEverySlot)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -32,8 +32,10 @@ constexpr int64_t kWorkPerFileOperation = 5'000;
 // A replacing write: a temporary file created, written, flushed, closed and
 // renamed over the old one [about 100 us], in file operations.
 constexpr int64_t kFileOperationsPerWrite = 20;
-// Bytes read or written per unit of work [0.09 ns a byte read, 0.4 written].
+// Bytes read per unit of work [0.09 ns a byte read, 0.5 written]; a byte
+// written counts as kWrittenByteWeight bytes read.
 constexpr int64_t kFileBytesPerWork = 4;
+constexpr int64_t kWrittenByteWeight = 2;
 // Pixels filled, copied, blended or presented per unit of work [a fill 0.02
 // to 0.07 ns a pixel, a keyed copy 0.1 to 0.2, an alpha blend 0.35, a
 // rotation 0.75]: the dearer kinds set it.
@@ -68,6 +70,10 @@ inline int64_t ClampWorkCount(int64_t n) {
 }
 inline void ChargeFileWork(int64_t operations, int64_t bytes) {
   ChargeScriptWork(ClampWorkCount(operations) * kWorkPerFileOperation + ClampWorkCount(bytes) / kFileBytesPerWork);
+}
+// A replacing write of `bytes` bytes.
+inline void ChargeFileWriteWork(int64_t bytes) {
+  ChargeFileWork(kFileOperationsPerWrite, ClampWorkCount(bytes) * kWrittenByteWeight);
 }
 inline void ChargePixelWork(int64_t pixels) { ChargeScriptWork(ClampWorkCount(pixels) / kPixelsPerWork); }
 inline void ChargeGlyphWork(int64_t measured, int64_t drawn) {

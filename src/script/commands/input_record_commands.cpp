@@ -23,7 +23,7 @@ void PlayBackInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e,
 void SaveInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   int64_t bytes = 0;
   const bool saved = SaveInputRecordFile(ArgInt(e, a1, a2), &bytes);
-  ChargeFileWork(kFileOperationsPerWrite, bytes);
+  ChargeFileWriteWork(bytes);
   SetRetVal(e, saved ? 1 : 0);
 }
 

@@ -31,7 +31,7 @@ SaveImageRead ReadSlot(int32_t slot, SaveImage& image) {
 }
 
 bool WriteSlot(int32_t slot, const SaveImage& image) {
-  ChargeFileWork(kFileOperationsPerWrite, static_cast<int64_t>(image.bytes.size()));
+  ChargeFileWriteWork(static_cast<int64_t>(image.bytes.size()));
   return WriteSaveImage(slot, image);
 }
 
