@@ -67,7 +67,8 @@ void BM_WorkOfScriptLines(benchmark::State& state) {
 }
 
 // Save files in a temporary game folder: a globals file (the open and close
-// of a file) and a scene save of `records` events (its bytes).
+// of a file), also as slot 0, and a scene save of `records` events (its
+// bytes).
 class SaveFolder {
  public:
   explicit SaveFolder(int32_t records) {
@@ -79,6 +80,7 @@ class SaveFolder {
     std::vector<uint8_t> globals(4 + 400, 0);
     globals[0] = 0xFF, globals[1] = 0xFF, globals[2] = 0xFF, globals[3] = 0xFF;
     dir_.Write("small.sav", globals);
+    dir_.Write("save0.dat", globals);
     bigBytes = static_cast<int64_t>(std::filesystem::file_size(dir_ / "big.sav"));
   }
   ~SaveFolder() { ResetEngineState(); }
@@ -212,6 +214,34 @@ void BM_LoadScreenEverySlot(benchmark::State& state) {
   ResetEngineState();
 }
 
+// A runaway frame: five sprites whose script loops without end, on plain
+// lines (0) or reading the info of a save (1). It should last about the
+// quarter second of the bound.
+void BM_RunawayFrame(benchmark::State& state) {
+  SaveFolder folder(0);
+  AllocateEventTable(6);
+  EventHeader.passCount = 6;
+  for (int32_t i = 1; i < 6; ++i) {
+    EventRecord& r = Ev(i);
+    r.kind = kKindSprite;
+    r.cNowSt = kStateRunning;
+    r.moveType = 3;
+    r.scriptEvent = 0;
+    r.cScrCnt = 1;
+    r.dLayer = -1;
+  }
+  Ev(0).kind = kKindScript;
+  ScriptEvent& script = AsScript(Ev(0));
+  script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+  if (state.range(0) == 1) script.lines[1] = {kOpReadSaveInfo, 0, 0, 0, 0};
+  script.lines[2] = {kOpGoto, 0, 0, 0, 0};
+  for (auto _ : state) {
+    UpdateEvents();
+    benchmark::DoNotOptimize(Ev(1).b[0]);
+  }
+  if (!ScriptWorkUsedUp()) state.SkipWithError("the frame did not meet its bound");
+}
+
 }  // namespace
 
 // The fills first: the others reset the engine, the screen with it.
@@ -223,5 +253,6 @@ BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000)->UseRea
 BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_WorkOfEventsVisited);
 BENCHMARK(BM_WorkOfHitTestCandidates);
+BENCHMARK(BM_RunawayFrame)->ArgName("reads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
 BENCHMARK(BM_LoadScreenEverySlot)->Unit(benchmark::kMillisecond)->UseRealTime();
