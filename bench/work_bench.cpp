@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "bench_screen.h"
+#include "audio/music.h"
 #include "draw/screen.h"
 #include "events/angles.h"
 #include "events/event_pass.h"
 #include "events/event_table.h"
 #include "gamedata/gamedata_state.h"
+#include "platform/audio_mixer.h"
 #include "platform/files.h"
+#include "platform/midi_synth.h"
 #include "scene/save_file.h"
 #include "scene/scene_loader.h"
 #include "script/vm/command_args.h"
@@ -26,6 +29,7 @@
 #include "shell/engine_state.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
+#include "support/sound_writer.h"
 #include "support/temp_dir.h"
 #include "system/script_work.h"
 #include "system/system_state.h"
@@ -214,6 +218,28 @@ void BM_LoadScreenEverySlot(benchmark::State& state) {
   ResetEngineState();
 }
 
+// A MIDI song of one note started through the sequencer device (mode 0) or
+// the performance (mode 1), and stopped (untimed).
+void BM_WorkOfSongStart(benchmark::State& state) {
+  ResetEngineState();
+  if (MidiSoundFontPath().empty() || AudioMixerOpen(kAudioOutputNullSink, 44100) != kAudioOk) {
+    state.SkipWithError("no soundfont or no mixer");
+    return;
+  }
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  dir.Write("music7.mid", MidiFileBytes(0, 500000, {{60, 480}}));
+  voMusic::Music.midiMode = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    voMusic::PlayMidi("music7.mid", false);
+    state.PauseTiming();
+    voMusic::StopMidi();
+    state.ResumeTiming();
+  }
+  ReportWork(state, static_cast<double>(kWorkPerFileOperation + kWorkPerSongStart));
+  ResetEngineState();
+}
+
 // A runaway frame: five sprites whose script loops without end, on plain
 // lines (0) or reading the info of a save (1). It should last about the
 // quarter second of the bound.
@@ -253,6 +279,7 @@ BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000)->UseRea
 BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_WorkOfEventsVisited);
 BENCHMARK(BM_WorkOfHitTestCandidates);
+BENCHMARK(BM_WorkOfSongStart)->ArgName("mode")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_RunawayFrame)->ArgName("reads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
 BENCHMARK(BM_LoadScreenEverySlot)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -37,10 +37,6 @@ void StopAudioItemCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void StopMidiCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { voMusic::StopMidi(); }
 
-// A song started: its file opened, read and parsed and its first block
-// rendered, or a drive's table of contents read and a track started.
-constexpr int64_t kWorkPerSongStart = 250'000;
-
 // Both commands below open a file or a drive; a song that starts costs more.
 void PlayCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   ChargeFileWork(1, 0);
