@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/midi_synth.h"
 #include "scene/save_file.h"
+#include "script/commands/input_record.h"
 #include "scene/scene_loader.h"
 #include "script/vm/command_args.h"
 #include "script/vm/command_table.h"
@@ -218,6 +219,17 @@ void BM_LoadScreenEverySlot(benchmark::State& state) {
   ResetEngineState();
 }
 
+// The input recording's buffer cleared by its command.
+void BM_WorkOfRecordClear(benchmark::State& state) {
+  ScriptedSprite(2);
+  for (auto _ : state) {
+    RunCommand(kOpClearInputRecord, 0, 0, 0, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  ReportWork(state, kRecordBufferWork);
+  ResetEngineState();
+}
+
 // A MIDI song of one note started through the sequencer device (mode 0) or
 // the performance (mode 1), and stopped (untimed).
 void BM_WorkOfSongStart(benchmark::State& state) {
@@ -279,6 +291,7 @@ BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000)->UseRea
 BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_WorkOfEventsVisited);
 BENCHMARK(BM_WorkOfHitTestCandidates);
+BENCHMARK(BM_WorkOfRecordClear);
 BENCHMARK(BM_WorkOfSongStart)->ArgName("mode")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_RunawayFrame)->ArgName("reads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // In milliseconds, to read against the 16.7 ms of a 60 Hz frame.

@@ -12,6 +12,10 @@
 
 // The buffer, its position and the playback hold counters: script/commands/commands_state.h.
 
+// The script work of filling the whole buffer (512 KiB), as a clear and
+// every load do [7.3 us in a release build].
+constexpr int64_t kRecordBufferWork = 8'000;
+
 // Position 0, entry 0 {0, 0}, entries 1..65534 the end marker {255, 0}.
 void ClearInputRecord();
 // Appends this frame's mask; false when the recording is full.

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Filling the whole record buffer (512 KiB), as a clear and every load do
-// [about 25 us].
-constexpr int64_t kRecordBufferWork = 25'000;
-
 void RecordInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, RecordInputFrame() ? 1 : 0); }
 
 void PlayBackInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, PlayBackInputFrame() ? 1 : 0); }

@@ -260,9 +260,9 @@ TEST_F(InputRecordTest, EndlessLoopsOfFileAndBufferCommandsEndByTheirWork) {
     int64_t minWork;  // the least a round's command charges
   } cases[] = {
       {kOpSaveInputRecord, 0, kFileOperationsPerWrite * kWorkPerFileOperation},
-      {kOpLoadInputRecord, 0, kWorkPerFileOperation},
+      {kOpLoadInputRecord, 0, kWorkPerFileOperation + kRecordBufferWork},
       {kOpLoadInputRecord, 9, kWorkPerFileOperation},  // a missing file: a search of the folder
-      {kOpClearInputRecord, 0, 20'000},
+      {kOpClearInputRecord, 0, kRecordBufferWork},
   };
   ScriptEvent& script = AsScript(E(kScript));
   for (const Case& c : cases) {
