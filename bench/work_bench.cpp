@@ -166,11 +166,12 @@ void BM_WorkOfHitTestCandidates(benchmark::State& state) {
 }
 
 // A load screen: scene 1 names `kSlots` save files, each a save of a scene of
-// 200 events; one sprite's script reads the info (scene number and global 0)
-// of every slot in one frame, and one event pass runs it.
+// 200 or 2,000 events (the argument); one sprite's script reads the info
+// (scene number and global 0) of every slot in one frame, and one event pass
+// runs it.
 void BM_LoadScreenEverySlot(benchmark::State& state) {
   constexpr int32_t kSlots = 10;
-  constexpr int32_t kSavedEvents = 200;
+  const int32_t savedEvents = static_cast<int32_t>(state.range(0));
   ResetEngineState();
   TempDir dir;
   ScopedCurrentDirectory cwd(dir.path());
@@ -180,7 +181,7 @@ void BM_LoadScreenEverySlot(benchmark::State& state) {
 
   // The saves: a scene of 200 events.
   EventFileWriter saved;
-  for (int32_t i = 0; i < kSavedEvents; ++i) saved.Add(NewEvent(kKindSprite));
+  for (int32_t i = 0; i < savedEvents; ++i) saved.Add(NewEvent(kKindSprite));
   dir.Write("saved.evt", saved.Bytes());
   ScriptWriter reader;
   for (int32_t s = 0; s < kSlots; ++s) reader.Line(kOpReadSaveInfo, s, 0, kVarFirstB + s, kVarFirstG);
@@ -295,4 +296,4 @@ BENCHMARK(BM_WorkOfRecordClear);
 BENCHMARK(BM_WorkOfSongStart)->ArgName("mode")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_RunawayFrame)->ArgName("reads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // In milliseconds, to read against the 16.7 ms of a 60 Hz frame.
-BENCHMARK(BM_LoadScreenEverySlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadScreenEverySlot)->ArgName("events")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
