@@ -145,6 +145,24 @@ void BM_WorkOfEventsVisited(benchmark::State& state) {
   ResetEngineState();
 }
 
+// Every event of a table of 10,000 stopped sprites reset and started as a
+// child (the sprites are stopped again, untimed).
+void BM_WorkOfEventsTaken(benchmark::State& state) {
+  constexpr int32_t kEvents = 10000;
+  ScriptedSprite(kEvents);
+  for (int32_t i = 2; i < kEvents; ++i) Ev(i) = NewEvent(kKindSprite, kStateStopped);
+  for (auto _ : state) {
+    RunCommand(kOpSpawnChildEvents, 0, 2, kEvents - 1, 0, 0);
+    state.PauseTiming();
+    for (int32_t i = 2; i < kEvents; ++i) Ev(i).cNowSt = kStateStopped;
+    state.ResumeTiming();
+  }
+  RunCommand(kOpSpawnChildEvents, 0, 2, kEvents - 1, 0, 0);
+  if (Ev(kEvents - 1).cNowSt != kStateRunning) state.SkipWithError("the sprites were not started");
+  ReportWork(state, static_cast<double>(kEvents - 2) * (kWorkPerEventVisited + kWorkPerEventTaken));
+  ResetEngineState();
+}
+
 // A box hit test of one sprite against a table of 10,000, a third of them
 // running sprites spread over a plane ten screens wide.
 void BM_WorkOfHitTestCandidates(benchmark::State& state) {
@@ -291,6 +309,7 @@ BENCHMARK(BM_WorkOfFileOpenClose)->UseRealTime();
 BENCHMARK(BM_WorkOfFileBytes)->ArgName("records")->Arg(1000)->Arg(10000)->UseRealTime();
 BENCHMARK(BM_WorkOfFileWrite)->ArgName("bytes")->Arg(404)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_WorkOfEventsVisited);
+BENCHMARK(BM_WorkOfEventsTaken);
 BENCHMARK(BM_WorkOfHitTestCandidates);
 BENCHMARK(BM_WorkOfRecordClear);
 BENCHMARK(BM_WorkOfSongStart)->ArgName("mode")->Arg(0)->Arg(1)->UseRealTime();

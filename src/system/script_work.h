@@ -52,9 +52,10 @@ constexpr int64_t kWorkPerFontCreated = 200'000;
 // A particle slot visited by a burst, an update or a search.
 constexpr int64_t kWorkPerSlotVisited = 5;
 // An event record visited by a walk over the table [0.5 ns counted, 1.2 ns
-// in a box hit test], and one taken: reset, placed or copied into.
+// in a box hit test], and one taken: reset, placed or copied into [5.4 ns a
+// child reset and started; a copy of a whole record costs more].
 constexpr int64_t kWorkPerEventVisited = 1;
-constexpr int64_t kWorkPerEventTaken = 100;
+constexpr int64_t kWorkPerEventTaken = 20;
 
 // Units left in this frame's budget; 0 once it is used up.
 extern int64_t ScriptWorkLeft;
