@@ -1,16 +1,17 @@
 // The costs behind the script work constants (system/script_work.h), each
 // printed as `ns/unit`: nanoseconds per unit of work charged (shown with the
 // "s" of an inverted rate). Near 1 the constant is calibrated; far above it
-// the charge is too low. And one frame of
-// a load screen reading the info of every save slot of its scene.
+// the charge is too low. And two whole frames: a runaway one, which should
+// end near the quarter second of the bound, and a load screen reading the
+// info of every save slot of its scene.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench_screen.h"
 #include "audio/music.h"
+#include "bench_screen.h"
 #include "draw/screen.h"
 #include "events/angles.h"
 #include "events/event_pass.h"
@@ -20,8 +21,8 @@
 #include "platform/files.h"
 #include "platform/midi_synth.h"
 #include "scene/save_file.h"
-#include "script/commands/input_record.h"
 #include "scene/scene_loader.h"
+#include "script/commands/input_record.h"
 #include "script/vm/command_args.h"
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
