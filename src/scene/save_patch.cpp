@@ -11,6 +11,7 @@ SaveImageRead ReadSaveImage(int32_t slot, SaveImage& image) {
   image = SaveImage{};
   FileReadResult file = ReadGameFile(SaveSlotFileName(slot));
   if (!file.ok) return SaveImageRead::kMissing;
+  image.bytesRead = static_cast<int64_t>(file.bytes.size());
   if (file.bytes.empty()) return SaveImageRead::kEmpty;
   if (file.bytes.size() < kSaveHeaderOffset) return SaveImageRead::kBroken;
   image.scene = LoadI32(file.bytes.data());

@@ -21,6 +21,8 @@ struct SaveImage {
   std::vector<uint8_t> bytes;
   int32_t scene = 0;
   int32_t recordCount = 0;
+  // Bytes read from the file, whatever the result (the work of reading it).
+  int64_t bytesRead = 0;
 };
 
 // Reads the file of save slot `slot` (named as SaveGame names it).

@@ -20,13 +20,29 @@
 // A quarter of a second of work.
 constexpr int64_t kScriptWorkPerFrame = 250'000'000;
 
-// One script line: the runner's lookup, the dispatch and a plain command.
+// The figures in brackets were measured in a release build on this project's
+// machine (bench/work_bench.cpp prints them as ns per unit).
+//
+// One script line: the runner's lookup, the dispatch and a plain command
+// [9.5 ns].
 constexpr int64_t kWorkPerLine = 10;
-// Opening, closing or renaming a file, or asking the disk whether it exists.
-constexpr int64_t kWorkPerFileOperation = 20'000;
-// Bytes read or written per unit of work.
-constexpr int64_t kFileBytesPerWork = 1;
-// Pixels filled, copied, blended or presented per unit of work.
+// Opening, reading and closing a file, or asking the disk whether it exists
+// [4.6 us for a small save, its name resolved].
+constexpr int64_t kWorkPerFileOperation = 5'000;
+// A replacing write: a temporary file created, written, flushed, closed and
+// renamed over the old one [about 100 us], in file operations.
+constexpr int64_t kFileOperationsPerWrite = 20;
+// Bytes read per unit of work [0.09 ns a byte read, 0.5 written]; a byte
+// written counts as kWrittenByteWeight bytes read.
+constexpr int64_t kFileBytesPerWork = 4;
+constexpr int64_t kWrittenByteWeight = 2;
+// A song started: a MIDI file opened, read and parsed, a synthesizer made
+// for it and its first block rendered [16 to 18 ms], or a drive's table of
+// contents read and a track started.
+constexpr int64_t kWorkPerSongStart = 18'000'000;
+// Pixels filled, copied, blended or presented per unit of work [a fill 0.02
+// to 0.07 ns a pixel, a keyed copy 0.1 to 0.2, an alpha blend 0.35, a
+// rotation 0.75]: the dearer kinds set it.
 constexpr int64_t kPixelsPerWork = 2;
 // A glyph measured (its advance looked up) and a glyph drawn.
 constexpr int64_t kWorkPerGlyphMeasured = 20;
@@ -36,9 +52,11 @@ constexpr int64_t kWorkPerFontCreated = 200'000;
 // A particle slot visited by a burst, an update or a search (a burst's
 // search of its free map and each particle it spawns measure about 8 ns).
 constexpr int64_t kWorkPerSlotVisited = 8;
-// An event record visited by a walk over the table, and one taken or reset.
-constexpr int64_t kWorkPerEventVisited = 5;
-constexpr int64_t kWorkPerEventTaken = 100;
+// An event record visited by a walk over the table [0.5 ns counted, 1.2 ns
+// in a box hit test], and one taken: reset, placed or copied into [5.4 ns a
+// child reset and started; a copy of a whole record costs more].
+constexpr int64_t kWorkPerEventVisited = 1;
+constexpr int64_t kWorkPerEventTaken = 20;
 
 // Units left in this frame's budget; 0 once it is used up.
 extern int64_t ScriptWorkLeft;
@@ -59,6 +77,10 @@ inline int64_t ClampWorkCount(int64_t n) {
 inline void ChargeFileWork(int64_t operations, int64_t bytes) {
   ChargeScriptWork(ClampWorkCount(operations) * kWorkPerFileOperation + ClampWorkCount(bytes) / kFileBytesPerWork);
 }
+// A replacing write of `bytes` bytes.
+inline void ChargeFileWriteWork(int64_t bytes) {
+  ChargeFileWork(kFileOperationsPerWrite, ClampWorkCount(bytes) * kWrittenByteWeight);
+}
 inline void ChargePixelWork(int64_t pixels) { ChargeScriptWork(ClampWorkCount(pixels) / kPixelsPerWork); }
 inline void ChargeGlyphWork(int64_t measured, int64_t drawn) {
   ChargeScriptWork(ClampWorkCount(measured) * kWorkPerGlyphMeasured + ClampWorkCount(drawn) * kWorkPerGlyphDrawn);
@@ -69,6 +91,3 @@ inline void ChargeEventWork(int64_t visited, int64_t taken) {
   ChargeScriptWork(ClampWorkCount(visited) * kWorkPerEventVisited + ClampWorkCount(taken) * kWorkPerEventTaken);
 }
 
-// Older flat charges, still used by commands not yet charged by their cost.
-constexpr int64_t kScriptFileWork = kScriptWorkPerFrame / 3;
-constexpr int64_t kPixelsPerScriptWork = kPixelsPerWork;

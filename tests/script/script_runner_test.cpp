@@ -150,8 +150,8 @@ TEST_F(ScriptRunnerTest, SelfCallingScriptEnds) {
   EXPECT_GE(Ev(kSelf).scriptLine, 50);
 }
 
-TEST_F(ScriptRunnerTest, EndlessRunsStopAtTheLineBound) {
-  // Two self-calls per level: without a bound on lines this never ends.
+TEST_F(ScriptRunnerTest, EndlessRunsStopAtTheirWorkBound) {
+  // Two self-calls per level: without a bound on a run's work this never ends.
   Lines(kScriptA, 0, {CountInB(0), {kOpCallScript, kScriptA, 0, 0, 0}, {kOpCallScript, kScriptA, 0, 0, 0}});
   RunScriptLines(kSelf, kScriptA);
   EXPECT_GT(B(0), kMaxScriptNesting);
@@ -160,8 +160,10 @@ TEST_F(ScriptRunnerTest, EndlessRunsStopAtTheLineBound) {
   // A backward jump without exit.
   B(0) = 0;
   Lines(kScriptA, 0, {CountInB(0), {kOpGoto, 0, 0, 0, 0}, {kOpDoNothing, 0, 0, 0, 0}});
+  BeginScriptFrame();
   RunScriptLines(kSelf, kScriptA);
-  EXPECT_EQ(B(0), kMaxScriptLinesPerRun / 2);
+  EXPECT_EQ(B(0), kMaxScriptWorkPerRun / (2 * kWorkPerLine));
+  EXPECT_EQ(ScriptWorkLeft, kScriptWorkPerFrame - kMaxScriptWorkPerRun);
   // The next run gets a fresh bound.
   Lines(kScriptA, 0, {CountInB(1), {kOpDoNothing, 0, 0, 0, 0}});
   RunScriptLines(kSelf, kScriptA);

@@ -4,6 +4,8 @@
 
 #include "events/draw_types.h"
 #include "script/script_fixture.h"
+#include "support/current_dir.h"
+#include "support/temp_dir.h"
 
 class ScriptsInEventPass : public ScriptTest {
  protected:
@@ -54,25 +56,41 @@ TEST_F(ScriptsInEventPass, BranchOnFirstRunTakesItsBranchOnceAfterTheReset) {
 }
 
 TEST_F(ScriptsInEventPass, EndlessScriptsEndAtTheFrameBudgetAndTheNextFrameRunsAgain) {
-  // Every record but the scripts is a sprite whose script loops without end.
-  Lines(kScriptA, 0, {CountInB(0), {kOpGoto, 0, 0, 0, 0}});
+  // Every record but the scripts is a sprite whose script loops without end,
+  // reading the info of a save in every round: the frame's budget is met
+  // after some 50,000 rounds (25 million lines of plain lines).
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  constexpr int64_t kFileBytes = 404;
+  dir.Write("save0.dat", std::vector<uint8_t>(kFileBytes, 0));  // the globals file of scene 0
+  const int64_t roundWork = 3 * kWorkPerLine + kWorkPerFileOperation + kFileBytes / kFileBytesPerWork;
+  Lines(kScriptA, 0, {CountInB(0), {kOpReadSaveInfo, 0, 0, 0, 0}, {kOpGoto, 0, 0, 0, 0}});
   std::vector<int32_t> sprites;
   for (int32_t i = 0; i < kEvents; ++i) {
     if (Ev(i).kind == kKindScript) continue;
     MakeScriptedSprite(i, 3);
     sprites.push_back(i);
   }
-  auto lines = [&] {
+  ASSERT_GT(sprites.size(), size_t{kScriptWorkPerFrame / kMaxScriptWorkPerRun});
+  auto rounds = [&] {
     int64_t sum = 0;
-    for (int32_t i : sprites) sum += 2 * int64_t{Ev(i).b[0]};
+    for (int32_t i : sprites) sum += Ev(i).b[0];
     return sum;
   };
   UpdateEvents();
-  EXPECT_LE(lines(), kScriptWorkPerFrame);
-  EXPECT_EQ(Ev(sprites.front()).b[0], kMaxScriptLinesPerRun / 2) << "the first runs end at their own bound";
-  EXPECT_EQ(Ev(sprites.back()).b[0], 0) << "runs after the budget ran out end at once";
-  for (int32_t i : sprites) EXPECT_EQ(Ev(i).cScrCnt, 2) << "every move type went on";
-  const int64_t firstFrame = lines();
+  EXPECT_TRUE(ScriptWorkUsedUp());
+  EXPECT_LE(rounds(), kScriptWorkPerFrame / roundWork + 4);
+  for (size_t k = 0; k < sprites.size(); ++k) {
+    const int32_t b0 = Ev(sprites[k]).b[0];
+    if (k < 3) {
+      EXPECT_GE(b0, kMaxScriptWorkPerRun / roundWork) << "the first runs end at their own bound";
+      EXPECT_LE(b0, kMaxScriptWorkPerRun / roundWork + 1);
+    } else if (k > 3) {
+      EXPECT_EQ(b0, 0) << "runs after the budget ran out end at once";
+    }
+    EXPECT_EQ(Ev(sprites[k]).cScrCnt, 2) << "every move type went on";
+  }
+  const int64_t firstFrame = rounds();
   UpdateEvents();
-  EXPECT_EQ(lines(), 2 * firstFrame);
+  EXPECT_EQ(rounds(), 2 * firstFrame) << "the next frame runs the same again";
 }

@@ -14,6 +14,7 @@
 #include "events/event_table.h"
 #include "script/vm/command_table.h"
 #include "script/vm/script_runner.h"
+#include "system/script_work.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "scene/save_file.h"
@@ -205,25 +206,40 @@ TEST_F(GameFrameTest, AltEnterInARunningSceneWritesTheTemporarySaveAndRestarts) 
 }
 
 TEST_F(GameFrameTest, AGameWhoseScriptLoopsForeverStillQuitsOnEsc) {
+  TempDir dir;
+  ScopedCurrentDirectory cwd(dir.path());
+  constexpr int64_t kFileBytes = 404;  // the globals file of scene 0
+  dir.Write("save0.dat", std::vector<uint8_t>(kFileBytes, 0));
   OpenScreen();
   SceneLoading = 0;
   ScenePending = 0;
-  // A sprite whose script counts in b0 and jumps back to line 0, without end.
-  AllocateEventTable(2);
-  EventHeader.passCount = 2;
-  EventRecord& sprite = Ev(0);
-  sprite.kind = kKindSprite;
-  sprite.cNowSt = kStateRunning;
-  sprite.moveType = 3;
-  sprite.scriptEvent = 1;
-  sprite.cScrCnt = 1;
-  Ev(1).kind = kKindScript;
-  AsScript(Ev(1)).lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
-  AsScript(Ev(1)).lines[1] = {kOpGoto, 0, 0, 0, 0};
-  // Each frame pass of the message loop ends at the bound of its scripts.
+  // Five sprites whose script counts in b0, reads the info of a save and
+  // jumps back to line 0, without end.
+  constexpr int32_t kSprites = 5;
+  AllocateEventTable(kSprites + 1);
+  EventHeader.passCount = kSprites + 1;
+  for (int32_t i = 0; i < kSprites; ++i) {
+    EventRecord& sprite = Ev(i);
+    sprite.kind = kKindSprite;
+    sprite.cNowSt = kStateRunning;
+    sprite.moveType = 3;
+    sprite.scriptEvent = kSprites;
+    sprite.cScrCnt = 1;
+  }
+  Ev(kSprites).kind = kKindScript;
+  AsScript(Ev(kSprites)).lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
+  AsScript(Ev(kSprites)).lines[1] = {kOpReadSaveInfo, 0, 0, 0, 0};
+  AsScript(Ev(kSprites)).lines[2] = {kOpGoto, 0, 0, 0, 0};
+  // Each frame pass of the message loop ends at the budget of its scripts,
+  // and the next runs the same rounds again.
+  int32_t firstFrame = 0;
   for (int32_t frame = 1; frame <= 3; ++frame) {
     FramePass();
-    EXPECT_EQ(Ev(0).b[0], frame * (kMaxScriptLinesPerRun / 2));
+    EXPECT_TRUE(ScriptWorkUsedUp());
+    EXPECT_EQ(Ev(kSprites - 1).b[0], 0) << "the last sprite's run found the budget used up";
+    if (frame == 1) firstFrame = Ev(0).b[0];
+    EXPECT_GT(firstFrame, 0);
+    EXPECT_EQ(Ev(0).b[0], frame * firstFrame);
   }
   // Between frames the loop takes the window's messages: Esc quits.
   SetWindowProc(WndProc);

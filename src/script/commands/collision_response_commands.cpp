@@ -12,6 +12,7 @@
 #include "script/commands/hit_helpers.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -194,6 +195,7 @@ void MeetBlocks(BlockMode mode, int32_t e, int32_t a1, int32_t a2, int32_t a3, i
   int32_t sides = 0, count = 0;
   // Links run strictly downward; anything else ends the walk.
   for (int32_t t = head, bound = head + 1; t > 0 && t < bound;) {
+    ChargeEventWork(1, 0);
     EventRecord& r = Ev(t);
     const int32_t s = SideBits(r, *self);
     const int32_t next = r.cHitEvt;

@@ -11,8 +11,17 @@
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
+#include "system/script_work.h"
+#include "system/system_state.h"
 
 namespace {
+
+// The work of one printed value: up to 64 cells of 8 x 8 pixels, and a
+// present (which converts the screen: four fills' work) when asked for.
+void ChargePrint(bool presented) {
+  constexpr int64_t kPrintPixels = 64 * 8 * 8;
+  ChargePixelWork(kPrintPixels + (presented ? 4 * int64_t{ScreenWidth} * ScreenHeight : 0));
+}
 
 // Variable `slot` of event `index`, read with the printed event as the current
 // event so that cEvtID, cNowSt and the others answer for it.
@@ -30,12 +39,14 @@ void DrawLabelledValue(int32_t x, int32_t y, int32_t index, int32_t slot, float 
 
 void PrintValue(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   DrawSysText(a2, a3, "%.2f", static_cast<double>(Var(e, a1)));
+  ChargePrint(a4 != 0);
   if (a4 != 0) voDraw::Present();
 }
 
 void PrintVariable(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (!FindEventOrSpare(e)) return;
   DrawLabelledValue(a2, a3, e, a1, Var(e, a1));
+  ChargePrint(a4 != 0);
   if (a4 != 0) voDraw::Present();
 }
 
@@ -44,6 +55,7 @@ void PrintEventVariable(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a
   EventRecord* r = FindTarget(target, e);
   if (!r) return;
   DrawLabelledValue(a2, a3, target, a1, ReadAsCurrent(*r, target, a1));
+  ChargePrint(false);
 }
 
 // Bits 23..0 of v as "0"/"1", in three groups of eight separated by a blank.
@@ -63,6 +75,7 @@ void PrintVariableBits(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   char bits[27];
   FormatBits24(TruncToInt32(ReadAsCurrent(*r, a4, a1)), bits);
   DrawSysText(a2, a3, "%d)%s=%s", static_cast<int>(a4), VariableName(a1), bits);
+  ChargePrint(false);
 }
 
 }  // namespace

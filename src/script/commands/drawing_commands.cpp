@@ -33,7 +33,7 @@ constexpr float kPercent = 0.0099999998f;
 void ChargePixels(int64_t width, int64_t height, int64_t times = 1) {
   width = std::clamp<int64_t>(width, 0, ScreenWidth);
   height = std::clamp<int64_t>(height, 0, ScreenHeight);
-  ChargeScriptWork(times * width * height / kPixelsPerScriptWork);
+  ChargePixelWork(times * width * height);
 }
 
 void BlankScreen(int32_t, int32_t, int32_t, int32_t, int32_t) {
@@ -90,6 +90,14 @@ int32_t FloorTowardsPixel(double v) { return TruncToInt32(v < 0 ? v - 0.999 : v)
 
 enum class Shape { Line, Rect, FilledRect, Ellipse, AddLine };
 
+// The pixels an outline steps through, each clipped on its own: a line its
+// longer side, a rectangle its four sides, an ellipse about its perimeter
+// (at most 2 x (w + h) pixels).
+void ChargeOutlinePixels(Shape shape, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t w = std::llabs(x2 - x1) + 1, h = std::llabs(y2 - y1) + 1;
+  ChargePixelWork(shape == Shape::Line || shape == Shape::AddLine ? std::max(w, h) : 2 * (w + h));
+}
+
 // One shape from the variables a1..a4, relative to the event's position,
 // clipped to the event's rectangle when its draw type asks for it.
 void DrawShape(int32_t e, Shape shape, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
@@ -108,6 +116,7 @@ void DrawShape(int32_t e, Shape shape, int32_t a1, int32_t a2, int32_t a3, int32
     voDraw::FillBox(x1, y1, x2, y2, colour);
     ChargePixels(std::llabs(int64_t(x2) - x1) + 1, std::llabs(int64_t(y2) - y1) + 1);
   } else if (PixelPrimitives.lockScreen() != 0) {
+    ChargeOutlinePixels(shape, x1, y1, x2, y2);
     switch (shape) {
       case Shape::Line: PixelPrimitives.drawLine(x1, y1, x2, y2, colour, kClipEachPixel); break;
       case Shape::Rect:

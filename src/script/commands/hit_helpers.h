@@ -5,6 +5,7 @@
 
 #include "events/event_record.h"
 #include "events/event_table.h"
+#include "system/script_work.h"
 
 // A running sprite: the only kind these commands test against.
 inline bool IsHitCandidate(const EventRecord& r) { return r.kind == kKindSprite && r.cNowSt == kStateRunning; }
@@ -51,6 +52,10 @@ struct EventRange {
   int32_t first, last;
 };
 EventRange ClipEventRange(int64_t first, int64_t last);
+// The work of visiting every event of a range (none when it is empty).
+inline void ChargeEventRange(EventRange range) {
+  if (range.first <= range.last) ChargeEventWork(int64_t{range.last} - range.first + 1, 0);
+}
 
 // The running event with its hit results (cRetVal, cHitEvt) cleared;
 // nullptr when e names no event.
@@ -61,6 +66,7 @@ EventRecord* StartHitCommand(int32_t e);
 template <typename F>
 void ForEachCandidate(int32_t e, int64_t first, int64_t last, F test) {
   const EventRange range = ClipEventRange(first, last);
+  ChargeEventRange(range);
   for (int32_t t = range.first; t <= range.last; ++t) {
     EventRecord& r = Ev(t);
     if (t != e && IsHitCandidate(r)) test(t, r);

@@ -91,6 +91,7 @@ void HitTestScaledCircles(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
 // Lowest and highest member of e's group; first > last when it has none.
 EventRange GroupRange(int32_t e) {
   EventRange group{1, 0};
+  ChargeEventWork(EventCount(), 0);
   for (int32_t g = 0; g < EventCount(); ++g) {
     if (!InGroup(g, e)) continue;
     if (group.first > group.last) group.first = g;
@@ -110,6 +111,7 @@ void GroupHitTest(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, Eve
   if (!self) return;
   ForEachCandidate(e, ArgInt(e, a1, a3), ArgInt(e, a2, a4), [&](int32_t t, EventRecord& r) {
     if (!IsGroupTarget(t, r, e) || !hit.Near(r)) return;
+    ChargeEventRange(group);
     bool any = false;
     for (int32_t m = group.first; m <= group.last; ++m) {
       if (!InGroup(m, e)) continue;
@@ -126,6 +128,7 @@ void GroupHitTest(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4, Eve
 struct GroupBoxHit {
   HitBox bounds{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
   GroupBoxHit(EventRange group, int32_t e) {
+    ChargeEventRange(group);
     for (int32_t m = group.first; m <= group.last; ++m) {
       if (!InGroup(m, e)) continue;
       const HitBox b = CurrentHitBox(Ev(m));
@@ -198,6 +201,7 @@ void FindNearestEventOnLayer(int32_t e, int32_t a1, int32_t a2, int32_t a3, int3
 void CountEvents(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   if (!FindEventOrSpare(e)) return;
   const EventRange range = ClipEventRange(a1, a2);
+  ChargeEventRange(range);
   int32_t n = 0;
   for (int32_t t = range.first; t <= range.last; ++t) n += IsHitCandidate(Ev(t)) ? 1 : 0;
   if (a3 != 0) SetVar(e, a3, static_cast<float>(n));

@@ -85,7 +85,7 @@ bool PlayBackInputFrame() {
   return true;
 }
 
-bool SaveInputRecordFile(int32_t n) {
+bool SaveInputRecordFile(int32_t n, int64_t* bytes) {
   int64_t count = std::min<int64_t>(static_cast<int64_t>(InputRecordPosition) + 2, kInputRecordEntries);
   count = std::max<int64_t>(count, 0);
   ByteWriter w;
@@ -95,11 +95,13 @@ bool SaveInputRecordFile(int32_t n) {
     w.WriteI32(InputRecordBuffer[k].mask);
     w.WriteI32(InputRecordBuffer[k].count);
   }
+  *bytes = static_cast<int64_t>(w.bytes().size());
   return WriteFileReplacing(GameFileNameForWriting(RecordFileName(n)), w.bytes());
 }
 
-bool LoadInputRecordFile(int32_t n) {
+bool LoadInputRecordFile(int32_t n, int64_t* bytes) {
   FileReadResult file = ReadGameFile(RecordFileName(n));
+  *bytes = static_cast<int64_t>(file.bytes.size());
   return file.ok && ParseInputRecordFile(file.bytes.data(), file.bytes.size());
 }
 

@@ -9,23 +9,26 @@
 
 namespace {
 
-// Filling the whole record buffer takes about as long as 2048 lines.
-constexpr int64_t kRecordBufferWork = kInputRecordEntries / 32;
-
 void RecordInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, RecordInputFrame() ? 1 : 0); }
 
 void PlayBackInput(int32_t e, int32_t, int32_t, int32_t, int32_t) { SetRetVal(e, PlayBackInputFrame() ? 1 : 0); }
 
 // The file number is a1, or var a2 truncated when a2 is not 0.
-// Saving and loading touch a file and the whole buffer, found or not.
+// Saving writes the recording's file; loading reads one and, when found,
+// fills the whole buffer.
 void SaveInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
-  ChargeScriptWork(kScriptFileWork);
-  SetRetVal(e, SaveInputRecordFile(ArgInt(e, a1, a2)) ? 1 : 0);
+  int64_t bytes = 0;
+  const bool saved = SaveInputRecordFile(ArgInt(e, a1, a2), &bytes);
+  ChargeFileWriteWork(bytes);
+  SetRetVal(e, saved ? 1 : 0);
 }
 
 void LoadInputRecord(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
-  ChargeScriptWork(kScriptFileWork);
-  SetRetVal(e, LoadInputRecordFile(ArgInt(e, a1, a2)) ? 1 : 0);
+  int64_t bytes = 0;
+  const bool loaded = LoadInputRecordFile(ArgInt(e, a1, a2), &bytes);
+  ChargeFileWork(1, bytes);
+  if (loaded) ChargeScriptWork(kRecordBufferWork);
+  SetRetVal(e, loaded ? 1 : 0);
 }
 
 void ClearInputRecordCommand(int32_t, int32_t, int32_t, int32_t, int32_t) {

@@ -61,6 +61,7 @@ struct Resolver {
     if (reachesOutside && Solid(-1, -1)) return true;
     int64_t cl = c0 < 0 ? 0 : c0, ch = c1 >= map.width ? int64_t{map.width} - 1 : c1;
     int64_t rl = r0 < 0 ? 0 : r0, rh = r1 >= map.height ? int64_t{map.height} - 1 : r1;
+    ChargeMapCells(ch - cl + 1, rh - rl + 1);
     for (int64_t row = rl; row <= rh; ++row)
       for (int64_t col = cl; col <= ch; ++col)
         if (Solid(col, row)) return true;
@@ -201,6 +202,7 @@ void ResolveMapCollision(int32_t e, EventRecord& r, const MapRecord& map, int32_
 
   bool counted = false, floorSlope = false, ceilingSlope = false;
   int32_t sides = 0;
+  ChargeMapCells(int64_t{rc} - lc + 1, int64_t{br} - tr + 1);
   for (int32_t row = tr; row <= br; ++row) {
     for (int32_t col = lc; col <= rc; ++col) {
       int32_t v = MapCellValue(map, col, row);

@@ -98,6 +98,7 @@ void ReplaceMapCells(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   if (from < 0 || from > 255) return;
   uint8_t to = static_cast<uint8_t>(IntVar(e, a3) & 0xFF);
   int64_t count = MapCellCount(*map);
+  ChargeMapCells(count, 1);
   for (int64_t i = 0; i < count; ++i)
     if (map->cells[static_cast<size_t>(i)] == from) map->cells[static_cast<size_t>(i)] = to;
 }

@@ -37,11 +37,12 @@ void StopAudioItemCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 void StopMidiCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { voMusic::StopMidi(); }
 
-// Both commands below open a file or a drive, and charge a file's work.
+// Both commands below open a file or a drive; a song that starts costs more.
 void PlayCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeScriptWork(kScriptFileWork);
+  ChargeFileWork(1, 0);
   int32_t track = PairValue(e, a1, a2);
   if (!voMusic::IsCdReady()) return;
+  ChargeScriptWork(kWorkPerSongStart);
   voMusic::ReadCdToc();
   voMusic::PlayCdTrack(track);
 }
@@ -49,7 +50,8 @@ void PlayCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 void StopCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { voMusic::StopCd(); }
 
 void PlayMidiFileCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeScriptWork(kScriptFileWork);
+  ChargeFileWork(1, 0);
+  ChargeScriptWork(kWorkPerSongStart);
   char name[32];
   std::snprintf(name, sizeof name, "music%d.mid", PairValue(e, a1, a2));
   voMusic::PlayMidi(name, a3 != 0);

@@ -23,6 +23,17 @@ namespace {
 // Global number n (500..599) as an index of g0..g99; -1 outside.
 int32_t GlobalIndex(int32_t n) { return n >= kVarFirstG && n < kVarFirstG + kGlobalIntCount ? n - kVarFirstG : -1; }
 
+// A save read or written whole, charged by its file operations and bytes.
+SaveImageRead ReadSlot(int32_t slot, SaveImage& image) {
+  const SaveImageRead result = ReadSaveImage(slot, image);
+  ChargeFileWork(1, image.bytesRead);
+  return result;
+}
+
+bool WriteSlot(int32_t slot, const SaveImage& image) {
+  ChargeFileWriteWork(static_cast<int64_t>(image.bytes.size()));
+  return WriteSaveImage(slot, image);
+}
 
 void RequestScene(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   const int32_t scene = ArgInt(e, a1, a2);
@@ -41,10 +52,9 @@ void RequestSave(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
 // Only a readable scene save is loaded: the frame loads the scene it names,
 // then the file into it.
 void RequestLoad(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
-  ChargeScriptWork(kScriptFileWork);
   const int32_t slot = ArgInt(e, a1, a2);
   SaveImage image;
-  if (ReadSaveImage(slot, image) != SaveImageRead::kRead || image.scene <= 0) return;
+  if (ReadSlot(slot, image) != SaveImageRead::kRead || image.scene <= 0) return;
   SceneNumber = image.scene;
   ScenePending = 1;
   LoadRequest = 1;
@@ -52,10 +62,9 @@ void RequestLoad(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
 }
 
 void ReadSaveInfo(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeScriptWork(kScriptFileWork);
   SetRetVal(e, 0);
   SaveImage image;
-  if (ReadSaveImage(ArgInt(e, a1, a2), image) != SaveImageRead::kRead) return;
+  if (ReadSlot(ArgInt(e, a1, a2), image) != SaveImageRead::kRead) return;
   SetRetVal(e, image.scene);
   const int32_t g = GlobalIndex(a4);
   if (a3 != 0 && g >= 0) SetVar(e, a3, static_cast<float>(SaveImageGlobal(image, g)));
@@ -64,11 +73,10 @@ void ReadSaveInfo(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 // A missing file becomes a globals file; an empty one is written with scene
 // number 0; a scene save keeps everything but the one global.
 void WriteGlobalToSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeScriptWork(kScriptFileWork);
   SetRetVal(e, 0);
   const int32_t slot = ArgInt(e, a1, a2);
   SaveImage image;
-  switch (ReadSaveImage(slot, image)) {
+  switch (ReadSlot(slot, image)) {
     case SaveImageRead::kMissing: MakeGlobalsImage(image, -1); break;
     case SaveImageRead::kEmpty: MakeGlobalsImage(image, 0); break;
     case SaveImageRead::kBroken: return;
@@ -78,17 +86,16 @@ void WriteGlobalToSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   }
   const int32_t g = GlobalIndex(a3);
   if (a4 != 0 && g >= 0) SetSaveImageGlobal(image, g, IntVar(e, a4));
-  if (WriteSaveImage(slot, image)) SetRetVal(e, 1);
+  if (WriteSlot(slot, image)) SetRetVal(e, 1);
 }
 
 // Copies record a4 of the save over event a3. An emitter or particle view
 // copied in gives every emitter fresh, empty slot buffers.
 void LoadEventFromSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeScriptWork(kScriptFileWork);
   SetRetVal(e, 0);
   if (!IsEventIndex(a3, EventCount())) return;
   SaveImage image;
-  if (ReadSaveImage(ArgInt(e, a1, a2), image) != SaveImageRead::kRead) return;
+  if (ReadSlot(ArgInt(e, a1, a2), image) != SaveImageRead::kRead) return;
   const uint8_t* record = SaveImageRecord(image, a4);
   if (!record) return;
   std::memcpy(&Ev(a3), record, kEventRecordSize);
@@ -99,16 +106,15 @@ void LoadEventFromSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 
 // Stores event a4 as record a3 of the save; the rest of the file stays.
 void StoreEventInSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeScriptWork(kScriptFileWork);
   SetRetVal(e, 0);
   if (!IsEventIndex(a4, EventCount())) return;
   const int32_t slot = ArgInt(e, a1, a2);
   SaveImage image;
-  if (ReadSaveImage(slot, image) != SaveImageRead::kRead) return;
+  if (ReadSlot(slot, image) != SaveImageRead::kRead) return;
   uint8_t* record = SaveImageRecord(image, a3);
   if (!record) return;
   std::memcpy(record, &Ev(a4), kEventRecordSize);
-  if (WriteSaveImage(slot, image)) SetRetVal(e, 1);
+  if (WriteSlot(slot, image)) SetRetVal(e, 1);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 // Active runs of RunScriptLines, the outermost included.
 int32_t gRunDepth = 0;
-// Lines left in the current top-level run.
-int64_t gLinesLeft = 0;
+// The frame's work left at which the current top-level run ends.
+int64_t gRunWorkFloor = 0;
 
 EventRecord* FindScript(int64_t s) {
   EventRecord* r = FindEvent(s);
@@ -54,14 +54,13 @@ void MoveByScript(int32_t e, bool withMotion) {
 void RunScriptLines(int32_t e, int32_t s) {
   EventRecord* self = FindEventOrSpare(e);
   if (!self || !FindScript(s)) return;
-  if (gRunDepth == 0) gLinesLeft = kMaxScriptLinesPerRun;
+  if (gRunDepth == 0) gRunWorkFloor = ScriptWorkLeft > kMaxScriptWorkPerRun ? ScriptWorkLeft - kMaxScriptWorkPerRun : 0;
   RunDepthGuard guard;
   self->scriptLine = 0;
   for (;;) {
     // The table is looked up again for every line: a command may change any record.
     EventRecord* script = FindScript(s);
-    if (!script || gLinesLeft <= 0 || ScriptWorkUsedUp()) break;
-    --gLinesLeft;
+    if (!script || ScriptWorkLeft <= gRunWorkFloor || ScriptWorkUsedUp()) break;
     ChargeScriptWork(kWorkPerLine);
     ScriptCommand line = AsScript(*script).lines[self->scriptLine];
     RunCommand(line.opcode, e, line.a1, line.a2, line.a3, line.a4);
@@ -76,7 +75,7 @@ void RunScriptLines(int32_t e, int32_t s) {
     }
     self->scriptLine = static_cast<int32_t>(next);
   }
-  // Ended by the script vanishing, the line bound or the frame's budget.
+  // Ended by the script vanishing, the run's bound or the frame's budget.
   self = FindEventOrSpare(e);
   if (self) self->scriptLine = kScriptLineCount;
 }

@@ -15,6 +15,8 @@
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
+#include "system/script_work.h"
+#include "system/system_state.h"
 
 namespace {
 
@@ -94,12 +96,19 @@ TEST_F(DebugPrint, EventsOutsideTheTableDrawNothing) {
 }
 
 TEST_F(DebugPrint, PresentFlagPresentsOnce) {
+  // A print charges its text's cells; a present four times the screen's pixels.
+  const int64_t text = 64 * 8 * 8 / kPixelsPerWork;
+  const int64_t present = 4 * int64_t{ScreenWidth} * ScreenHeight / kPixelsPerWork;
   for (int32_t slot : {kOpPrintValue, kOpPrintVariable}) {
     const int32_t before = DisplayPresentCount();
+    BeginScriptFrame();
     CommandTable[slot](0, kI0, 0, 0, 0);
     EXPECT_EQ(DisplayPresentCount(), before);
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, text);
+    BeginScriptFrame();
     CommandTable[slot](0, kI0, 0, 0, 1);
     EXPECT_EQ(DisplayPresentCount(), before + 1);
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, text + present);
   }
 }
 

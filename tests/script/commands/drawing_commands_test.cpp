@@ -190,14 +190,15 @@ TEST_P(DrawingCommands, ColorKeyModeKeysImagesAndTheWorkObject) {
 }
 
 // b0 += 1; a whole-screen command; back to line 0: the pixels each one fills
-// or presents are charged as work, so the loop ends well before the line
-// bound (found by the soak: loops of clears took seconds a frame).
+// or presents are charged as work, so the loop ends at the run's bound after
+// a few rounds, not millions (found by the soak: loops of clears took
+// seconds a frame).
 TEST_P(DrawingCommands, LoopsOfWholeScreenCommandsEndByTheirWork) {
   constexpr int32_t kScript = 2;
   Self().kind = kKindSprite;
   Self().cNowSt = kStateRunning;
   EventTable[kScript].kind = kKindScript;
-  const int64_t screenWork = int64_t(kW) * kH / kPixelsPerScriptWork;
+  const int64_t screenWork = int64_t(kW) * kH / kPixelsPerWork;
   struct Case {
     int32_t op, a1;
     int64_t work;  // charged per round besides its three lines
@@ -211,8 +212,35 @@ TEST_P(DrawingCommands, LoopsOfWholeScreenCommandsEndByTheirWork) {
     script.lines[2] = {kOpGoto, 0, 0, 0, 0};
     Self().b[0] = 0;
     RunScriptLines(0, kScript);
-    EXPECT_LE(Self().b[0], kScriptWorkPerFrame / (c.work + 3) + 1);
-    EXPECT_TRUE(ScriptWorkUsedUp());
+    EXPECT_GE(Self().b[0], 1);
+    EXPECT_LE(Self().b[0], kMaxScriptWorkPerRun / (c.work + 3 * kWorkPerLine) + 1);
+    EXPECT_LE(ScriptWorkLeft, kScriptWorkPerFrame - kMaxScriptWorkPerRun) << "the run used its whole bound";
+  }
+}
+
+// Outlines are charged by the pixels they step through, each clipped on its
+// own, on or off the screen: a line its longer side, a rectangle or an
+// ellipse twice its width and height.
+TEST_P(DrawingCommands, OutlinesChargeThePixelsTheyStepThrough) {
+  struct Case {
+    int32_t op;
+    float x2, y2;
+    int64_t pixels;
+  } cases[] = {
+      {kOpDrawLine, 99999, 10, 100000},
+      {kOpDrawAddLine, -5, -7000, 7001},
+      {kOpDrawRect, 999, 499, 2 * (1000 + 500)},
+      {kOpDrawEllipse, 39, 19, 2 * (40 + 20)},
+      {kOpDrawFilledRect, 9, 9, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    BeginScriptFrame();
+    Self().f[0] = Self().f[1] = 0;
+    Self().f[2] = c.x2;
+    Self().f[3] = c.y2;
+    Run(c.op, kVarFirstF, kVarFirstF + 1, kVarFirstF + 2, kVarFirstF + 3);
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, c.pixels / kPixelsPerWork);
   }
 }
 

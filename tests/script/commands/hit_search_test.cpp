@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "script/commands/command_fixture.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -167,6 +168,32 @@ TEST_F(HitSearchCommands, GroupTestsCountEachTargetOnceAndSkipChildren) {
   Run(kOpGroupHitTestCircles, kSelf, 0, 10);
   EXPECT_EQ(E(kSelf).cRetVal, 2);  // 4 (child) and 5 (self); 7's centre is 20 away from both
   EXPECT_EQ(E(4).cHitDir, 64);
+}
+
+// Searches charge every event of their range, clipped to the table; a group
+// test also walks the table for the group and the group for each target.
+TEST_F(HitSearchCommands, SearchesChargeTheEventsTheyVisit) {
+  Box(3, 40, 0).cParent = -1;  // a child of the running event
+  for (int32_t i : {4, 5, 6, 7}) Box(i, 5.0f * i, 0);
+  constexpr int64_t kGroup = 2, kTargets = 4;  // 4 to 7; neither 2 nor its child
+  struct Case {
+    const char* what;
+    int32_t op, a1, a2;
+    int64_t visited;
+  } cases[] = {
+      {"a count", kOpCountEvents, 0, kEvents - 1, kEvents},
+      {"a count past the table", kOpCountEvents, -50, 1000, kEvents},
+      {"an empty range", kOpCountEvents, 10, 5, 0},
+      {"a box test", kOpHitTestBoxes, 0, 10, 11},
+      {"a nearest search", kOpFindNearestEvent, 5, 9, 5},
+      {"a group test", kOpGroupHitTestCircles, 0, 10, kEvents + 11 + kTargets * kGroup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeginScriptFrame();
+    Run(c.op, kSelf, c.a1, c.a2);
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, c.visited * kWorkPerEventVisited);
+  }
 }
 
 TEST_F(HitSearchCommands, NearestSearchesAndCounts) {

@@ -247,45 +247,53 @@ TEST_F(InputRecordTest, ClearEmptiesTheBuffer) {
 }
 
 TEST_F(InputRecordTest, EndlessLoopsOfFileAndBufferCommandsEndByTheirWork) {
-  // b0 += 1; the command; back to line 0: without the work it charges, the
-  // loop would run to the line bound, thousands of rounds.
+  // b0 += 1; the command; back to line 0. Each round charges its three lines
+  // and at least the command's file operations or buffer fill, so the run
+  // ends at its bound after a few thousand rounds at most, not millions.
   constexpr int32_t kScript = 10;
   E(kSelf).kind = kKindSprite;
   E(kSelf).cNowSt = kStateRunning;
   E(kScript).kind = kKindScript;
-  const int64_t fileRounds = kScriptWorkPerFrame / kScriptFileWork;
+  const int64_t roundLines = 3 * kWorkPerLine;
   struct Case {
     int32_t op, a1;
-    int64_t maxRounds;
+    int64_t minWork;  // the least a round's command charges
   } cases[] = {
-      {kOpSaveInputRecord, 0, fileRounds},
-      {kOpLoadInputRecord, 0, fileRounds},
-      {kOpLoadInputRecord, 9, fileRounds},  // a missing file: a search of the folder
-      {kOpClearInputRecord, 0, 100},
+      {kOpSaveInputRecord, 0, kFileOperationsPerWrite * kWorkPerFileOperation},
+      {kOpLoadInputRecord, 0, kWorkPerFileOperation + kRecordBufferWork},
+      {kOpLoadInputRecord, 9, kWorkPerFileOperation},  // a missing file: a search of the folder
+      {kOpClearInputRecord, 0, kRecordBufferWork},
   };
+  ScriptEvent& script = AsScript(E(kScript));
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "command " << c.op << " " << c.a1);
     BeginScriptFrame();
-    ScriptEvent& script = AsScript(E(kScript));
     script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
     script.lines[1] = {c.op, c.a1, 0, 0, 0};
     script.lines[2] = {kOpGoto, 0, 0, 0, 0};
     E(kSelf).b[0] = 0;
     RunScriptLines(kSelf, kScript);
     EXPECT_GE(E(kSelf).b[0], 1);
-    EXPECT_LE(E(kSelf).b[0], c.maxRounds);
-    EXPECT_TRUE(ScriptWorkUsedUp());
-    // Every further run of the frame ends at once.
-    E(kSelf).b[0] = 0;
-    RunScriptLines(kSelf, kScript);
-    EXPECT_EQ(E(kSelf).b[0], 0);
+    EXPECT_LE(E(kSelf).b[0], kMaxScriptWorkPerRun / (roundLines + c.minWork) + 1);
+    EXPECT_LE(ScriptWorkLeft, kScriptWorkPerFrame - kMaxScriptWorkPerRun) << "the run used its whole bound";
   }
   EXPECT_TRUE(std::filesystem::exists(temp_ / "record0.dat"));
+
+  // Runs of saves use the frame's budget up within a few runs; every further
+  // run of the frame then ends at once.
+  BeginScriptFrame();
+  script.lines[1] = {kOpSaveInputRecord, 0, 0, 0, 0};
+  int32_t runs = 0;
+  for (; runs < 10 && !ScriptWorkUsedUp(); ++runs) RunScriptLines(kSelf, kScript);
+  EXPECT_EQ(runs, kScriptWorkPerFrame / kMaxScriptWorkPerRun);
+  E(kSelf).b[0] = 0;
+  RunScriptLines(kSelf, kScript);
+  EXPECT_EQ(E(kSelf).b[0], 0);
 }
 
-TEST_F(InputRecordTest, ASaveAndALoadInOneRunLeaveWorkForTheRestOfTheFrame) {
-  // Space in a replay script: save the recording, load it back, then the
-  // lines after them (and the frame's other scripts) still run.
+TEST_F(InputRecordTest, SavesAndLoadsOfAWholeFrameLeaveWorkForTheRestOfIt) {
+  // A replay script saving the recording and loading it back, run by 50
+  // events in one frame: every line runs, with most of the budget left.
   constexpr int32_t kScript = 10;
   E(kSelf).kind = kKindSprite;
   E(kSelf).cNowSt = kStateRunning;
@@ -297,11 +305,10 @@ TEST_F(InputRecordTest, ASaveAndALoadInOneRunLeaveWorkForTheRestOfTheFrame) {
   script.lines[2] = {kOpLoadInputRecord, 1, 0, 0, 0};
   script.lines[3] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
   E(kSelf).b[0] = 0;
-  RunScriptLines(kSelf, kScript);
-  EXPECT_EQ(E(kSelf).b[0], 2);
-  EXPECT_FALSE(ScriptWorkUsedUp());
-  RunScriptLines(kSelf, kScript);
-  EXPECT_TRUE(ScriptWorkUsedUp()) << "a third file command of the frame uses the budget up";
+  for (int32_t run = 0; run < 50; ++run) RunScriptLines(kSelf, kScript);
+  EXPECT_EQ(E(kSelf).b[0], 100);
+  EXPECT_EQ(E(kSelf).cRetVal, 1) << "the last load found the file";
+  EXPECT_GT(ScriptWorkLeft, kScriptWorkPerFrame / 2);
 }
 
 TEST_F(InputRecordTest, SetRandomSeedSeedsTheSharedGenerator) {

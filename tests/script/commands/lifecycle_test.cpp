@@ -7,6 +7,7 @@
 
 #include "script/commands/command_fixture.h"
 #include "script/commands/lifecycle_commands.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -29,17 +30,20 @@ class LifecycleCommands : public CommandFixture {
   }
 };
 
+// The walk charges every event it looks at, up to the last one taken, and
+// each one taken.
 TEST_F(LifecycleCommands, SpawnTakesStoppedSpritesInSearchOrder) {
   struct Case {
     int32_t slot, maxCount;
     std::vector<int32_t> spawned;
+    int64_t visited;
   } cases[] = {
-      {kOpSpawnEvents, 3, {11, 13, 15}},
-      {kOpSpawnEventsReverse, 3, {13, 15, 19}},
-      {kOpSpawnEvents, 0, {11, 13, 15, 19}},  // 0: every candidate
-      {kOpSpawnEventsReverse, -1, {11, 13, 15, 19}},
-      {kOpSpawnChildEvents, 2, {11, 13}},
-      {kOpSpawnChildEventsReverse, 1, {19}},
+      {kOpSpawnEvents, 3, {11, 13, 15}, 6},
+      {kOpSpawnEventsReverse, 3, {13, 15, 19}, 7},
+      {kOpSpawnEvents, 0, {11, 13, 15, 19}, 10},  // 0: every candidate
+      {kOpSpawnEventsReverse, -1, {11, 13, 15, 19}, 10},
+      {kOpSpawnChildEvents, 2, {11, 13}, 4},
+      {kOpSpawnChildEventsReverse, 1, {19}, 1},
   };
   for (const Case& c : cases) {
     for (int32_t i = 0; i <= kEvents; ++i) E(i) = EventRecord{};
@@ -50,8 +54,12 @@ TEST_F(LifecycleCommands, SpawnTakesStoppedSpritesInSearchOrder) {
     MakeSprite(20, kStateStopped);  // outside the range
     std::vector<int32_t> expected = c.spawned;
     expected.insert(std::lower_bound(expected.begin(), expected.end(), 12), 12);
+    BeginScriptFrame();
     Run(c.slot, 40, 10, 19, c.maxCount);
     EXPECT_EQ(Running(0, kEvents - 1), expected) << c.slot << " max " << c.maxCount;
+    const int64_t taken = static_cast<int64_t>(c.spawned.size());
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, c.visited * kWorkPerEventVisited + taken * kWorkPerEventTaken)
+        << c.slot << " max " << c.maxCount;
     for (int32_t i : c.spawned) EXPECT_EQ(E(i).cActEvt, 40) << c.slot;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "script/commands/map_fixture.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -134,7 +135,9 @@ TEST_F(MapCommands, ReplaceMapCellsChangesEveryCellOfTheNamedMap) {
   E(21).b[0] = AddMap(big);
   Set(kF0, 3);
   Set(kF1, 260);
+  BeginScriptFrame();
   RunSelf(kOpReplaceMapCells, 21, kF0, kF1);
+  EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, 20 * 20 / kPixelsPerWork) << "every cell's work";
   for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(MapCell(MapTable[1], 19, y), 4) << y;
   EXPECT_EQ(MapCell(MapTable[0], 9, 0), 3);  // the other map is untouched
   // a1 0: the running event's own map; an old value outside 0..255 matches nothing.

@@ -13,6 +13,7 @@
 #include "scene/save_file.h"
 #include "system/input_joystick.h"
 #include "system/requests.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 #include "support/current_dir.h"
 #include "support/scoped_emitter_ring.h"
@@ -287,6 +288,40 @@ TEST_F(SaveCommandTest, AFailedRewriteKeepsTheOldFile) {
   const Bytes after = dir_.Read("save1.dat");
   EXPECT_EQ(LoadI32(after.data() + 4), 12);
   EXPECT_EQ(Slice(after, 8, after.size()), Slice(save, 8, save.size())) << "everything else kept";
+}
+
+// Each save command charges the file operations it makes and the bytes it
+// reads and writes, found or not, broken or whole; a refused index touches
+// no file.
+TEST_F(SaveCommandTest, SaveCommandsChargeTheirFileOperationsAndBytes) {
+  const int64_t size = static_cast<int64_t>(WriteSceneSave().size());
+  Bytes broken = dir_.Read("save1.dat");
+  broken.resize(broken.size() - 500);  // records missing
+  dir_.Write("save2.dat", broken);
+  const int64_t brokenSize = static_cast<int64_t>(broken.size());
+  const int64_t read = kWorkPerFileOperation + size / kFileBytesPerWork;
+  const int64_t write = kFileOperationsPerWrite * kWorkPerFileOperation + size * kWrittenByteWeight / kFileBytesPerWork;
+  struct Case {
+    const char* what;
+    int32_t op, a1, a3, a4;
+    int64_t work;
+  } cases[] = {
+      {"info of a scene save", kOpReadSaveInfo, 1, kVarFirstI, 507, read},
+      {"info of a missing file", kOpReadSaveInfo, 7, kVarFirstI, 507, kWorkPerFileOperation},
+      {"info of a broken save", kOpReadSaveInfo, 2, 0, 0, kWorkPerFileOperation + brokenSize / kFileBytesPerWork},
+      {"a load request", kOpRequestLoad, 1, 0, 0, read},
+      {"a global patched", kOpWriteGlobalToSave, 1, 500, kVarFirstB, read + write},
+      {"a record stored", kOpStoreEventInSave, 1, 3, 3, read + write},
+      {"a record loaded", kOpLoadEventFromSave, 1, 3, 3, read},
+      {"a record stored from no event", kOpStoreEventInSave, 1, 3, kEvents, 0},
+      {"a record loaded over no event", kOpLoadEventFromSave, 1, -1, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeginScriptFrame();
+    Run(c.op, kRunning, c.a1, 0, c.a3, c.a4);
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, c.work);
+  }
 }
 
 }  // namespace

@@ -97,26 +97,34 @@ TEST_F(SoundCommandsTest, WithoutSoundThePlayCommandIsAnEmptyLine) {
 }
 
 // b0 += 1; the command; back to line 0. Each MIDI or CD command opens a file
-// or a drive and charges a file's work, so the loop ends within the frame's
-// budget (found by the soak: a loop of either ran the line bound, seconds
-// of file searches in one frame).
+// or a drive and charges a file operation at least, and a song started its
+// start, so the loop ends at the run's bound after a few rounds, not millions
+// (found by the soak: a loop of either ran the line bound, seconds of file
+// searches in one frame).
 TEST_F(SoundCommandsTest, EndlessLoopsOfMidiAndCdCommandsEndByTheirWork) {
   constexpr int32_t kSelf = 1, kScript = 5;
   EventTable[kSelf].kind = kKindSprite;
   EventTable[kSelf].cNowSt = kStateRunning;
   EventTable[kScript].kind = kKindScript;
-  for (int32_t op : {kOpPlayMidiFile, kOpPlayCd}) {
-    SCOPED_TRACE(op);
+  struct Case {
+    int32_t op;
+    int64_t minWork;  // the least a round's command charges
+  } cases[] = {
+      {kOpPlayMidiFile, kWorkPerFileOperation + kWorkPerSongStart},
+      {kOpPlayCd, kWorkPerFileOperation},  // no drive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
     BeginScriptFrame();
     ScriptEvent& script = AsScript(EventTable[kScript]);
     script.lines[0] = {kOpAddVariable, kVarFirstB, 0, 100, 0};
-    script.lines[1] = {op, 3, 0, 0, 0};
+    script.lines[1] = {c.op, 3, 0, 0, 0};
     script.lines[2] = {kOpGoto, 0, 0, 0, 0};
     EventTable[kSelf].b[0] = 0;
     RunScriptLines(kSelf, kScript);
     EXPECT_GE(EventTable[kSelf].b[0], 1);
-    EXPECT_LE(EventTable[kSelf].b[0], kScriptWorkPerFrame / kScriptFileWork);
-    EXPECT_TRUE(ScriptWorkUsedUp());
+    EXPECT_LE(EventTable[kSelf].b[0], kMaxScriptWorkPerRun / (3 * kWorkPerLine + c.minWork) + 1);
+    EXPECT_LE(ScriptWorkLeft, kScriptWorkPerFrame - kMaxScriptWorkPerRun) << "the run used its whole bound";
   }
 }
 
