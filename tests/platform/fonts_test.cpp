@@ -360,3 +360,81 @@ TEST_F(FakeLayout, TextOutPlacesGlyphsByTheirAdvances) {
 }
 
 }  // namespace
+
+// --- the kept fonts and glyphs of the installed faces ---------------------------------
+
+// Draws the text once in a font of the spec at (0, 0) and gives back what the
+// text layer did for it.
+FontWork DrawOnce(TextSurface& s, const FontSpec& spec, const std::string& text) {
+  TakeFontWork();
+  ScopedFont f(spec);
+  FontTextOut(s.target(), f.id, 0, 0, text.c_str(), kTransparent);
+  return TakeFontWork();
+}
+
+// `count` different kanji of the first level, in CP932.
+std::string Kanji(int32_t count) {
+  std::string text;
+  for (int32_t lead = 0x89; lead <= 0x9F && count > 0; ++lead)
+    for (int32_t trail = 0x40; trail <= 0xFC && count > 0; ++trail) {
+      if (trail == 0x7F) continue;
+      text += static_cast<char>(lead);
+      text += static_cast<char>(trail);
+      --count;
+    }
+  return text;
+}
+
+TEST(InstalledFonts, SizesUsedInALoopAreMadeOnceAndDrawAsWhenNew) {
+  // More sizes of one face than a frame's text usually has, drawn in turn
+  // twice: the second round makes no font and renders no glyph, and every
+  // size inks as it did when it was new.
+  const std::string text = Sjis("あいう") + "Ag";
+  constexpr int32_t kSizes = 40;
+  std::vector<Box> first;
+  for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t i = 0; i < kSizes; ++i) {
+      TextSurface s(300, 60);
+      const FontWork w = DrawOnce(s, Spec(kStandardSansFace, 10 + i), text);
+      EXPECT_EQ(w.fontsCreated, round == 0 ? 1 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.glyphsRendered, round == 0 ? 5 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.glyphsDrawn, 5);
+      EXPECT_GE(w.glyphsMeasured, 5);
+      const Box ink = s.Ink();
+      if (round == 0) {
+        first.push_back(ink);
+        continue;
+      }
+      EXPECT_EQ(ink.pixels, first[i].pixels) << "size " << 10 + i;
+      EXPECT_EQ(ink.right, first[i].right) << "size " << 10 + i;
+      EXPECT_EQ(ink.bottom, first[i].bottom) << "size " << 10 + i;
+    }
+  }
+}
+
+TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
+  // 600 kanji at a size that grows with every draw: a few sizes fill the
+  // bound, and each new one takes the place of the size used longest ago.
+  const std::string text = Kanji(600);
+  std::vector<int32_t> sizes;
+  for (int32_t h = 96; h < 96 + 4 * 9; h += 4) sizes.push_back(h);
+  TextSurface s(64, 64);
+  for (int32_t h : sizes) {
+    const FontWork w = DrawOnce(s, Spec(kStandardSansFace, h), text);
+    EXPECT_EQ(w.glyphsRendered, 600) << h;
+    EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes) << h;
+    EXPECT_GT(SystemGlyphCacheBytes(), 0) << h;
+  }
+  EXPECT_GT(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes / 2);
+  // The last sizes kept their glyphs; the first gave theirs back.
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.back()), text).glyphsRendered, 0);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes[sizes.size() - 2]), text).glyphsRendered, 0);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.front()), text).glyphsRendered, 600);
+
+  // One size larger than the bound on its own still draws all its text.
+  TextSurface big(600, 600);
+  const FontWork w = DrawOnce(big, Spec(kStandardSansFace, 512), text);
+  EXPECT_EQ(w.glyphsDrawn, 600);
+  EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes);
+  EXPECT_FALSE(big.Ink().Empty());
+}

@@ -172,13 +172,8 @@ void DrawTextBlock(int32_t e, int32_t a1, int32_t a2, int32_t a3, bool shadowed)
   const PixelRect box{r->cHitX1, r->cHitY1, SaturateToInt32(int64_t{r->cHitX2} + 1),
                       SaturateToInt32(int64_t{r->cHitY2} + 1)};
   const int64_t fitHeight = lines * s.size;
-  size_t dropped = 0;
   OpenBlockFont(s);
-  while (dropped < copy.size() &&
-         voDraw::MeasureText(box.left, box.top, box.right, box.bottom, copy.c_str() + dropped) > fitHeight) {
-    const bool pair = IsSjisLeadByte(static_cast<uint8_t>(copy[dropped])) && dropped + 1 < copy.size();
-    dropped += pair ? 2 : 1;
-  }
+  const size_t dropped = static_cast<size_t>(voDraw::FitTextTail(box.left, box.right, copy.c_str(), fitHeight));
   voDraw::ReleaseFont();
   if (!pageEnded) b.Set(kPageStart, pageStart + static_cast<int64_t>(dropped));
   const char* shown = copy.c_str() + dropped;
