@@ -19,15 +19,24 @@ constexpr int32_t kWeightBold = 700;
 constexpr int32_t kWeightNormal = 400;
 constexpr int32_t kWeightDefault = 0;
 
-// A glyph the backend had to render costs about as much as this many glyphs
-// drawn from its cache.
-constexpr int64_t kDrawnGlyphsPerRendered = 20;
+// A glyph the backend renders for the first time at its size, hinted and
+// rasterised: about 3 to 4 microseconds for a single-byte character, 13 to 20
+// for a kanji, at 16 to 64 pixels.
+constexpr int64_t kWorkPerGlyphRendered = 4'000;
+constexpr int64_t kWorkPerWideGlyphRendered = 16'000;
+// A glyph's ink map is drawn, and a background or underline filled, at about
+// a sixth of the cost per pixel of a plain copy.
+constexpr int64_t kTextPixelsPerPixelWork = 6;
 
 void ChargeTextWork() {
   const FontWork w = TakeFontWork();
-  ChargeGlyphWork(w.glyphsMeasured, w.glyphsDrawn + ClampWorkCount(w.glyphsRendered) * kDrawnGlyphsPerRendered);
+  ChargeGlyphWork(w.glyphsMeasured, w.glyphsDrawn);
+  ChargeScriptWork(ClampWorkCount(w.glyphsRendered) * kWorkPerGlyphRendered +
+                   ClampWorkCount(w.wideGlyphsRendered) * kWorkPerWideGlyphRendered);
   ChargeFontWork(w.fontsCreated);
-  ChargePixelWork(w.pixels);
+  // Finding and opening a face file is a file operation.
+  ChargeFileWork(w.facesOpened, 0);
+  ChargePixelWork((ClampWorkCount(w.inkPixels) + ClampWorkCount(w.bandPixels)) / kTextPixelsPerPixelWork);
 }
 
 void SetFace(const char* face) {

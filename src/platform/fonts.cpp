@@ -27,8 +27,8 @@ struct OpenFontSlot {
 
 FontWork Work{};
 
-void CountRendered(const GlyphBitmap& g) {
-  if (g.rendered) ++Work.glyphsRendered;
+void CountRendered(const GlyphBitmap& g, uint16_t code) {
+  if (g.rendered) ++(code > 0xFF ? Work.wideGlyphsRendered : Work.glyphsRendered);
 }
 
 constexpr int32_t kOpenFonts = 16;
@@ -51,7 +51,7 @@ int32_t Advance(const OpenFontSlot& f, uint16_t code) {
   GlyphBitmap g{};
   ++Work.glyphsMeasured;
   const bool found = f.backend->glyph(f.backendFont, code, &g);
-  CountRendered(g);
+  CountRendered(g, code);
   return found ? g.advance : 0;
 }
 
@@ -94,7 +94,27 @@ struct Painter {
     const double minY = std::max<double>(*std::min_element(ys, ys + 4), clip.top);
     const double maxY = std::min<double>(*std::max_element(ys, ys + 4), clip.bottom);
     if (minX >= maxX || minY >= maxY) return;
-    Work.pixels += static_cast<int64_t>((std::ceil(maxX) - std::floor(minX)) * (std::ceil(maxY) - std::floor(minY)));
+    if (c == 1.0 && s == 0.0) {
+      // Along the rows: the pixels whose centres lie in [ox, ox + length) x
+      // [oy + t0, oy + t1), filled row by row.
+      const int64_t x0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(ox - 0.5)), clip.left);
+      const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(ox + length - 0.5)), clip.right);
+      const int64_t y0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(oy + t0 - 0.5)), clip.top);
+      const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(oy + t1 - 0.5)), clip.bottom);
+      if (x0 >= x1 || y0 >= y1) return;
+      Work.bandPixels += (x1 - x0) * (y1 - y0);
+      const int32_t bpp = target->surface->bytesPerPixel;
+      for (int64_t y = y0; y < y1; ++y) {
+        uint8_t* row = target->lock.pixels + y * target->lock.pitch + x0 * bpp;
+        if (bpp == 2) std::fill_n(reinterpret_cast<uint16_t*>(row), x1 - x0, static_cast<uint16_t>(pixel));
+        else std::fill_n(reinterpret_cast<uint32_t*>(row), x1 - x0, pixel);
+      }
+      return;
+    }
+    // Each pixel of the box is tested, at about 15 times the cost of a pixel of a row fill.
+    constexpr int64_t kTurnedBandCost = 15;
+    Work.bandPixels += kTurnedBandCost *
+                       static_cast<int64_t>((std::ceil(maxX) - std::floor(minX)) * (std::ceil(maxY) - std::floor(minY)));
     for (int32_t y = static_cast<int32_t>(std::floor(minY)); y < static_cast<int32_t>(std::ceil(maxY)); ++y) {
       for (int32_t x = static_cast<int32_t>(std::floor(minX)); x < static_cast<int32_t>(std::ceil(maxX)); ++x) {
         const double px = x + 0.5 - ox, py = y + 0.5 - oy;
@@ -104,15 +124,27 @@ struct Painter {
     }
   }
 
+  // The glyph's ink clipped, row by row: every inked pixel takes the text's.
   void Glyph(const GlyphBitmap& g, int32_t penX, int32_t penY) const {
-    const int32_t x0 = penX + g.left, y0 = penY + g.top;
-    const int32_t fromX = std::max(0, clip.left - x0), toX = std::min(g.width, clip.right - x0);
-    const int32_t fromY = std::max(0, clip.top - y0), toY = std::min(g.height, clip.bottom - y0);
-    if (fromX < toX && fromY < toY) Work.pixels += static_cast<int64_t>(toX - fromX) * (toY - fromY);
-    for (int32_t j = fromY; j < toY; ++j) {
-      const uint8_t* row = g.ink + static_cast<int64_t>(j) * g.width;
-      for (int32_t i = fromX; i < toX; ++i)
-        if (row[i] != 0) Put(x0 + i, y0 + j, textPixel);
+    const int64_t x0 = int64_t{penX} + g.left, y0 = int64_t{penY} + g.top;
+    const int64_t fromX = std::max<int64_t>(0, clip.left - x0), toX = std::min<int64_t>(g.width, clip.right - x0);
+    const int64_t fromY = std::max<int64_t>(0, clip.top - y0), toY = std::min<int64_t>(g.height, clip.bottom - y0);
+    if (fromX >= toX || fromY >= toY) return;
+    Work.inkPixels += (toX - fromX) * (toY - fromY);
+    const int32_t bpp = target->surface->bytesPerPixel;
+    uint8_t* first = target->lock.pixels + (y0 + fromY) * target->lock.pitch + (x0 + fromX) * bpp;
+    const uint8_t* ink = g.ink + fromY * g.width + fromX;
+    const int32_t w = static_cast<int32_t>(toX - fromX), h = static_cast<int32_t>(toY - fromY);
+    if (bpp == 2) InkRows<uint16_t>(ink, g.width, w, h, first, target->lock.pitch, static_cast<uint16_t>(textPixel));
+    else InkRows<uint32_t>(ink, g.width, w, h, first, target->lock.pitch, textPixel);
+  }
+
+  template <typename P>
+  static void InkRows(const uint8_t* ink, int32_t inkPitch, int32_t w, int32_t h, uint8_t* to, int32_t pitch, P pixel) {
+    for (int32_t j = 0; j < h; ++j) {
+      const uint8_t* src = ink + static_cast<int64_t>(j) * inkPitch;
+      P* row = reinterpret_cast<P*>(to + static_cast<int64_t>(j) * pitch);
+      for (int32_t i = 0; i < w; ++i) row[i] = src[i] != 0 ? pixel : row[i];
     }
   }
 
@@ -129,8 +161,9 @@ struct Painter {
     int64_t pen = 0;
     for (int32_t pos = 0; pos < length;) {
       GlyphBitmap g{};
-      const bool found = f.backend->glyph(f.backendFont, NextChar(f, text, &pos), &g);
-      CountRendered(g);
+      const uint16_t code = NextChar(f, text, &pos);
+      const bool found = f.backend->glyph(f.backendFont, code, &g);
+      CountRendered(g, code);
       if (!found) continue;
       ++Work.glyphsDrawn;
       const double along = pen / 64.0;
@@ -170,9 +203,10 @@ int32_t OpenFont(const FontSpec& spec) {
   while (free < kOpenFonts && OpenFonts[free].backend) ++free;
   if (free == kOpenFonts) return 0;
   const FontBackend* backend = Current();
-  bool created = false;
-  const int32_t font = backend->open(spec, &created);
+  bool created = false, faceOpened = false;
+  const int32_t font = backend->open(spec, &created, &faceOpened);
   if (created) ++Work.fontsCreated;
+  if (faceOpened) ++Work.facesOpened;
   if (font == 0) return 0;
   OpenFontSlot& slot = OpenFonts[free];
   slot.backend = backend;

@@ -58,9 +58,10 @@ struct GlyphBitmap {
 struct FontBackend {
   // Calls `found` once per installed face, CP932 name and character set, until it returns 0.
   void (*enumerate)(int32_t (*found)(const char* face, uint8_t charset, void* user), void* user);
-  // `*created` tells whether the font had to be made (a face opened at a
-  // size) rather than found among the fonts the backend keeps.
-  int32_t (*open)(const FontSpec& spec, bool* created);
+  // `*created` tells whether the font had to be made (a face at a size)
+  // rather than found among the fonts the backend keeps, `*faceOpened`
+  // whether a face file had to be found and opened for it.
+  int32_t (*open)(const FontSpec& spec, bool* created, bool* faceOpened);
   void (*close)(int32_t font);
   FontCellMetrics (*metrics)(int32_t font);
   // The glyph of a CP932 character: one byte, or lead << 8 | trail; false: none (nothing drawn, no advance).
@@ -94,15 +95,20 @@ FontCellMetrics FontMetrics(int32_t font);
 uint16_t NextCp932Char(const char* text, int32_t* pos);
 
 // What the text layer did since the last TakeFontWork: glyph advances looked
-// up to measure, glyphs drawn, glyphs the backend had to render, fonts it had
-// to create, and pixels written or tested for ink, background and underline.
-// The layer above charges it to whoever asked.
+// up to measure, glyphs drawn, glyphs the backend had to render (single- and
+// double-byte apart: a kanji's outline is far more work), fonts it had to
+// create and face files it had to find and open for them, the pixels of the
+// glyphs' ink maps drawn and those of backgrounds and underlines. The layer
+// above charges it to whoever asked.
 struct FontWork {
   int64_t glyphsMeasured;
   int64_t glyphsDrawn;
   int64_t glyphsRendered;
+  int64_t wideGlyphsRendered;
   int64_t fontsCreated;
-  int64_t pixels;
+  int64_t facesOpened;
+  int64_t inkPixels;
+  int64_t bandPixels;
 };
 FontWork TakeFontWork();
 

@@ -31,7 +31,7 @@ constexpr int32_t kMaxCellHeight = 512;      // larger heights from scripts are 
 // Requests (face name, character set, weight, slant) with the face file
 // fontconfig gave for them, the face files kept open, and the fonts made of
 // them (a face at one size, weight, slant and direction) with their glyphs.
-constexpr int32_t kFaceMatches = 32;
+constexpr int32_t kFaceMatches = 128;
 constexpr int32_t kLoadedFaces = 8;
 constexpr int32_t kSizedFonts = 64;
 constexpr size_t kGlyphCacheBytes = static_cast<size_t>(kSystemGlyphCacheBytes);
@@ -257,7 +257,7 @@ bool SizeFace(SizedFont& f, FT_Face face) {
 
 // The face file for the request: asked of fontconfig once per face name,
 // character set, weight and slant. False when it has none.
-bool MatchedFile(const FontSpec& spec, const std::string** file, int32_t* index) {
+bool MatchedFile(const FontSpec& spec, const std::string** file, int32_t* index, bool* asked) {
   const bool bold = spec.weight >= 600, italic = spec.italic != 0;
   FaceMatch* pick = nullptr;  // a free entry, else the one used longest ago
   for (FaceMatch& m : Matches) {
@@ -278,6 +278,7 @@ bool MatchedFile(const FontSpec& spec, const std::string** file, int32_t* index)
   m.bold = bold;
   m.italic = italic;
   m.lastUse = UseCounter;
+  *asked = true;
   m.found = MatchFace(spec, &m.file, &m.index);
   *file = &m.file;
   *index = m.index;
@@ -286,7 +287,7 @@ bool MatchedFile(const FontSpec& spec, const std::string** file, int32_t* index)
 
 // The open face of a file, opened when it is not; -1 when it cannot be. A
 // face is closed for another only when none of its fonts is open.
-int32_t LoadedFaceOf(const std::string& file, int32_t index) {
+int32_t LoadedFaceOf(const std::string& file, int32_t index, bool* opened) {
   int32_t pick = -1;
   for (int32_t i = 0; i < kLoadedFaces; ++i) {
     LoadedFace& l = Faces[i];
@@ -310,6 +311,7 @@ int32_t LoadedFaceOf(const std::string& file, int32_t index) {
     FT_Done_Face(l.face);
     l = LoadedFace{};
   }
+  *opened = true;
   if (FT_New_Face(Library, file.c_str(), index, &l.face) != 0) {
     l = LoadedFace{};
     return -1;
@@ -320,8 +322,8 @@ int32_t LoadedFaceOf(const std::string& file, int32_t index) {
   return pick;
 }
 
-int32_t SystemOpen(const FontSpec& spec, bool* created) {
-  *created = false;
+int32_t SystemOpen(const FontSpec& spec, bool* created, bool* faceOpened) {
+  *created = *faceOpened = false;
   if (!StartLibraries()) return 0;
   ++UseCounter;
   for (int32_t i = 0; i < kSizedFonts; ++i) {
@@ -343,9 +345,13 @@ int32_t SystemOpen(const FontSpec& spec, bool* created) {
   if (pick < 0) return 0;
   const std::string* file = nullptr;
   int32_t index = 0;
-  if (!MatchedFile(spec, &file, &index)) return 0;
+  bool asked = false, opened = false;
+  const bool matched = MatchedFile(spec, &file, &index, &asked);
+  *faceOpened = asked;
+  if (!matched) return 0;
   FreeSized(Fonts[pick]);
-  const int32_t faceSlot = LoadedFaceOf(*file, index);
+  const int32_t faceSlot = LoadedFaceOf(*file, index, &opened);
+  *faceOpened = asked || opened;
   if (faceSlot < 0) return 0;
   FT_Face face = Faces[faceSlot].face;
   SizedFont& f = Fonts[pick];

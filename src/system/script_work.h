@@ -29,10 +29,10 @@ constexpr int64_t kFileBytesPerWork = 1;
 // Pixels filled, copied, blended or presented per unit of work.
 constexpr int64_t kPixelsPerWork = 2;
 // A glyph measured (its advance looked up) and a glyph drawn.
-constexpr int64_t kWorkPerGlyphMeasured = 20;
-constexpr int64_t kWorkPerGlyphDrawn = 200;
+constexpr int64_t kWorkPerGlyphMeasured = 6;
+constexpr int64_t kWorkPerGlyphDrawn = 30;
 // A font created (a face opened at a size).
-constexpr int64_t kWorkPerFontCreated = 200'000;
+constexpr int64_t kWorkPerFontCreated = 500;
 // A particle slot visited by a burst, an update or a search.
 constexpr int64_t kWorkPerSlotVisited = 5;
 // An event record visited by a walk over the table, and one taken or reset.

@@ -206,7 +206,7 @@ TEST_F(EngineText, TextChargesTheGlyphsItMeasuresAndDrawsAndTheFontsItCreates) {
   voDraw::CreateFont(1, 160, 0, 0, 0, 0);
   const int64_t large = used([] { voDraw::TextOut(0, 0, "A"); });
   voDraw::ReleaseFont();
-  EXPECT_GT(large, 20 * small);
+  EXPECT_GT(large, 10 * small);
 }
 
 // The text block's fit as the steps say it: drop the first character (two

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,50 @@ TEST_F(FakeLayout, DrawTextAlignsLinesAndClipsToTheRectangle) {
   }
 }
 
+TEST_F(FakeLayout, OpaqueUnderlinedTextMatchesItsPlainPicture) {
+  // Backgrounds and underlines along the rows are filled as rectangles, and
+  // glyphs copied row by row; the picture must be the plain one: a pixel is
+  // background when its centre lies in the text's cell, ink when it lies in
+  // a glyph's ink or in the underline's row, clipped to the surface.
+  FontSpec spec = Spec("FakeGothic", 16);
+  spec.underline = 1;
+  const int32_t font = OpenFont(spec);
+  ASSERT_NE(font, 0);
+  const std::string a = Sjis("あ");
+  const std::string pieces[] = {"A", " ", a};
+  std::mt19937 random(7);
+  for (int32_t round = 0; round < 200; ++round) {
+    const SurfaceFormat format = round % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
+    TextSurface s(80, 40, format);
+    std::string text;
+    for (uint32_t n = random() % 7; n > 0; --n) text += pieces[random() % 3];
+    const int32_t x = static_cast<int32_t>(random() % 120) - 30, y = static_cast<int32_t>(random() % 60) - 20;
+    FontTextOut(s.target(), font, x, y, text.c_str(), kOpaque);
+    // The plain picture: cell 16, ascent 12, ink rows 1..11, underline row 13.
+    std::vector<std::pair<int32_t, int32_t>> glyphs;  // ink columns [from, to)
+    int32_t pen = x;
+    for (int32_t pos = 0; pos < static_cast<int32_t>(text.size());) {
+      const uint16_t c = NextCp932Char(text.c_str(), &pos);
+      const int32_t advance = c > 0xFF ? 16 : 8;
+      if (c != ' ') glyphs.emplace_back(pen, pen + advance - 1);
+      pen += advance;
+    }
+    const uint32_t ink = SurfacePixelFromColor(format, kOpaque.text);
+    const uint32_t back = SurfacePixelFromColor(format, kOpaque.background);
+    for (int32_t py = 0; py < 40; ++py)
+      for (int32_t px = 0; px < 80; ++px) {
+        uint32_t want = s.Paper();
+        if (px >= x && px < pen && py >= y && py < y + 16) want = back;
+        for (const auto& [from, to] : glyphs)
+          if (px >= from && px < to && py >= y + 1 && py < y + 12) want = ink;
+        if (px >= x && px < pen && py == y + 13) want = ink;
+        ASSERT_EQ(GetSurfacePixel(s.surface(), px, py), want)
+            << "text \"" << text << "\" at " << x << ", " << y << ", pixel " << px << ", " << py;
+      }
+  }
+  CloseFont(font);
+}
+
 TEST_F(FakeLayout, TextOutPlacesGlyphsByTheirAdvances) {
   TextSurface s(100, 40);
   FontTextOut(s.target(), font_, 3, 4, ("A" + Sjis("あ") + "B").c_str(), kOpaque);
@@ -397,7 +442,8 @@ TEST(InstalledFonts, SizesUsedInALoopAreMadeOnceAndDrawAsWhenNew) {
       TextSurface s(300, 60);
       const FontWork w = DrawOnce(s, Spec(kStandardSansFace, 10 + i), text);
       EXPECT_EQ(w.fontsCreated, round == 0 ? 1 : 0) << "size " << 10 + i;
-      EXPECT_EQ(w.glyphsRendered, round == 0 ? 5 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.wideGlyphsRendered, round == 0 ? 3 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.glyphsRendered, round == 0 ? 2 : 0) << "size " << 10 + i;
       EXPECT_EQ(w.glyphsDrawn, 5);
       EXPECT_GE(w.glyphsMeasured, 5);
       const Box ink = s.Ink();
@@ -421,15 +467,15 @@ TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
   TextSurface s(64, 64);
   for (int32_t h : sizes) {
     const FontWork w = DrawOnce(s, Spec(kStandardSansFace, h), text);
-    EXPECT_EQ(w.glyphsRendered, 600) << h;
+    EXPECT_EQ(w.wideGlyphsRendered, 600) << h;
     EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes) << h;
     EXPECT_GT(SystemGlyphCacheBytes(), 0) << h;
   }
   EXPECT_GT(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes / 2);
   // The last sizes kept their glyphs; the first gave theirs back.
-  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.back()), text).glyphsRendered, 0);
-  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes[sizes.size() - 2]), text).glyphsRendered, 0);
-  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.front()), text).glyphsRendered, 600);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.back()), text).wideGlyphsRendered, 0);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes[sizes.size() - 2]), text).wideGlyphsRendered, 0);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.front()), text).wideGlyphsRendered, 600);
 
   // One size larger than the bound on its own still draws all its text.
   TextSurface big(600, 600);

@@ -28,7 +28,8 @@ bool SameSpec(const FontSpec& a, const FontSpec& b) {
          std::strncmp(a.face, b.face, sizeof a.face) == 0;
 }
 
-int32_t FakeOpen(const FontSpec& spec, bool* created) {
+int32_t FakeOpen(const FontSpec& spec, bool* created, bool* faceOpened) {
+  *faceOpened = false;
   *created = std::none_of(Seen.begin(), Seen.end(), [&](const FontSpec& s) { return SameSpec(s, spec); });
   if (*created) {
     Seen.push_back(spec);
