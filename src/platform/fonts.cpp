@@ -23,6 +23,7 @@ struct OpenFontSlot {
   double cosA;  // direction of the baseline
   double sinA;
   bool underline;
+  bool singleByte;  // a character set other than Shift-JIS: one byte, one character
 };
 
 FontWork Work{};
@@ -43,8 +44,13 @@ bool IsCp932Trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && 
 
 bool IsLineEnd(uint16_t c) { return c == '\r' || c == '\n'; }
 
-// The next character of the text; 0 at the terminator.
-uint16_t NextChar(const OpenFontSlot&, const char* text, int32_t* pos) { return NextCp932Char(text, pos); }
+// The next character of the text in the font's encoding; 0 at the terminator.
+uint16_t NextChar(const OpenFontSlot& f, const char* text, int32_t* pos) {
+  if (!f.singleByte) return NextCp932Char(text, pos);
+  const uint8_t b = static_cast<uint8_t>(text[*pos]);
+  if (b != 0) ++*pos;
+  return b;
+}
 
 // The advance of one character in 26.6 pixels (0 for a character without glyph).
 int32_t Advance(const OpenFontSlot& f, uint16_t code) {
@@ -217,6 +223,7 @@ int32_t OpenFont(const FontSpec& spec) {
   slot.cosA = spec.escapement % 3600 == 0 ? 1.0 : std::cos(radians);
   slot.sinA = spec.escapement % 3600 == 0 ? 0.0 : std::sin(radians);
   slot.underline = spec.underline != 0;
+  slot.singleByte = spec.charset != kCharsetShiftJis;
   return free + 1;
 }
 

@@ -1,7 +1,9 @@
 // Installed fonts and text on surfaces, in place of GDI fonts: the faces are
-// enumerated and matched through fontconfig and drawn by FreeType. Text is
-// CP932, decoded leniently; glyphs are monochrome, so a text colour never
-// blends into its background and keyed copies of the text stay clean.
+// enumerated and matched through fontconfig and drawn by FreeType. Text in a
+// font of character set 128 is CP932, decoded leniently; in a font of any
+// other character set every byte is one character of the face's own code
+// page. Glyphs are monochrome, so a text colour never blends into its
+// background and keyed copies of the text stay clean.
 //
 // The glyph source is a backend that tests can replace (fixed metrics), like
 // the clock's. The layout above it (lines, word break, alignment, clipping,
@@ -64,7 +66,9 @@ struct FontBackend {
   int32_t (*open)(const FontSpec& spec, bool* created, bool* faceOpened);
   void (*close)(int32_t font);
   FontCellMetrics (*metrics)(int32_t font);
-  // The glyph of a CP932 character: one byte, or lead << 8 | trail; false: none (nothing drawn, no advance).
+  // The glyph of a character: in a font of character set 128 a CP932 byte or
+  // lead << 8 | trail, in any other a byte of the font's code page; false:
+  // none (nothing drawn, no advance).
   bool (*glyph)(int32_t font, uint16_t code, GlyphBitmap* out);
 };
 

@@ -412,6 +412,22 @@ uint32_t Cp932CodePoint(uint16_t code) {
   return 0xFFFD;
 }
 
+// Code page 1252 from 0x80 to 0x9F; the bytes it leaves undefined stand for
+// themselves, as Windows converts them.
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The Unicode character of a code in the font's character set: CP932 for
+// Shift-JIS and, as before, for symbol faces; code page 1252 for the Western
+// and every other set.
+uint32_t CodePoint(uint16_t code, uint8_t charset) {
+  if (charset == kCharsetShiftJis || charset == kCharsetSymbol) return Cp932CodePoint(code);
+  if (code > 0xFF) return 0;
+  return code >= 0x80 && code < 0xA0 ? kCp1252High[code - 0x80] : code;
+}
+
 void RenderGlyph(SizedFont& f, uint16_t code, CachedGlyph* out) {
   *out = CachedGlyph{};
   out->exists = false;
@@ -422,7 +438,7 @@ void RenderGlyph(SizedFont& f, uint16_t code, CachedGlyph* out) {
   FT_Set_Transform(face, f.transformed ? &f.matrix : nullptr, nullptr);
   FT_Int32 load = FT_LOAD_TARGET_MONO;
   if (f.transformed || f.synthBold) load |= FT_LOAD_NO_BITMAP;
-  const FT_UInt index = FT_Get_Char_Index(face, Cp932CodePoint(code));
+  const FT_UInt index = FT_Get_Char_Index(face, CodePoint(code, f.spec.charset));
   if (FT_Load_Glyph(face, index, load) != 0) return;
   FT_GlyphSlot slot = face->glyph;
   int32_t advance = static_cast<int32_t>((slot->metrics.horiAdvance + 32) & ~63);

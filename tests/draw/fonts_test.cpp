@@ -178,6 +178,23 @@ TEST_F(EngineText, DrawTextAlignedAndMeasureText) {
   voDraw::ReleaseFont();
 }
 
+TEST_F(EngineText, AFaceListedWithAnotherCharacterSetDrawsItsOwnBytes) {
+  // E9 FC: one double-byte character in the Shift-JIS face, two characters
+  // ("éü" in code page 1252) in the Western one.
+  voDraw::InitFontList();
+  struct Case {
+    const char* face;
+    const char* row;
+  } cases[] = {{"FakeGothic", "..###############....."}, {"FakeSans", "..#######.#######....."}};
+  for (const Case& c : cases) {
+    FillSurface(BackBuffer, nullptr, kPaper);
+    voDraw::CreateNamedFont(c.face, 16, 0, 0, 0, 0);
+    voDraw::TextOut(2, 3, "\xE9\xFC");
+    EXPECT_EQ(Row(10, Pixel(0x000000), 0, 22), c.row) << c.face;
+    voDraw::ReleaseFont();
+  }
+}
+
 TEST_F(EngineText, TextChargesTheGlyphsItMeasuresAndDrawsAndTheFontsItCreates) {
   auto used = [](auto&& operation) {
     BeginScriptFrame();

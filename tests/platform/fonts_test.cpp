@@ -389,6 +389,31 @@ TEST_F(FakeLayout, OpaqueUnderlinedTextMatchesItsPlainPicture) {
   CloseFont(font);
 }
 
+TEST_F(FakeLayout, FontsOfOtherCharacterSetsReadOneByteAsOneCharacter) {
+  // E9 FC is one double-byte character in CP932 and two characters in any
+  // other character set: they ink apart, and word break finds no break
+  // between them.
+  struct Case {
+    uint8_t charset;
+    int32_t lines;        // of "\xE9\xFC\xE9\xFC" in 16 pixels
+    bool gapAfterFirst;   // a paper column after the first 8 pixels
+  } cases[] = {{kCharsetShiftJis, 2, false}, {kCharsetWestern, 1, true}, {kCharsetSymbol, 1, true}};
+  for (const Case& c : cases) {
+    FontSpec spec = Spec("FakeSans", 16);
+    spec.charset = c.charset;
+    const int32_t font = OpenFont(spec);
+    ASSERT_NE(font, 0);
+    EXPECT_EQ(LayoutText(font, "\xE9\xFC\xE9\xFC", 16, kTextWordBreak, [](const TextLine&, void*) {}, nullptr),
+              c.lines)
+        << int{c.charset};
+    TextSurface s(40, 20);
+    FontTextOut(s.target(), font, 0, 0, "\xE9\xFC", kTransparent);
+    EXPECT_EQ(s.Find(SurfacePixelFromColor(SurfaceFormat::Xrgb8888, kInk), {7, 0, 8, 20}).Empty(), c.gapAfterFirst) << int{c.charset};
+    EXPECT_EQ(s.Ink().right, 15) << int{c.charset};
+    CloseFont(font);
+  }
+}
+
 TEST_F(FakeLayout, TextOutPlacesGlyphsByTheirAdvances) {
   TextSurface s(100, 40);
   FontTextOut(s.target(), font_, 3, 4, ("A" + Sjis("あ") + "B").c_str(), kOpaque);
@@ -483,4 +508,27 @@ TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
   EXPECT_EQ(w.glyphsDrawn, 600);
   EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes);
   EXPECT_FALSE(big.Ink().Empty());
+}
+
+TEST(InstalledFonts, AWesternFaceDrawsEachByteInCodePage1252) {
+  // "éü" in code page 1252 are the bytes E9 FC, which CP932 would read as one
+  // double-byte character; the Western face draws them as "e" and "u" wide,
+  // with their marks above.
+  FontSpec western = Spec("DejaVu Sans", 32);
+  western.charset = kCharsetWestern;
+  ScopedFont f(western);
+  ASSERT_NE(f.id, 0);
+  auto width = [&](const char* text) {
+    int32_t w = -1;
+    LayoutText(f.id, text, 1000, 0, [](const TextLine& l, void* user) { *static_cast<int32_t*>(user) = l.width; }, &w);
+    return w;
+  };
+  EXPECT_EQ(width("\xE9\xFC"), width("eu"));
+  EXPECT_GT(width("\x80"), 0);  // the euro sign of 0x80
+  TextSurface accented(100, 50), plain(100, 50);
+  FontTextOut(accented.target(), f.id, 0, 0, "\xE9\xFC", kTransparent);
+  FontTextOut(plain.target(), f.id, 0, 0, "eu", kTransparent);
+  EXPECT_LT(accented.Ink().top, plain.Ink().top);
+  EXPECT_EQ(accented.Ink().bottom, plain.Ink().bottom);
+  EXPECT_EQ(accented.Ink().left, plain.Ink().left);
 }
