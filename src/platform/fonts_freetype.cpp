@@ -298,10 +298,19 @@ int32_t LoadedFaceOf(const std::string& file, int32_t index, bool* opened) {
   }
   for (int32_t i = 0; i < kLoadedFaces && pick < 0; ++i)
     if (!Faces[i].face) pick = i;
-  for (int32_t i = 0; i < kLoadedFaces && pick < 0; ++i) {
-    bool open = false;
-    for (const SizedFont& f : Fonts) open = open || (f.face == i && f.openCount > 0);
-    if (!open && (pick < 0 || Faces[i].lastUse < Faces[pick].lastUse)) pick = i;
+  if (pick < 0) {
+    // The face used longest ago, by itself or through its fonts.
+    uint64_t pickUse = 0;
+    for (int32_t i = 0; i < kLoadedFaces; ++i) {
+      bool open = false;
+      uint64_t use = Faces[i].lastUse;
+      for (const SizedFont& f : Fonts) {
+        if (f.face != i) continue;
+        open = open || f.openCount > 0;
+        use = std::max(use, f.lastUse);
+      }
+      if (!open && (pick < 0 || use < pickUse)) pick = i, pickUse = use;
+    }
   }
   if (pick < 0) return -1;
   LoadedFace& l = Faces[pick];

@@ -483,6 +483,33 @@ TEST(InstalledFonts, SizesUsedInALoopAreMadeOnceAndDrawAsWhenNew) {
   }
 }
 
+TEST(InstalledFonts, AFaceInUseStaysOpenWhileOtherFacesComeAndGo) {
+  // Every installed face in two weights, one after the other (more face
+  // files than are kept open), with a font of the standard face drawn
+  // between them: that font is never made again and its glyphs stay.
+  std::vector<std::pair<std::string, uint8_t>> faces;
+  EnumerateFonts(
+      [](const char* face, uint8_t charset, void* user) {
+        static_cast<std::vector<std::pair<std::string, uint8_t>>*>(user)->emplace_back(face, charset);
+        return 1;
+      },
+      &faces);
+  ASSERT_GE(faces.size(), 4u);
+  const std::string text = "A" + Sjis("あ");
+  const FontSpec hot = Spec(kStandardSansFace, 20);
+  TextSurface s(200, 40);
+  DrawOnce(s, hot, text);
+  for (int32_t weight : {400, 700}) {
+    for (const auto& [name, charset] : faces) {
+      FontSpec other = Spec(name.c_str(), 20, weight);
+      other.charset = charset;
+      DrawOnce(s, other, "A");
+      const FontWork w = DrawOnce(s, hot, text);
+      EXPECT_EQ(w.fontsCreated + w.facesOpened + w.glyphsRendered + w.wideGlyphsRendered, 0) << name << " " << weight;
+    }
+  }
+}
+
 TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
   // 600 kanji at a size that grows with every draw: a few sizes fill the
   // bound, and each new one takes the place of the size used longest ago.
