@@ -331,9 +331,9 @@ int32_t LoadedFaceOf(const std::string& file, int32_t index, bool* opened) {
   return pick;
 }
 
-int32_t SystemOpen(const FontSpec& spec, bool* created, bool* faceOpened) {
-  *created = *faceOpened = false;
-  if (!StartLibraries()) return 0;
+// The kept font of the request, else one made in a free entry or in that of
+// the font used longest ago that is not open.
+int32_t OpenSized(const FontSpec& spec, bool* created, bool* faceOpened) {
   ++UseCounter;
   for (int32_t i = 0; i < kSizedFonts; ++i) {
     if (Fonts[i].face >= 0 && SameSpec(Fonts[i].spec, spec)) {
@@ -394,6 +394,18 @@ int32_t SystemOpen(const FontSpec& spec, bool* created, bool* faceOpened) {
   }
   f.openCount = 1;
   return pick + 1;
+}
+
+int32_t SystemOpen(const FontSpec& spec, bool* created, bool* faceOpened) {
+  *created = *faceOpened = false;
+  if (!StartLibraries()) return 0;
+  try {
+    return OpenSized(spec, created, faceOpened);
+  } catch (const std::bad_alloc&) {
+    // No memory for a name: fontconfig is asked again next time.
+    for (FaceMatch& m : Matches) m = FaceMatch{};
+    return 0;
+  }
 }
 
 void SystemClose(int32_t font) {
