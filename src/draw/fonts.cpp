@@ -1,12 +1,16 @@
 // The font list and the text operations on the RenderTarget, over the
-// platform's fonts.
+// platform's fonts. Every operation charges the script work of what the text
+// layer did for it: the glyphs it measured, drew and rendered, the fonts it
+// created and the pixels it wrote.
 #include "draw/fonts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "common/sjis.h"
 #include "draw/screen.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -14,6 +18,26 @@ constexpr int32_t kFaceNameLimit = 31;
 constexpr int32_t kWeightBold = 700;
 constexpr int32_t kWeightNormal = 400;
 constexpr int32_t kWeightDefault = 0;
+
+// A glyph the backend renders for the first time at its size, hinted and
+// rasterised: about 3 to 4 microseconds for a single-byte character, 13 to 20
+// for a kanji, at 16 to 64 pixels.
+constexpr int64_t kWorkPerGlyphRendered = 4'000;
+constexpr int64_t kWorkPerWideGlyphRendered = 16'000;
+// A glyph's ink map is drawn, and a background or underline filled, at about
+// a sixth of the cost per pixel of a plain copy.
+constexpr int64_t kTextPixelsPerPixelWork = 6;
+
+void ChargeTextWork() {
+  const FontWork w = TakeFontWork();
+  ChargeGlyphWork(w.glyphsMeasured, w.glyphsDrawn);
+  ChargeScriptWork(ClampWorkCount(w.glyphsRendered) * kWorkPerGlyphRendered +
+                   ClampWorkCount(w.wideGlyphsRendered) * kWorkPerWideGlyphRendered);
+  ChargeFontWork(w.fontsCreated);
+  // Finding and opening a face file is a file operation.
+  ChargeFileWork(w.facesOpened, 0);
+  ChargePixelWork((ClampWorkCount(w.inkPixels) + ClampWorkCount(w.bandPixels)) / kTextPixelsPerPixelWork);
+}
 
 void SetFace(const char* face) {
   std::memset(FontBlock.face, 0, sizeof FontBlock.face);
@@ -42,6 +66,7 @@ void OpenTextFont(int32_t height, int32_t angle, int32_t bold, int32_t italic, i
   }
   TextColorState = TextColors{0x000000, 0xFFFFFF, false};
   TextDCHeld = RenderTarget && voDraw::GetBackBufferDC() ? 1 : 0;
+  ChargeTextWork();
 }
 
 TextTarget CurrentTextTarget() { return TextTarget{RenderTarget, voDraw::BackBufferDC}; }
@@ -116,6 +141,7 @@ void voDraw::SetTextColors(int32_t textColor, int32_t backColor, int32_t transpa
 void voDraw::TextOut(int32_t x, int32_t y, const char* text) {
   if (TextDCHeld == 0) return;
   FontTextOut(CurrentTextTarget(), TextFont, x, y, text, TextColorState);
+  ChargeTextWork();
 }
 
 void voDraw::DrawTextAligned(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
@@ -123,9 +149,58 @@ void voDraw::DrawTextAligned(int32_t left, int32_t top, int32_t right, int32_t b
   if (TextDCHeld == 0 || alignment < 0 || alignment > 2) return;
   const uint32_t flags = kTextWordBreak | kTextNoPrefix | static_cast<uint32_t>(alignment);
   FontDrawText(CurrentTextTarget(), TextFont, PixelRect{left, top, right, bottom}, text, flags, TextColorState);
+  ChargeTextWork();
 }
 
 int32_t voDraw::MeasureText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text) {
   const uint32_t flags = kTextCalcRect | kTextWordBreak | kTextNoPrefix;
-  return FontDrawText(CurrentTextTarget(), TextFont, PixelRect{left, top, right, bottom}, text, flags, TextColorState);
+  const int32_t height =
+      FontDrawText(CurrentTextTarget(), TextFont, PixelRect{left, top, right, bottom}, text, flags, TextColorState);
+  ChargeTextWork();
+  return height;
+}
+
+namespace {
+
+// Whether the text from `from` on, laid out as MeasureText does, is at most
+// `maxHeight` high; the layout stops at the first line beyond it.
+bool TailFits(int32_t width, int32_t cell, const char* text, int64_t from, int64_t maxHeight) {
+  const int64_t maxLines = cell > 0 ? std::min<int64_t>(maxHeight / cell, INT32_MAX - 1) : INT32_MAX - 1;
+  const int32_t lines =
+      CountTextLines(TextFont, text + from, width, kTextWordBreak | kTextNoPrefix, static_cast<int32_t>(maxLines));
+  return static_cast<int64_t>(lines) * cell <= maxHeight;
+}
+
+}  // namespace
+
+int64_t voDraw::FitTextTail(int32_t left, int32_t right, const char* text, int64_t maxHeight) {
+  if (!text || text[0] == '\0' || maxHeight >= INT32_MAX) return 0;  // MeasureText gives at most INT32_MAX
+  const FontCellMetrics m = FontMetrics(TextFont);
+  const int32_t cell = m.ascent + m.descent;
+  const int32_t width = static_cast<int32_t>(std::clamp<int64_t>(int64_t{right} - left, 0, INT32_MAX));
+  const int64_t length = static_cast<int64_t>(std::strlen(text));
+  // The characters as the front loses them: a lead byte takes the byte after it.
+  auto next = [&](int64_t at) { return at + (IsSjisLeadByte(static_cast<uint8_t>(text[at])) && at + 1 < length ? 2 : 1); };
+  int64_t dropped = 0;
+  if (maxHeight < 0 || !TailFits(width, cell, text, 0, maxHeight)) {
+    // Dropping characters only ever lowers the text: the first count of
+    // characters whose tail fits is found by halving. Dropping them all
+    // always ends the search, as it ends the drop-one-and-measure loop.
+    int64_t count = 0;
+    for (int64_t at = 0; at < length; at = next(at)) ++count;
+    int64_t lo = 0, loAt = 0, hi = count, hiAt = length;
+    while (hi - lo > 1) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      int64_t at = loAt;
+      for (int64_t j = lo; j < mid; ++j) at = next(at);
+      if (maxHeight >= 0 && TailFits(width, cell, text, at, maxHeight)) {
+        hi = mid, hiAt = at;
+      } else {
+        lo = mid, loAt = at;
+      }
+    }
+    dropped = hiAt;
+  }
+  ChargeTextWork();
+  return dropped;
 }

@@ -40,4 +40,10 @@ void TextOut(int32_t x, int32_t y, const char* text);
 void DrawTextAligned(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t alignment);
 // The height in pixels of the string laid out as DrawTextAligned would, left aligned.
 int32_t MeasureText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text);
+// The bytes to drop from the front of the string, whole characters (a lead
+// byte with the byte after it), until MeasureText between left and right
+// gives at most maxHeight; the whole string when no tail fits. The layout
+// of a tail is stopped at the first line that does not fit, and the count
+// found by halving, so a long text costs a few short layouts.
+int64_t FitTextTail(int32_t left, int32_t right, const char* text, int64_t maxHeight);
 }  // namespace voDraw

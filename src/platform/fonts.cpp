@@ -1,6 +1,6 @@
-// The text layer over the glyph backend: open fonts, CP932 decoding, lines
-// and word break, and the drawing of glyphs, background and underline into
-// a locked surface.
+// The text layer over the glyph backend: open fonts, decoding, lines and
+// word break, and the drawing of glyphs, background and underline into a
+// locked surface. It counts its work for the layer above to charge.
 #include "platform/fonts.h"
 
 #include <algorithm>
@@ -23,7 +23,14 @@ struct OpenFontSlot {
   double cosA;  // direction of the baseline
   double sinA;
   bool underline;
+  bool singleByte;  // a character set other than Shift-JIS: one byte, one character
 };
+
+FontWork Work{};
+
+void CountRendered(const GlyphBitmap& g, uint16_t code) {
+  if (g.rendered) ++(code > 0xFF ? Work.wideGlyphsRendered : Work.glyphsRendered);
+}
 
 constexpr int32_t kOpenFonts = 16;
 OpenFontSlot OpenFonts[kOpenFonts];
@@ -37,10 +44,21 @@ bool IsCp932Trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && 
 
 bool IsLineEnd(uint16_t c) { return c == '\r' || c == '\n'; }
 
+// The next character of the text in the font's encoding; 0 at the terminator.
+uint16_t NextChar(const OpenFontSlot& f, const char* text, int32_t* pos) {
+  if (!f.singleByte) return NextCp932Char(text, pos);
+  const uint8_t b = static_cast<uint8_t>(text[*pos]);
+  if (b != 0) ++*pos;
+  return b;
+}
+
 // The advance of one character in 26.6 pixels (0 for a character without glyph).
 int32_t Advance(const OpenFontSlot& f, uint16_t code) {
   GlyphBitmap g{};
-  return f.backend->glyph(f.backendFont, code, &g) ? g.advance : 0;
+  ++Work.glyphsMeasured;
+  const bool found = f.backend->glyph(f.backendFont, code, &g);
+  CountRendered(g, code);
+  return found ? g.advance : 0;
 }
 
 int32_t RoundedPixels(int64_t v26) { return static_cast<int32_t>((v26 + 32) >> 6); }
@@ -82,6 +100,27 @@ struct Painter {
     const double minY = std::max<double>(*std::min_element(ys, ys + 4), clip.top);
     const double maxY = std::min<double>(*std::max_element(ys, ys + 4), clip.bottom);
     if (minX >= maxX || minY >= maxY) return;
+    if (c == 1.0 && s == 0.0) {
+      // Along the rows: the pixels whose centres lie in [ox, ox + length) x
+      // [oy + t0, oy + t1), filled row by row.
+      const int64_t x0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(ox - 0.5)), clip.left);
+      const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(ox + length - 0.5)), clip.right);
+      const int64_t y0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(oy + t0 - 0.5)), clip.top);
+      const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(oy + t1 - 0.5)), clip.bottom);
+      if (x0 >= x1 || y0 >= y1) return;
+      Work.bandPixels += (x1 - x0) * (y1 - y0);
+      const int32_t bpp = target->surface->bytesPerPixel;
+      for (int64_t y = y0; y < y1; ++y) {
+        uint8_t* row = target->lock.pixels + y * target->lock.pitch + x0 * bpp;
+        if (bpp == 2) std::fill_n(reinterpret_cast<uint16_t*>(row), x1 - x0, static_cast<uint16_t>(pixel));
+        else std::fill_n(reinterpret_cast<uint32_t*>(row), x1 - x0, pixel);
+      }
+      return;
+    }
+    // Each pixel of the box is tested, at about 15 times the cost of a pixel of a row fill.
+    constexpr int64_t kTurnedBandCost = 15;
+    Work.bandPixels += kTurnedBandCost *
+                       static_cast<int64_t>((std::ceil(maxX) - std::floor(minX)) * (std::ceil(maxY) - std::floor(minY)));
     for (int32_t y = static_cast<int32_t>(std::floor(minY)); y < static_cast<int32_t>(std::ceil(maxY)); ++y) {
       for (int32_t x = static_cast<int32_t>(std::floor(minX)); x < static_cast<int32_t>(std::ceil(maxX)); ++x) {
         const double px = x + 0.5 - ox, py = y + 0.5 - oy;
@@ -91,14 +130,27 @@ struct Painter {
     }
   }
 
+  // The glyph's ink clipped, row by row: every inked pixel takes the text's.
   void Glyph(const GlyphBitmap& g, int32_t penX, int32_t penY) const {
-    const int32_t x0 = penX + g.left, y0 = penY + g.top;
-    const int32_t fromX = std::max(0, clip.left - x0), toX = std::min(g.width, clip.right - x0);
-    const int32_t fromY = std::max(0, clip.top - y0), toY = std::min(g.height, clip.bottom - y0);
-    for (int32_t j = fromY; j < toY; ++j) {
-      const uint8_t* row = g.ink + static_cast<int64_t>(j) * g.width;
-      for (int32_t i = fromX; i < toX; ++i)
-        if (row[i] != 0) Put(x0 + i, y0 + j, textPixel);
+    const int64_t x0 = int64_t{penX} + g.left, y0 = int64_t{penY} + g.top;
+    const int64_t fromX = std::max<int64_t>(0, clip.left - x0), toX = std::min<int64_t>(g.width, clip.right - x0);
+    const int64_t fromY = std::max<int64_t>(0, clip.top - y0), toY = std::min<int64_t>(g.height, clip.bottom - y0);
+    if (fromX >= toX || fromY >= toY) return;
+    Work.inkPixels += (toX - fromX) * (toY - fromY);
+    const int32_t bpp = target->surface->bytesPerPixel;
+    uint8_t* first = target->lock.pixels + (y0 + fromY) * target->lock.pitch + (x0 + fromX) * bpp;
+    const uint8_t* ink = g.ink + fromY * g.width + fromX;
+    const int32_t w = static_cast<int32_t>(toX - fromX), h = static_cast<int32_t>(toY - fromY);
+    if (bpp == 2) InkRows<uint16_t>(ink, g.width, w, h, first, target->lock.pitch, static_cast<uint16_t>(textPixel));
+    else InkRows<uint32_t>(ink, g.width, w, h, first, target->lock.pitch, textPixel);
+  }
+
+  template <typename P>
+  static void InkRows(const uint8_t* ink, int32_t inkPitch, int32_t w, int32_t h, uint8_t* to, int32_t pitch, P pixel) {
+    for (int32_t j = 0; j < h; ++j) {
+      const uint8_t* src = ink + static_cast<int64_t>(j) * inkPitch;
+      P* row = reinterpret_cast<P*>(to + static_cast<int64_t>(j) * pitch);
+      for (int32_t i = 0; i < w; ++i) row[i] = src[i] != 0 ? pixel : row[i];
     }
   }
 
@@ -109,13 +161,17 @@ struct Painter {
     // The baseline's origin: the ascent down from the cell's top, turned.
     const double ox = x + m.ascent * f.sinA, oy = y + m.ascent * f.cosA;
     int64_t width = 0;
-    for (int32_t pos = 0; pos < length;) width += Advance(f, NextCp932Char(text, &pos));
+    for (int32_t pos = 0; pos < length;) width += Advance(f, NextChar(f, text, &pos));
     const double length26 = RoundedPixels(width);
     if (!colors.transparent) FillBand(f, x, y, length26, 0, cell, backPixel);
     int64_t pen = 0;
     for (int32_t pos = 0; pos < length;) {
       GlyphBitmap g{};
-      if (!f.backend->glyph(f.backendFont, NextCp932Char(text, &pos), &g)) continue;
+      const uint16_t code = NextChar(f, text, &pos);
+      const bool found = f.backend->glyph(f.backendFont, code, &g);
+      CountRendered(g, code);
+      if (!found) continue;
+      ++Work.glyphsDrawn;
       const double along = pen / 64.0;
       Glyph(g, static_cast<int32_t>(std::lround(ox + along * f.cosA)), static_cast<int32_t>(std::lround(oy - along * f.sinA)));
       pen += g.advance;
@@ -153,7 +209,10 @@ int32_t OpenFont(const FontSpec& spec) {
   while (free < kOpenFonts && OpenFonts[free].backend) ++free;
   if (free == kOpenFonts) return 0;
   const FontBackend* backend = Current();
-  const int32_t font = backend->open(spec);
+  bool created = false, faceOpened = false;
+  const int32_t font = backend->open(spec, &created, &faceOpened);
+  if (created) ++Work.fontsCreated;
+  if (faceOpened) ++Work.facesOpened;
   if (font == 0) return 0;
   OpenFontSlot& slot = OpenFonts[free];
   slot.backend = backend;
@@ -164,6 +223,7 @@ int32_t OpenFont(const FontSpec& spec) {
   slot.cosA = spec.escapement % 3600 == 0 ? 1.0 : std::cos(radians);
   slot.sinA = spec.escapement % 3600 == 0 ? 0.0 : std::sin(radians);
   slot.underline = spec.underline != 0;
+  slot.singleByte = spec.charset != kCharsetShiftJis;
   return free + 1;
 }
 
@@ -177,6 +237,12 @@ void CloseFont(int32_t font) {
 FontCellMetrics FontMetrics(int32_t font) {
   const OpenFontSlot* f = FontSlot(font);
   return f ? f->metrics : FontCellMetrics{};
+}
+
+FontWork TakeFontWork() {
+  const FontWork w = Work;
+  Work = FontWork{};
+  return w;
 }
 
 uint16_t NextCp932Char(const char* text, int32_t* pos) {
@@ -199,8 +265,11 @@ void FontTextOut(const TextTarget& target, int32_t font, int32_t x, int32_t y, c
   painter.Run(*f, x, y, text, static_cast<int32_t>(std::strlen(text)), colors);
 }
 
-int32_t LayoutText(int32_t font, const char* text, int32_t width, uint32_t flags,
-                   void (*line)(const TextLine& l, void* user), void* user) {
+namespace {
+
+// The layout of LayoutText, ended once more than `maxLines` lines are out.
+int32_t LayOut(int32_t font, const char* text, int32_t width, uint32_t flags, int32_t maxLines,
+               void (*line)(const TextLine& l, void* user), void* user) {
   const OpenFontSlot* f = FontSlot(font);
   if (!f || !text || text[0] == '\0') return 0;
   const bool wordBreak = (flags & kTextWordBreak) != 0;
@@ -227,10 +296,10 @@ int32_t LayoutText(int32_t font, const char* text, int32_t width, uint32_t flags
   };
   for (;;) {
     int32_t next = pos;
-    const uint16_t c = NextCp932Char(text, &next);
+    const uint16_t c = NextChar(*f, text, &next);
     if (c == 0 || IsLineEnd(c)) {
       emit(lineStart, pos, lineWidth);
-      if (c == 0) break;
+      if (c == 0 || lines > maxLines) break;
       if (c == '\r' && text[next] == '\n') ++next;
       if (text[next] == '\0') break;
       startLine(next);
@@ -247,6 +316,7 @@ int32_t LayoutText(int32_t font, const char* text, int32_t width, uint32_t flags
       }
       if (breakEnd >= 0 && lineWidth + adv > limit) {
         emit(lineStart, breakEnd, breakWidth);
+        if (lines > maxLines) break;
         startLine(breakNext);
         continue;
       }
@@ -261,6 +331,19 @@ int32_t LayoutText(int32_t font, const char* text, int32_t width, uint32_t flags
     prevSpace = space;
   }
   return lines;
+}
+
+void IgnoreLine(const TextLine&, void*) {}
+
+}  // namespace
+
+int32_t LayoutText(int32_t font, const char* text, int32_t width, uint32_t flags,
+                   void (*line)(const TextLine& l, void* user), void* user) {
+  return LayOut(font, text, width, flags, INT32_MAX, line, user);
+}
+
+int32_t CountTextLines(int32_t font, const char* text, int32_t width, uint32_t flags, int32_t maxLines) {
+  return LayOut(font, text, width, flags, std::max(maxLines, 0), IgnoreLine, nullptr);
 }
 
 namespace {
@@ -287,8 +370,6 @@ void DrawLaidOutLine(const TextLine& l, void* user) {
   job.painter->Run(*job.font, static_cast<double>(x), static_cast<double>(y), job.text + l.start, l.length, *job.colors);
 }
 
-void CountLine(const TextLine&, void*) {}
-
 }  // namespace
 
 int32_t FontDrawText(const TextTarget& target, int32_t font, const PixelRect& rect, const char* text, uint32_t flags,
@@ -298,7 +379,7 @@ int32_t FontDrawText(const TextTarget& target, int32_t font, const PixelRect& re
   const int32_t width = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(rect.right) - rect.left, 0, INT32_MAX));
   int32_t lines = 0;
   if ((flags & kTextCalcRect) != 0 || !CanDraw(target)) {
-    lines = LayoutText(font, text, width, flags, CountLine, nullptr);
+    lines = CountTextLines(font, text, width, flags, INT32_MAX);
   } else {
     const Painter painter = MakePainter(target, rect, colors);
     DrawTextJob job{&painter, f, &rect, text, &colors, flags, 0};

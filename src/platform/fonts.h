@@ -1,7 +1,9 @@
 // Installed fonts and text on surfaces, in place of GDI fonts: the faces are
-// enumerated and matched through fontconfig and drawn by FreeType. Text is
-// CP932, decoded leniently; glyphs are monochrome, so a text colour never
-// blends into its background and keyed copies of the text stay clean.
+// enumerated and matched through fontconfig and drawn by FreeType. Text in a
+// font of character set 128 is CP932, decoded leniently; in a font of any
+// other character set every byte is one character of the face's own code
+// page. Glyphs are monochrome, so a text colour never blends into its
+// background and keyed copies of the text stay clean.
 //
 // The glyph source is a backend that tests can replace (fixed metrics), like
 // the clock's. The layout above it (lines, word break, alignment, clipping,
@@ -50,6 +52,7 @@ struct GlyphBitmap {
   int32_t left;
   int32_t top;
   int32_t advance;
+  bool rendered = false;  // drawn by the backend for this call, not taken from its cache
 };
 
 // A glyph source. Fonts are numbered by the backend (0: none); a glyph map
@@ -57,10 +60,15 @@ struct GlyphBitmap {
 struct FontBackend {
   // Calls `found` once per installed face, CP932 name and character set, until it returns 0.
   void (*enumerate)(int32_t (*found)(const char* face, uint8_t charset, void* user), void* user);
-  int32_t (*open)(const FontSpec& spec);
+  // `*created` tells whether the font had to be made (a face at a size)
+  // rather than found among the fonts the backend keeps, `*faceOpened`
+  // whether a face file had to be found and opened for it.
+  int32_t (*open)(const FontSpec& spec, bool* created, bool* faceOpened);
   void (*close)(int32_t font);
   FontCellMetrics (*metrics)(int32_t font);
-  // The glyph of a CP932 character: one byte, or lead << 8 | trail; false: none (nothing drawn, no advance).
+  // The glyph of a character: in a font of character set 128 a CP932 byte or
+  // lead << 8 | trail, in any other a byte of the font's code page; false:
+  // none (nothing drawn, no advance).
   bool (*glyph)(int32_t font, uint16_t code, GlyphBitmap* out);
 };
 
@@ -69,6 +77,11 @@ void SetFontBackend(const FontBackend* backend);
 const FontBackend* FontBackendInUse();
 // The fontconfig and FreeType backend.
 const FontBackend* SystemFontBackend();
+// Its glyphs of all fonts together are held to this many bytes; the fonts
+// used longest ago give theirs back first.
+constexpr int64_t kSystemGlyphCacheBytes = int64_t{32} << 20;
+// The bytes its glyphs hold now.
+int64_t SystemGlyphCacheBytes();
 
 // Enumerates the installed faces (see FontBackend::enumerate).
 void EnumerateFonts(int32_t (*found)(const char* face, uint8_t charset, void* user), void* user);
@@ -84,6 +97,24 @@ FontCellMetrics FontMetrics(int32_t font);
 // byte form one code; a lead byte before a NUL or an invalid trail stands
 // alone. Returns 0 at the terminator.
 uint16_t NextCp932Char(const char* text, int32_t* pos);
+
+// What the text layer did since the last TakeFontWork: glyph advances looked
+// up to measure, glyphs drawn, glyphs the backend had to render (single- and
+// double-byte apart: a kanji's outline is far more work), fonts it had to
+// create and face files it had to find and open for them, the pixels of the
+// glyphs' ink maps drawn and those of backgrounds and underlines. The layer
+// above charges it to whoever asked.
+struct FontWork {
+  int64_t glyphsMeasured;
+  int64_t glyphsDrawn;
+  int64_t glyphsRendered;
+  int64_t wideGlyphsRendered;
+  int64_t fontsCreated;
+  int64_t facesOpened;
+  int64_t inkPixels;
+  int64_t bandPixels;
+};
+FontWork TakeFontWork();
 
 // Colours of a text operation: COLORREF values (0x00BBGGRR).
 struct TextColors {
@@ -127,6 +158,9 @@ struct TextLine {
 // the line stays whole. Calls `line` once per line; returns the line count.
 int32_t LayoutText(int32_t font, const char* text, int32_t width, uint32_t flags,
                    void (*line)(const TextLine& l, void* user), void* user);
+// The line count of the same layout, but the layout stops once it passes
+// `maxLines`: the result is then maxLines + 1.
+int32_t CountTextLines(int32_t font, const char* text, int32_t width, uint32_t flags, int32_t maxLines);
 
 // The string laid out in `rect` (right and bottom exclusive) and drawn
 // clipped to it and to the surface, lines aligned by the flags (DrawText).

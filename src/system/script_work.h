@@ -45,10 +45,10 @@ constexpr int64_t kWorkPerSongStart = 18'000'000;
 // rotation 0.75]: the dearer kinds set it.
 constexpr int64_t kPixelsPerWork = 2;
 // A glyph measured (its advance looked up) and a glyph drawn.
-constexpr int64_t kWorkPerGlyphMeasured = 20;
-constexpr int64_t kWorkPerGlyphDrawn = 200;
+constexpr int64_t kWorkPerGlyphMeasured = 6;
+constexpr int64_t kWorkPerGlyphDrawn = 30;
 // A font created (a face opened at a size).
-constexpr int64_t kWorkPerFontCreated = 200'000;
+constexpr int64_t kWorkPerFontCreated = 500;
 // A particle slot visited by a burst, an update or a search (a burst's
 // search of its free map and each particle it spawns measure about 8 ns).
 constexpr int64_t kWorkPerSlotVisited = 8;

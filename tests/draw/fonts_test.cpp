@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "common/sjis.h"
 #include "draw/image_fixture.h"
 #include "support/fake_fonts.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -173,6 +175,90 @@ TEST_F(EngineText, DrawTextAlignedAndMeasureText) {
   EXPECT_EQ(Row(5, Pixel(kRed), 0, 40), std::string(16, '.') + "#######.#######.#######.");
   voDraw::DrawTextAligned(0, 20, 40, 80, "AB", 1);
   EXPECT_EQ(Row(25, Pixel(kRed), 0, 40), std::string(12, '.') + "#######.#######." + std::string(12, '.'));
+  voDraw::ReleaseFont();
+}
+
+TEST_F(EngineText, AFaceListedWithAnotherCharacterSetDrawsItsOwnBytes) {
+  // E9 FC: one double-byte character in the Shift-JIS face, two characters
+  // ("éü" in code page 1252) in the Western one.
+  voDraw::InitFontList();
+  struct Case {
+    const char* face;
+    const char* row;
+  } cases[] = {{"FakeGothic", "..###############....."}, {"FakeSans", "..#######.#######....."}};
+  for (const Case& c : cases) {
+    FillSurface(BackBuffer, nullptr, kPaper);
+    voDraw::CreateNamedFont(c.face, 16, 0, 0, 0, 0);
+    voDraw::TextOut(2, 3, "\xE9\xFC");
+    EXPECT_EQ(Row(10, Pixel(0x000000), 0, 22), c.row) << c.face;
+    voDraw::ReleaseFont();
+  }
+}
+
+TEST_F(EngineText, TextChargesTheGlyphsItMeasuresAndDrawsAndTheFontsItCreates) {
+  auto used = [](auto&& operation) {
+    BeginScriptFrame();
+    operation();
+    return kScriptWorkPerFrame - ScriptWorkLeft;
+  };
+  auto create = [](int32_t height) { return [height] { voDraw::CreateFont(1, height, 0, 0, 0, 0); }; };
+  // A font made new costs its creation; the same font again costs far less.
+  EXPECT_GE(used(create(16)), kWorkPerFontCreated);
+  voDraw::ReleaseFont();
+  EXPECT_LT(used(create(16)), kWorkPerFontCreated / 10);
+
+  const std::string words = "AB CD EF GH IJ KL MN OP QR ST UV WX";  // 24 letters, 6 lines of 40 pixels
+  const int64_t measured = used([&] { voDraw::MeasureText(0, 0, 40, 80, words.c_str()); });
+  EXPECT_GE(measured, 24 * kWorkPerGlyphMeasured);
+  EXPECT_LT(measured, 24 * kWorkPerGlyphDrawn);
+  const int64_t longer = used([&] { voDraw::MeasureText(0, 0, 40, 80, (words + " " + words).c_str()); });
+  EXPECT_GE(longer, 2 * measured - kWorkPerGlyphMeasured);
+  EXPECT_GE(used([&] { voDraw::DrawTextAligned(0, 0, 120, 80, words.c_str(), 0); }), 24 * kWorkPerGlyphDrawn);
+  voDraw::ReleaseFont();
+
+  // A large glyph costs its pixels.
+  voDraw::CreateFont(1, 16, 0, 0, 0, 0);
+  const int64_t small = used([] { voDraw::TextOut(0, 0, "A"); });
+  voDraw::ReleaseFont();
+  voDraw::CreateFont(1, 160, 0, 0, 0, 0);
+  const int64_t large = used([] { voDraw::TextOut(0, 0, "A"); });
+  voDraw::ReleaseFont();
+  EXPECT_GT(large, 10 * small);
+}
+
+// The text block's fit as the steps say it: drop the first character (two
+// bytes for a lead byte) and measure again, while the text is too tall.
+int64_t DropOneAndMeasure(int32_t width, const std::string& text, int64_t maxHeight) {
+  size_t dropped = 0;
+  while (dropped < text.size() && voDraw::MeasureText(0, 0, width, 80, text.c_str() + dropped) > maxHeight) {
+    const bool pair = IsSjisLeadByte(static_cast<uint8_t>(text[dropped])) && dropped + 1 < text.size();
+    dropped += pair ? 2 : 1;
+  }
+  return static_cast<int64_t>(dropped);
+}
+
+TEST_F(EngineText, FitTextTailDropsWhatTheDropOneAndMeasureLoopDrops) {
+  const char* pieces[] = {"A", "B", "CD", " ", "  ", "\n", "\r\n", "\x82\xA0", "\x88\x9F", "\xE9\xFC", "\x82", "&"};
+  const int32_t heights[] = {16, 8, 24, -12, 1, 0};
+  std::mt19937 random(20270103);
+  for (int32_t round = 0; round < 3000; ++round) {
+    std::string text;
+    const int32_t n = static_cast<int32_t>(random() % (round % 10 == 0 ? 400 : 60));
+    for (int32_t i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+    const int32_t height = heights[random() % std::size(heights)];
+    const int32_t width = static_cast<int32_t>(random() % 90);
+    const int64_t maxHeight = static_cast<int64_t>(random() % 120) - 10;
+    voDraw::CreateFont(1, height, 0, 0, 0, 0);
+    const int64_t want = DropOneAndMeasure(width, text, maxHeight);
+    ASSERT_EQ(voDraw::FitTextTail(0, width, text.c_str(), maxHeight), want)
+        << "text \"" << text << "\" height " << height << " width " << width << " max " << maxHeight;
+    voDraw::ReleaseFont();
+  }
+  // Without a font nothing is too tall; any height beyond MeasureText's range always fits.
+  EXPECT_EQ(voDraw::FitTextTail(0, 40, "AB CD EF", 0), 0);
+  voDraw::CreateFont(1, 16, 0, 0, 0, 0);
+  EXPECT_EQ(voDraw::FitTextTail(0, 8, std::string(300, 'A').append(" B").c_str(), int64_t{1} << 40), 0);
+  EXPECT_EQ(voDraw::FitTextTail(0, 8, "AB CD", -1), 5);
   voDraw::ReleaseFont();
 }
 

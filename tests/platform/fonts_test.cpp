@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,75 @@ TEST_F(FakeLayout, DrawTextAlignsLinesAndClipsToTheRectangle) {
   }
 }
 
+TEST_F(FakeLayout, OpaqueUnderlinedTextMatchesItsPlainPicture) {
+  // Backgrounds and underlines along the rows are filled as rectangles, and
+  // glyphs copied row by row; the picture must be the plain one: a pixel is
+  // background when its centre lies in the text's cell, ink when it lies in
+  // a glyph's ink or in the underline's row, clipped to the surface.
+  FontSpec spec = Spec("FakeGothic", 16);
+  spec.underline = 1;
+  const int32_t font = OpenFont(spec);
+  ASSERT_NE(font, 0);
+  const std::string a = Sjis("あ");
+  const std::string pieces[] = {"A", " ", a};
+  std::mt19937 random(7);
+  for (int32_t round = 0; round < 200; ++round) {
+    const SurfaceFormat format = round % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
+    TextSurface s(80, 40, format);
+    std::string text;
+    for (uint32_t n = random() % 7; n > 0; --n) text += pieces[random() % 3];
+    const int32_t x = static_cast<int32_t>(random() % 120) - 30, y = static_cast<int32_t>(random() % 60) - 20;
+    FontTextOut(s.target(), font, x, y, text.c_str(), kOpaque);
+    // The plain picture: cell 16, ascent 12, ink rows 1..11, underline row 13.
+    std::vector<std::pair<int32_t, int32_t>> glyphs;  // ink columns [from, to)
+    int32_t pen = x;
+    for (int32_t pos = 0; pos < static_cast<int32_t>(text.size());) {
+      const uint16_t c = NextCp932Char(text.c_str(), &pos);
+      const int32_t advance = c > 0xFF ? 16 : 8;
+      if (c != ' ') glyphs.emplace_back(pen, pen + advance - 1);
+      pen += advance;
+    }
+    const uint32_t ink = SurfacePixelFromColor(format, kOpaque.text);
+    const uint32_t back = SurfacePixelFromColor(format, kOpaque.background);
+    for (int32_t py = 0; py < 40; ++py)
+      for (int32_t px = 0; px < 80; ++px) {
+        uint32_t want = s.Paper();
+        if (px >= x && px < pen && py >= y && py < y + 16) want = back;
+        for (const auto& [from, to] : glyphs)
+          if (px >= from && px < to && py >= y + 1 && py < y + 12) want = ink;
+        if (px >= x && px < pen && py == y + 13) want = ink;
+        ASSERT_EQ(GetSurfacePixel(s.surface(), px, py), want)
+            << "text \"" << text << "\" at " << x << ", " << y << ", pixel " << px << ", " << py;
+      }
+  }
+  CloseFont(font);
+}
+
+TEST_F(FakeLayout, FontsOfOtherCharacterSetsReadOneByteAsOneCharacter) {
+  // E9 FC is one double-byte character in CP932 and two characters in any
+  // other character set: they ink apart, and word break finds no break
+  // between them.
+  struct Case {
+    uint8_t charset;
+    int32_t lines;        // of "\xE9\xFC\xE9\xFC" in 16 pixels
+    bool gapAfterFirst;   // a paper column after the first 8 pixels
+  } cases[] = {{kCharsetShiftJis, 2, false}, {kCharsetWestern, 1, true}, {kCharsetSymbol, 1, true}};
+  for (const Case& c : cases) {
+    FontSpec spec = Spec("FakeSans", 16);
+    spec.charset = c.charset;
+    const int32_t font = OpenFont(spec);
+    ASSERT_NE(font, 0);
+    EXPECT_EQ(LayoutText(font, "\xE9\xFC\xE9\xFC", 16, kTextWordBreak, [](const TextLine&, void*) {}, nullptr),
+              c.lines)
+        << int{c.charset};
+    TextSurface s(40, 20);
+    FontTextOut(s.target(), font, 0, 0, "\xE9\xFC", kTransparent);
+    EXPECT_EQ(s.Find(SurfacePixelFromColor(SurfaceFormat::Xrgb8888, kInk), {7, 0, 8, 20}).Empty(), c.gapAfterFirst) << int{c.charset};
+    EXPECT_EQ(s.Ink().right, 15) << int{c.charset};
+    CloseFont(font);
+  }
+}
+
 TEST_F(FakeLayout, TextOutPlacesGlyphsByTheirAdvances) {
   TextSurface s(100, 40);
   FontTextOut(s.target(), font_, 3, 4, ("A" + Sjis("あ") + "B").c_str(), kOpaque);
@@ -360,3 +430,132 @@ TEST_F(FakeLayout, TextOutPlacesGlyphsByTheirAdvances) {
 }
 
 }  // namespace
+
+// --- the kept fonts and glyphs of the installed faces ---------------------------------
+
+// Draws the text once in a font of the spec at (0, 0) and gives back what the
+// text layer did for it.
+FontWork DrawOnce(TextSurface& s, const FontSpec& spec, const std::string& text) {
+  TakeFontWork();
+  ScopedFont f(spec);
+  FontTextOut(s.target(), f.id, 0, 0, text.c_str(), kTransparent);
+  return TakeFontWork();
+}
+
+// `count` different kanji of the first level, in CP932.
+std::string Kanji(int32_t count) {
+  std::string text;
+  for (int32_t lead = 0x89; lead <= 0x9F && count > 0; ++lead)
+    for (int32_t trail = 0x40; trail <= 0xFC && count > 0; ++trail) {
+      if (trail == 0x7F) continue;
+      text += static_cast<char>(lead);
+      text += static_cast<char>(trail);
+      --count;
+    }
+  return text;
+}
+
+TEST(InstalledFonts, SizesUsedInALoopAreMadeOnceAndDrawAsWhenNew) {
+  // More sizes of one face than a frame's text usually has, drawn in turn
+  // twice: the second round makes no font and renders no glyph, and every
+  // size inks as it did when it was new.
+  const std::string text = Sjis("あいう") + "Ag";
+  constexpr int32_t kSizes = 40;
+  std::vector<Box> first;
+  for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t i = 0; i < kSizes; ++i) {
+      TextSurface s(300, 60);
+      const FontWork w = DrawOnce(s, Spec(kStandardSansFace, 10 + i), text);
+      EXPECT_EQ(w.fontsCreated, round == 0 ? 1 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.wideGlyphsRendered, round == 0 ? 3 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.glyphsRendered, round == 0 ? 2 : 0) << "size " << 10 + i;
+      EXPECT_EQ(w.glyphsDrawn, 5);
+      EXPECT_GE(w.glyphsMeasured, 5);
+      const Box ink = s.Ink();
+      if (round == 0) {
+        first.push_back(ink);
+        continue;
+      }
+      EXPECT_EQ(ink.pixels, first[i].pixels) << "size " << 10 + i;
+      EXPECT_EQ(ink.right, first[i].right) << "size " << 10 + i;
+      EXPECT_EQ(ink.bottom, first[i].bottom) << "size " << 10 + i;
+    }
+  }
+}
+
+TEST(InstalledFonts, AFaceInUseStaysOpenWhileOtherFacesComeAndGo) {
+  // Every installed face in two weights, one after the other (more face
+  // files than are kept open), with a font of the standard face drawn
+  // between them: that font is never made again and its glyphs stay.
+  std::vector<std::pair<std::string, uint8_t>> faces;
+  EnumerateFonts(
+      [](const char* face, uint8_t charset, void* user) {
+        static_cast<std::vector<std::pair<std::string, uint8_t>>*>(user)->emplace_back(face, charset);
+        return 1;
+      },
+      &faces);
+  ASSERT_GE(faces.size(), 4u);
+  const std::string text = "A" + Sjis("あ");
+  const FontSpec hot = Spec(kStandardSansFace, 20);
+  TextSurface s(200, 40);
+  DrawOnce(s, hot, text);
+  for (int32_t weight : {400, 700}) {
+    for (const auto& [name, charset] : faces) {
+      FontSpec other = Spec(name.c_str(), 20, weight);
+      other.charset = charset;
+      DrawOnce(s, other, "A");
+      const FontWork w = DrawOnce(s, hot, text);
+      EXPECT_EQ(w.fontsCreated + w.facesOpened + w.glyphsRendered + w.wideGlyphsRendered, 0) << name << " " << weight;
+    }
+  }
+}
+
+TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
+  // 600 kanji at a size that grows with every draw: a few sizes fill the
+  // bound, and each new one takes the place of the size used longest ago.
+  const std::string text = Kanji(600);
+  std::vector<int32_t> sizes;
+  for (int32_t h = 96; h < 96 + 4 * 9; h += 4) sizes.push_back(h);
+  TextSurface s(64, 64);
+  for (int32_t h : sizes) {
+    const FontWork w = DrawOnce(s, Spec(kStandardSansFace, h), text);
+    EXPECT_EQ(w.wideGlyphsRendered, 600) << h;
+    EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes) << h;
+    EXPECT_GT(SystemGlyphCacheBytes(), 0) << h;
+  }
+  EXPECT_GT(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes / 2);
+  // The last sizes kept their glyphs; the first gave theirs back.
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.back()), text).wideGlyphsRendered, 0);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes[sizes.size() - 2]), text).wideGlyphsRendered, 0);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, sizes.front()), text).wideGlyphsRendered, 600);
+
+  // One size larger than the bound on its own still draws all its text.
+  TextSurface big(600, 600);
+  const FontWork w = DrawOnce(big, Spec(kStandardSansFace, 512), text);
+  EXPECT_EQ(w.glyphsDrawn, 600);
+  EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes);
+  EXPECT_FALSE(big.Ink().Empty());
+}
+
+TEST(InstalledFonts, AWesternFaceDrawsEachByteInCodePage1252) {
+  // "éü" in code page 1252 are the bytes E9 FC, which CP932 would read as one
+  // double-byte character; the Western face draws them as "e" and "u" wide,
+  // with their marks above.
+  FontSpec western = Spec("DejaVu Sans", 32);
+  western.charset = kCharsetWestern;
+  ScopedFont f(western);
+  ASSERT_NE(f.id, 0);
+  auto width = [&](const char* text) {
+    int32_t w = -1;
+    LayoutText(f.id, text, 1000, 0, [](const TextLine& l, void* user) { *static_cast<int32_t*>(user) = l.width; }, &w);
+    return w;
+  };
+  EXPECT_EQ(width("\xE9\xFC"), width("eu"));
+  EXPECT_GT(width("\x80"), 0);  // the euro sign of 0x80
+  TextSurface accented(100, 50), plain(100, 50);
+  FontTextOut(accented.target(), f.id, 0, 0, "\xE9\xFC", kTransparent);
+  FontTextOut(plain.target(), f.id, 0, 0, "eu", kTransparent);
+  EXPECT_LT(accented.Ink().top, plain.Ink().top);
+  EXPECT_EQ(accented.Ink().bottom, plain.Ink().bottom);
+  EXPECT_EQ(accented.Ink().left, plain.Ink().left);
+}

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 std::vector<std::pair<std::string, uint8_t>> Faces;
 FontSpec Last{};
 int32_t Opened = 0;
+int32_t Created = 0;
+std::vector<FontSpec> Seen;  // the fonts a caching backend would have made
 int32_t Open = 0;
 constexpr int32_t kFonts = 16;
 int32_t Heights[kFonts];
@@ -19,7 +22,19 @@ void FakeEnumerate(int32_t (*found)(const char* face, uint8_t charset, void* use
     if (found(name.c_str(), charset, user) == 0) return;
 }
 
-int32_t FakeOpen(const FontSpec& spec) {
+bool SameSpec(const FontSpec& a, const FontSpec& b) {
+  return a.height == b.height && a.width == b.width && a.escapement == b.escapement && a.weight == b.weight &&
+         a.italic == b.italic && a.underline == b.underline && a.charset == b.charset &&
+         std::strncmp(a.face, b.face, sizeof a.face) == 0;
+}
+
+int32_t FakeOpen(const FontSpec& spec, bool* created, bool* faceOpened) {
+  *faceOpened = false;
+  *created = std::none_of(Seen.begin(), Seen.end(), [&](const FontSpec& s) { return SameSpec(s, spec); });
+  if (*created) {
+    Seen.push_back(spec);
+    ++Created;
+  }
   for (int32_t i = 0; i < kFonts; ++i) {
     if (Used[i]) continue;
     Used[i] = true;
@@ -65,7 +80,8 @@ const FontBackend kFake{FakeEnumerate, FakeOpen, FakeClose, FakeMetrics, FakeGly
 void FakeFonts::Install() {
   Faces = {{"FakeGothic", kCharsetShiftJis}, {"FakeSymbol", kCharsetSymbol}, {"FakeSans", kCharsetWestern}};
   Last = FontSpec{};
-  Opened = Open = 0;
+  Opened = Open = Created = 0;
+  Seen.clear();
   std::fill(std::begin(Used), std::end(Used), false);
   SetFontBackend(&kFake);
 }
@@ -75,6 +91,7 @@ void FakeFonts::SetFaces(const std::vector<std::pair<std::string, uint8_t>>& fac
 const FontSpec& FakeFonts::LastSpec() { return Last; }
 int32_t FakeFonts::OpenCount() { return Opened; }
 int32_t FakeFonts::OpenNow() { return Open; }
+int32_t FakeFonts::CreatedCount() { return Created; }
 int32_t FakeFonts::Cell(int32_t height) {
   return height == 0 ? 16 : static_cast<int32_t>(std::min<int64_t>(std::llabs(static_cast<int64_t>(height)), 512));
 }

@@ -24,6 +24,9 @@ void SetFaces(const std::vector<std::pair<std::string, uint8_t>>& faces);
 const FontSpec& LastSpec();
 int32_t OpenCount();
 int32_t OpenNow();
+// How many were reported created: a font is created the first time its
+// fields are asked for, as a backend that keeps its fonts would.
+int32_t CreatedCount();
 // The metrics of a font of that height.
 int32_t Cell(int32_t height);
 int32_t Ascent(int32_t height);

@@ -21,6 +21,7 @@
 #include "script/commands/text_support.h"
 #include "script/vm/command_args.h"
 #include "script/vm/opcodes.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ constexpr int32_t kDefaultSize = 24;
 constexpr int32_t kLastVariable = 679;
 constexpr int32_t kShadowColor = 0x101010;
 constexpr char kPageMarker[] = "\x81\xA5";  // ▼
+// A byte of the page's copy: scanned, copied, cleaned up and walked by the fit.
+constexpr int64_t kWorkPerCopyByte = 2;
 
 using Block = VariableBlock;
 
@@ -167,18 +170,14 @@ void DrawTextBlock(int32_t e, int32_t a1, int32_t a2, int32_t a3, bool shadowed)
   b.Set(kPosition, newPosition);
   b.Set(kTextId, id);
   CleanUpCopy(copy);
+  ChargeScriptWork(ClampWorkCount(static_cast<int64_t>(copy.size())) * kWorkPerCopyByte);
 
   // Whole characters dropped from the front until the copy fits the lines.
   const PixelRect box{r->cHitX1, r->cHitY1, SaturateToInt32(int64_t{r->cHitX2} + 1),
                       SaturateToInt32(int64_t{r->cHitY2} + 1)};
   const int64_t fitHeight = lines * s.size;
-  size_t dropped = 0;
   OpenBlockFont(s);
-  while (dropped < copy.size() &&
-         voDraw::MeasureText(box.left, box.top, box.right, box.bottom, copy.c_str() + dropped) > fitHeight) {
-    const bool pair = IsSjisLeadByte(static_cast<uint8_t>(copy[dropped])) && dropped + 1 < copy.size();
-    dropped += pair ? 2 : 1;
-  }
+  const size_t dropped = static_cast<size_t>(voDraw::FitTextTail(box.left, box.right, copy.c_str(), fitHeight));
   voDraw::ReleaseFont();
   if (!pageEnded) b.Set(kPageStart, pageStart + static_cast<int64_t>(dropped));
   const char* shown = copy.c_str() + dropped;

@@ -11,6 +11,7 @@
 
 #include "common/sjis.h"
 #include "draw/fills.h"
+#include "draw/fonts.h"
 #include "draw/image_fixture.h"
 #include "draw/image_objects.h"
 #include "events/event_table.h"
@@ -21,6 +22,7 @@
 #include "script/vm/variable_table.h"
 #include "support/fake_fonts.h"
 #include "system/frame_input.h"
+#include "system/script_work.h"
 #include "system/system_state.h"
 
 namespace {
@@ -190,6 +192,34 @@ TEST_F(TextBlock, DoubleByteCharactersAreNeverSplitAndAFullBoxScrollsByCharacter
   EXPECT_EQ(Get(1), 10);
   Draw();
   EXPECT_EQ(Get(3), 4);
+}
+
+TEST_F(TextBlock, ALongTextTypedWholeIntoOneLineScrollsAsTheLoopWouldAndCostsLittle) {
+  // 24 KB of words and line ends typed at once into a box of one line, and
+  // started again: the page start is where dropping one character at a time
+  // and measuring again would stop, and the call's work stays far below a
+  // frame's (the loop measured the whole tail once per character).
+  Box(0, 0, 159, 15);
+  Set(5, 0);
+  Set(4, 1 << 24);
+  std::string text;
+  while (text.size() < 24 * 1024) text += Utf8ToCp932("The cat and あい sat on the mat.\nうえ ");
+  Texts({text});
+  std::string shown = text;  // the copy as the command cleans it: no escapes, no tabs
+  voDraw::CreateFont(1, 16, 0, 0, 0, 0);
+  size_t want = 0;
+  while (want < shown.size() && voDraw::MeasureText(0, 0, 160, 16, shown.c_str() + want) > 16)
+    want += IsSjisLeadByte(static_cast<uint8_t>(shown[want])) && want + 1 < shown.size() ? 2 : 1;
+  voDraw::ReleaseFont();
+  ASSERT_GT(want, 0u);
+  for (int32_t call = 0; call < 2; ++call) {
+    Set(0, -1);
+    BeginScriptFrame();
+    Draw();
+    EXPECT_EQ(Get(3), static_cast<int32_t>(want));
+    EXPECT_EQ(Get(0), 3);
+    EXPECT_LT(kScriptWorkPerFrame - ScriptWorkLeft, 1'000'000);  // a millisecond
+  }
 }
 
 TEST_F(TextBlock, BadTextIdsBoxesAndAlignmentsDrawNothing) {
