@@ -41,11 +41,11 @@ void Select(const MessageBlock& b, int32_t n) {
   b.Set(kMsgChoiceY, AnchorY(b, n));
 }
 
-// The first defined choice from `from` towards `to` (inclusive, either direction), else -1.
-int32_t FirstDefined(const MessageBlock& b, int32_t from, int32_t to) {
-  const int32_t dir = from <= to ? 1 : -1;
-  for (int32_t n = from; n != to + dir; n += dir)
-    if (n >= 0 && n < kMsgChoices && AnchorY(b, n) >= 0) return n;
+// The first defined choice from `from` stepping by `step` (-1 down, +1 up)
+// while it stays in 0..9, else -1. A start outside 0..9 walks nothing.
+int32_t FirstDefined(const MessageBlock& b, int32_t from, int32_t step) {
+  for (int32_t n = from; n >= 0 && n < kMsgChoices; n += step)
+    if (AnchorY(b, n) >= 0) return n;
   return -1;
 }
 
@@ -76,13 +76,13 @@ void RunChoice(const MessageBlock& b, const EventRecord& r, int32_t textVariable
   IfInputChanged(b.e, 0, 0, 0, 0);
   if (r.cRetVal == 1) {
     if ((CombinedUp() && (mask & kInputUpDown)) || (CombinedLeft() && (mask & kInputLeftRight))) {
-      int32_t n = FirstDefined(b, sel - 1, 0);
-      if (n < 0) n = FirstDefined(b, kMsgChoices - 1, 0);
+      int32_t n = FirstDefined(b, sel - 1, -1);
+      if (n < 0) n = FirstDefined(b, kMsgChoices - 1, -1);
       if (n >= 0) Select(b, sel = n);
     }
     if ((CombinedDown() && (mask & kInputUpDown)) || (CombinedRight() && (mask & kInputLeftRight))) {
-      int32_t n = FirstDefined(b, sel + 1, kMsgChoices - 1);
-      if (n < 0) n = FirstDefined(b, 0, kMsgChoices - 1);
+      int32_t n = FirstDefined(b, sel + 1, 1);
+      if (n < 0) n = FirstDefined(b, 0, 1);
       if (n >= 0) Select(b, sel = n);
     }
   }

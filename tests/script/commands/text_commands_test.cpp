@@ -527,4 +527,43 @@ TEST_F(MessageWindow, ReadersCopyTheBlockOfAnotherEvent) {
   EXPECT_EQ(IntVar(kSelf, kVarFirstL + 3), 3);
 }
 
+TEST_F(MessageWindow, ChoiceKeysWrapPastEitherEndOfTheDefinedChoices) {
+  // Backward: the first defined choice below the selected one, else the
+  // highest; forward: the first above it, else the lowest.
+  struct Case {
+    const char* text;
+    int32_t from, direction, wantChoice, wantX;
+  } cases[] = {
+      {"%0A%1B%?", 0, kReplayUp, 1, 8},  // a two-answer dialogue
+      {"%0A%1B%?", 1, kReplayUp, 0, 0},
+      {"%0A%1B%?", 1, kReplayDown, 0, 0},
+      {"%0A%1B%?", 0, kReplayDown, 1, 8},
+      {"%0A%1B%?", 0, kReplayLeft, 1, 8},
+      {"%0A%1B%?", 1, kReplayRight, 0, 0},
+      {"%2A%9B%?", 9, kReplayDown, 2, 0},  // the last choice of all wraps too
+      {"%2A%9B%?", 2, kReplayUp, 9, 8},
+      {"%0A%5B%9C%?", 9, kReplayDown, 0, 0},
+      {"%0A%5B%9C%?", 0, kReplayUp, 9, 16},
+      {"%0A%5B%9C%?", 5, kReplayUp, 0, 0},
+      {"%0A%5B%9C%?", 5, kReplayDown, 9, 16},
+      {"%4A%?", 4, kReplayUp, 4, 0},  // a single choice stays
+      {"%4A%?", 4, kReplayDown, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " from " << c.from << " direction " << c.direction);
+    Texts({c.text});
+    Set(0, -1);
+    Window();
+    ASSERT_EQ(Get(0), 4);
+    Set(26, static_cast<float>(c.from));
+    ReplayDirections[c.direction] = 1;
+    Window(3);
+    ReplayDirections[c.direction] = 0;
+    Window(3);
+    EXPECT_EQ(Get(26), c.wantChoice);
+    EXPECT_EQ(Get(27), c.wantX);
+    EXPECT_EQ(Get(28), 0);
+  }
+}
+
 }  // namespace
