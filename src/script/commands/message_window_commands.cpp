@@ -109,6 +109,47 @@ void ShowLayer(const WindowImages& w) {
   }
 }
 
+// One typing step on the RenderTarget: bytes from i until `end` or an end of
+// the step (an escape that ends it, the text's end, a line end or a glyph
+// that does not fit).
+void TypeStep(MessageStep& s, int64_t end) {
+  char glyph[3] = {};
+  while (s.i < end && !s.ended) {
+    const char* p = s.Page() + s.i;
+    const uint8_t c = static_cast<uint8_t>(p[0]);
+    if (c == '%') {
+      RunMessageEscape(s);
+    } else if (c == '\0' || ((c == '\r' || IsSjisLeadByte(c)) && p[1] == '\0')) {
+      // The end of the text; a lead byte or CR just before it ends it too.
+      if (c != '\0') ++s.i;
+      s.block.Set(kMsgState, kMsgTextEnd);
+      s.ended = true;
+    } else if (c == '\r') {
+      NewMessageLine(s);
+      s.i += 2;
+      s.ended = true;
+    } else if (c == '\t') {
+      s.cursorX += s.size;
+      s.i += 1;
+    } else {
+      const bool pair = IsSjisLeadByte(c);
+      const int32_t advance = pair ? s.glyphSize : s.glyphSize / 2;
+      if (s.cursorX + advance >= s.hitX2) {
+        NewMessageLine(s);
+        s.ended = true;
+        break;
+      }
+      glyph[0] = p[0];
+      glyph[1] = pair ? p[1] : '\0';
+      const int64_t top = s.selector == kSizeLarge || s.selector == kSizeSmall ? s.cursorY - s.glyphSize + s.size
+                                                                               : s.cursorY;
+      DrawStyledGlyph(s, SaturateToInt32(s.cursorX), SaturateToInt32(top), glyph);
+      s.cursorX += advance;
+      s.i += pair ? 2 : 1;
+    }
+  }
+}
+
 void RunMessageWindow(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   EventRecord* rp = FindEventOrSpare(e);
   if (!rp || !BlockFits(a3)) return;
@@ -214,45 +255,11 @@ void RunMessageWindow(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
   Surface* work = voDraw::ObjectSurface(WorkObject);
   if (!work) return;
   const int64_t end = s.i + std::max(1, b.Get(kMsgStep));
-  Surface* target = RenderTarget;
-  RenderTarget = work;
-  voDraw::BlitObjectOpaque(WorkObject, 0, 0, w.layer, 0, 0, w.width, w.height);
-  char glyph[3] = {};
-  while (s.i < end && !s.ended) {
-    const char* p = s.Page() + s.i;
-    const uint8_t c = static_cast<uint8_t>(p[0]);
-    if (c == '%') {
-      RunMessageEscape(s);
-    } else if (c == '\0' || ((c == '\r' || IsSjisLeadByte(c)) && p[1] == '\0')) {
-      // The end of the text; a lead byte or CR just before it ends it too.
-      if (c != '\0') ++s.i;
-      b.Set(kMsgState, kMsgTextEnd);
-      s.ended = true;
-    } else if (c == '\r') {
-      NewMessageLine(s);
-      s.i += 2;
-      s.ended = true;
-    } else if (c == '\t') {
-      s.cursorX += size;
-      s.i += 1;
-    } else {
-      const bool pair = IsSjisLeadByte(c);
-      const int32_t advance = pair ? s.glyphSize : s.glyphSize / 2;
-      if (s.cursorX + advance >= s.hitX2) {
-        NewMessageLine(s);
-        s.ended = true;
-        break;
-      }
-      glyph[0] = p[0];
-      glyph[1] = pair ? p[1] : '\0';
-      const int64_t top = s.selector == kSizeLarge || s.selector == kSizeSmall ? s.cursorY - s.glyphSize + size
-                                                                               : s.cursorY;
-      DrawStyledGlyph(s, SaturateToInt32(s.cursorX), SaturateToInt32(top), glyph);
-      s.cursorX += advance;
-      s.i += pair ? 2 : 1;
-    }
+  {
+    const voDraw::ScopedRenderTarget onWork(work);
+    voDraw::BlitObjectOpaque(WorkObject, 0, 0, w.layer, 0, 0, w.width, w.height);
+    TypeStep(s, end);
   }
-  RenderTarget = target;
 
   // The step's glyphs into the layer and the box onto the image.
   voDraw::BlitObjectOpaque(w.layer, 0, 0, WorkObject, 0, 0, w.width, w.height);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "draw/draw_state.h"
 #include "draw/fills.h"
 #include "draw/image_fixture.h"
 #include "draw/image_objects.h"
@@ -466,6 +467,7 @@ TEST_F(MessageWindow, EscapesChangeTheBlockAndTheVariables) {
     c.before();
     Window();
     c.check();
+    EXPECT_EQ(RenderTarget, BackBuffer) << "every end of a step puts the screen back";
   }
 }
 
