@@ -568,4 +568,68 @@ TEST_F(MessageWindow, ChoiceKeysWrapPastEitherEndOfTheDefinedChoices) {
   }
 }
 
+TEST_F(MessageWindow, ChoicePositionReaderCopiesTheAnchorOfTheNamedBlock) {
+  constexpr int32_t kOther = 5;
+  struct Case {
+    int32_t event;  // a3 of the command
+    float wantX, wantY;
+  } cases[] = {{kOther, 31, 47}, {0, 12, 18}, {-3, 12, 18}, {99, -7, -7}};  // 99: no such event, nothing written
+  const int32_t x = kVarFirstL + 1, y = kVarFirstL + 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    SetVar(kOther, kB + 27, 31);
+    SetVar(kOther, kB + 28, 47);
+    Set(27, 12);
+    Set(28, 18);
+    SetVar(kSelf, x, -7);
+    SetVar(kSelf, y, -7);
+    SetVar(kOther, x, -7);
+    Run(kOpGetMessageChoicePosition, x, y, c.event, kB);
+    EXPECT_EQ(IntVar(kSelf, x), c.wantX);
+    EXPECT_EQ(IntVar(kSelf, y), c.wantY);
+    EXPECT_EQ(IntVar(kOther, x), -7) << "the results belong to the executing event";
+  }
+}
+
+TEST_F(TextBlock, ShadowStandsOnePixelRightAndBelowTheTextForEveryAlignmentAndTarget) {
+  // "A" of height 16: its ink is 7 x 11 from one row below the box's top; the
+  // 8-pixel advance is centred in the 64-pixel box at 28 and ends at its
+  // right edge from 56. On the screen the box moves by the truncated draw
+  // position; in an image it does not.
+  enum Ink { kNone, kText, kShadow };
+  struct Probe {
+    int32_t dx, dy;
+    Ink ink;
+  } probes[] = {
+      {0, 0, kText},   {3, 5, kText},   {0, 10, kText},   // the text lies over its shadow
+      {7, 11, kShadow}, {1, 11, kShadow}, {7, 1, kShadow},  // the shadow's corners
+      {7, 0, kNone},   {0, 11, kNone},  {8, 11, kNone},  {7, 12, kNone}, {-1, 0, kNone},
+  };
+  struct Case {
+    int32_t image, alignment;
+    int32_t x, y;  // the text's ink corner
+  } cases[] = {
+      {-1, 0, 10, 21}, {-1, 1, 38, 21}, {-1, 2, 66, 21},
+      {0, 0, 0, 1},    {0, 1, 28, 1},   {0, 2, 56, 1},
+  };
+  SceneImages(1);
+  Self().dXdwpos = 10.9f;
+  Self().dYdwpos = 20.0f;
+  Texts({"A"});
+  Run(kOpSetTextColor, kB, 255, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "image " << c.image << " alignment " << c.alignment);
+    Self().dBMPID = c.image;
+    Run(kOpSetTextLayout, kB, 0, c.alignment, 0);
+    Set(0, -1);
+    voDraw::ClearObject(ImageSlotTable[0]);
+    Draw(kOpDrawTextBlockShadowed);
+    const Surface* target = c.image < 0 ? BackBuffer : WindowImage();
+    for (const Probe& p : probes) {
+      const uint32_t want = p.ink == kText ? Colour(0x0000FF) : p.ink == kShadow ? Colour(0x101010) : 0u;
+      EXPECT_EQ(GetSurfacePixel(target, c.x + p.dx, c.y + p.dy), want) << "at +" << p.dx << ", +" << p.dy;
+    }
+  }
+}
+
 }  // namespace
