@@ -152,6 +152,40 @@ TEST_F(AnimationCommandTest, PaceAnimationWaitsThenClampsTheCel) {
   EXPECT_EQ(GetVariable(r, kVarI0), 0.0);
 }
 
+TEST_F(AnimationCommandTest, PaceAnimationIsDueAtOnceWhenTheAnimationIsNotTheOneLastShown) {
+  // The script switched cNowAnm itself: the countdown of the old animation
+  // does not hold the new one back, and pacing starts over from the switch.
+  struct Case {
+    int16_t anim, lastAnim, cel;
+    int32_t count;
+    float result;
+    int16_t shown;
+    int32_t x1, y1;  // the shown cel's rectangle corner
+  } cases[] = {
+      {2, 1, 9, 2, 1, 9, 10, 140},   // inside animation 2 (8-12)
+      {3, 0, 2, 5, 2, 13, 10, 160},  // before animation 3 (13-14): its first cel
+      {0, 2, 20, 1, 3, 3, 30, 100},  // past animation 0 (0-3): its last cel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anim);
+    EventRecord& r = Self();
+    r.cAnimSp = 3;
+    r.cNowAnm = c.anim;
+    r.lastAnim = c.lastAnim;
+    r.cNowFrm = c.cel;
+    r.cAnmCnt = c.count;
+    Run(kOpPaceAnimation, kSelf, kVarI0);
+    EXPECT_EQ(GetVariable(r, kVarI0), c.result);
+    EXPECT_EQ(r.cNowFrm, c.shown);
+    ExpectRect(r, c.x1, c.y1, c.x1 + 10, c.y1 + 20);
+    EXPECT_EQ(r.lastAnim, c.anim);
+    EXPECT_EQ(r.cAnmCnt, 3);
+    Run(kOpPaceAnimation, kSelf, kVarI0);  // now the new animation's own countdown runs
+    EXPECT_EQ(GetVariable(r, kVarI0), 0.0);
+    EXPECT_EQ(r.cAnmCnt, 2);
+  }
+}
+
 TEST_F(AnimationCommandTest, AnimationsThatCannotBeLookedUpMoveNoCel) {
   // The table event outside the table, or an animation number outside 0..251.
   struct Case {
