@@ -632,4 +632,63 @@ TEST_F(TextBlock, ShadowStandsOnePixelRightAndBelowTheTextForEveryAlignmentAndTa
   }
 }
 
+TEST_F(MessageWindow, OverflowModeTwoScrollsOnEveryCallAndTypesWhileTwoLinesFit) {
+  // Box rows 4 to 43, source bottom 60: a step types only while cursor y +
+  // 2 x 16 + 2 <= 60, from a cursor never above the box's top. The scroll
+  // step is capped at 60 - 43 = 17; anchors above 0 move up with the text.
+  struct Call {
+    int32_t position, cursorY, anchorY;
+  };
+  struct Case {
+    int32_t scroll;
+    std::vector<Call> calls;
+  } cases[] = {
+      {4,
+       {{14, 22, 4}, {26, 36, 0}, {26, 32, 0}, {26, 28, 0}, {38, 42, 0},
+        {38, 38, 0}, {38, 34, 0}, {38, 30, 0}, {50, 44, 0}}},
+      {30, {{14, 22, 4}, {26, 23, -13}, {38, 24, -13}, {50, 25, -13}}},
+  };
+  Box(0, 4, 99, 43);
+  Texts({"%0" + std::string(60, 'A')});
+  for (const Case& c : cases) {
+    Run(kOpSetMessageScrolling, kB, c.scroll, 2, 0);
+    Set(0, -1);
+    for (size_t k = 0; k < c.calls.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "scroll " << c.scroll << ", call " << k + 1);
+      Window();
+      EXPECT_EQ(Get(1), c.calls[k].position);
+      EXPECT_EQ(Get(21), c.calls[k].cursorY);
+      EXPECT_EQ(Get(31), c.calls[k].anchorY);
+    }
+  }
+}
+
+TEST_F(MessageWindow, TheRestIsArmedOnlyAfterAStepThatStartedWithoutOne) {
+  // Going on with text 0 at its start with the rest already counting: a
+  // positive rest is waited out first; a negative one is never re-armed.
+  struct Case {
+    float rest;
+    std::vector<int32_t> positions, rests;
+  } cases[] = {
+      {3, {0, 0, 0, 1, 1}, {2, 1, 0, 2, 1}},
+      {-1, {1, 2, 3, 3, 3}, {-1, -1, -1, -1, -1}},
+  };
+  Texts({"ABC"});
+  Set(4, 1);
+  Run(kOpSetMessageScrolling, kB, 1, 0, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    for (int32_t k : {0, 1, 2, 3}) Set(k, 0);
+    Set(16, c.rest);
+    std::vector<int32_t> positions, rests;
+    for (size_t frame = 0; frame < c.positions.size(); ++frame) {
+      Window();
+      positions.push_back(Get(1));
+      rests.push_back(Get(16));
+    }
+    EXPECT_EQ(positions, c.positions);
+    EXPECT_EQ(rests, c.rests);
+  }
+}
+
 }  // namespace
