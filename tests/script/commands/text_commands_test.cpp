@@ -691,4 +691,103 @@ TEST_F(MessageWindow, TheRestIsArmedOnlyAfterAStepThatStartedWithoutOne) {
   }
 }
 
+TEST_F(MessageWindow, EscapeAndChoiceBoundaries) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void()> before;
+    std::function<void()> check;
+  } cases[] = {
+      {"a set value just below the limit", "%b5=99999", [] {}, [] { EXPECT_EQ(Ev(kSelf).b[5], 99999); }},
+      {"a set value at the limit", "%b5=100000", [] { Ev(kSelf).b[5] = 3; }, [] { EXPECT_EQ(Ev(kSelf).b[5], 3); }},
+      {"a picture of an event at state 299", "%e4A",
+       [] {
+         Ev(4).cNowSt = 299;
+         Ev(4).celWidth = 20;
+       },
+       [] { EXPECT_EQ(Get(20), 8); }},
+      {"a picture of a stopped event", "%e4A",
+       [] {
+         Ev(4).cNowSt = kStateStopped;
+         Ev(4).celWidth = 20;
+         Ev(4).dBMPID = 9;
+       },
+       [] { EXPECT_EQ(Get(20), 28); }},
+      {"a picture reaching the box's right edge", "%e4",
+       [] {
+         Ev(4).cNowSt = kStateRunning;
+         Ev(4).celWidth = 99;
+       },
+       [] {
+         EXPECT_EQ(Get(1), 0);  // read again on the next call
+         EXPECT_EQ(Get(20), 0);
+         EXPECT_EQ(Get(21), 18);
+       }},
+      {"a picture one pixel narrower", "%e4",
+       [] {
+         Ev(4).cNowSt = kStateRunning;
+         Ev(4).celWidth = 98;
+       },
+       [] {
+         EXPECT_EQ(Get(1), 3);
+         EXPECT_EQ(Get(20), 98);
+       }},
+      {"a rest of 0 frames", "%t0A", [] { Set(60, 5); }, [] { EXPECT_EQ(Get(16), 5); }},
+      {"an interval without a number", "%TA", [] { Set(60, 7); },
+       [] {
+         EXPECT_EQ(Get(60), 7);
+         EXPECT_EQ(Get(16), 7);
+       }},
+      {"an interval at its limit", "%T10000", [] { Set(60, 7); }, [] { EXPECT_EQ(Get(60), 7); }},
+      {"an interval below its limit", "%T9999", [] {}, [] { EXPECT_EQ(Get(60), 9999); }},
+      {"an anchor with a colon and no digits", "%3:A", [] {},
+       [] {
+         EXPECT_EQ(Get(50 + 3), -1);
+         EXPECT_EQ(Get(20), 16);  // ":" and "A" typed
+       }},
+      {"a tab among large glyphs", "%fl\tA", [] {}, [] { EXPECT_EQ(Get(20), 32); }},  // the normal size, then half the large
+      {"small glyphs of size 1", "%fs\x82\xA0", [] { Set(7, 1); }, [] { EXPECT_EQ(Get(20), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texts({c.text});
+    Set(0, -1);
+    Set(7, 16);
+    for (int32_t k : {8, 16, 19, 60}) Set(k, 0);
+    SetVar(kSelf, kTextVar, 0);
+    c.before();
+    Window();
+    c.check();
+  }
+}
+
+TEST_F(MessageWindow, ChoiceTiesAndEdgesOfTheMouseAndValues) {
+  // Two anchors at one place: the lower number wins the tie. The anchor's
+  // line reaches down to its y + size, inclusive.
+  Texts({"%4%5A%?"});
+  Window();
+  Self().cXnpos = 10;
+  Self().cYnpos = 20;
+  struct Case {
+    int32_t mouseY, want;
+  } cases[] = {{20, 4}, {36, 4}, {37, 9}, {19, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mouseY);
+    Set(26, 9);
+    MouseX = 15;
+    MouseY = c.mouseY;
+    Window(4);
+    EXPECT_EQ(Get(26), c.want);
+  }
+
+  // A choice leading to text 0 leads there, not to the current text.
+  Texts({"zero", "%4:0A%?"});
+  SetVar(kSelf, kTextVar, 1);
+  Set(0, -1);
+  Window();
+  ASSERT_EQ(Get(0), 4);
+  Window();
+  EXPECT_EQ(IntVar(kSelf, kTextVar), 0);
+}
+
 }  // namespace
