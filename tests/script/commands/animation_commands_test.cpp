@@ -55,20 +55,22 @@ TEST_F(AnimationCommandTest, SetAnimationStartsAtTheFirstCel) {
 
 TEST_F(AnimationCommandTest, ChangeAnimationKeepsThePositionWithinTheAnimation) {
   struct Case {
-    int16_t to;
+    int16_t from, to;
     int16_t cel;
   } cases[] = {
-      {2, 10},  // five cels: the third
-      {3, 13},  // two cels: the third lies beyond, so the first
+      {6, 2, 10},  // the third cel of animation 1; five cels: the third
+      {6, 3, 13},  // two cels: the third lies beyond, so the first
+      {5, 3, 14},  // the second cel: the last of two
+      {2, 2, 8},   // a cel before animation 1: no offset
   };
   for (const Case& c : cases) {
     EventRecord& r = Self();
     r.cNowAnm = 1;
     r.lastAnim = 1;
-    r.cNowFrm = 6;  // the third cel of animation 1
+    r.cNowFrm = c.from;
     r.cAnmCnt = 2;
     Run(kOpChangeAnimation, kSelf, c.to);
-    EXPECT_EQ(r.cNowFrm, c.cel) << c.to;
+    EXPECT_EQ(r.cNowFrm, c.cel) << c.from << " to " << c.to;
     EXPECT_EQ(r.lastAnim, c.to);
     EXPECT_EQ(r.cAnmCnt, 2);  // the old animation's timing goes on
   }
@@ -137,7 +139,7 @@ TEST_F(AnimationCommandTest, PaceAnimationWaitsThenClampsTheCel) {
   struct Case {
     int16_t cel, clamped;
     float result;
-  } cases[] = {{11, 7, 3}, {7, 7, 3}, {2, 4, 2}, {6, 6, 1}};
+  } cases[] = {{11, 7, 3}, {7, 7, 3}, {2, 4, 2}, {4, 4, 2}, {6, 6, 1}};
   for (const Case& c : cases) {
     r.cAnmCnt = 0;
     r.cNowFrm = c.cel;
