@@ -790,4 +790,68 @@ TEST_F(MessageWindow, ChoiceTiesAndEdgesOfTheMouseAndValues) {
   EXPECT_EQ(IntVar(kSelf, kTextVar), 0);
 }
 
+TEST_F(MessageWindow, TheBoxEdgesAreOutsideWhatFits) {
+  // Glyphs 8 wide from x 0, lines 18 apart from y 0: a glyph fits while its
+  // right edge stays left of cHitX2, a line while its bottom + 2 reaches no
+  // further than cHitY2.
+  struct Case {
+    int32_t right, bottom, overflow, calls;
+    int32_t wantPosition, wantState;
+  } cases[] = {
+      {96, 39, 0, 1, 11, 0},
+      {97, 39, 0, 1, 12, 0},
+      {99, 36, 1, 2, 24, 0},
+      {99, 35, 1, 2, 12, 1},
+  };
+  Texts({std::string(30, 'A')});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right << ", " << c.bottom);
+    Box(0, 0, c.right, c.bottom);
+    Run(kOpSetMessageScrolling, kB, 1, c.overflow, 0);
+    Set(0, -1);
+    for (int32_t call = 0; call < c.calls; ++call) Window();
+    EXPECT_EQ(Get(1), c.wantPosition);
+    EXPECT_EQ(Get(0), c.wantState);
+  }
+}
+
+TEST_F(MessageWindow, LargeAndSmallGlyphsEndOnTheCellBottomOfTheLine) {
+  // On the line at y 20 with size 16: a large glyph (32) has its top at 4, a
+  // small one (8) at 28, so every cell ends at row 36. The fake glyph's ink
+  // runs from one row below its top to the row above its baseline (at three
+  // quarters of the cell).
+  Box(0, 20, 99, 59);
+  Texts({"A%flA%fsA%fmA"});
+  Window();
+  struct Probe {
+    int32_t x, y;
+    bool ink;
+  } probes[] = {
+      {0, 31, true},  {0, 32, false},   // normal: rows 21 to 31
+      {8, 27, true},  {8, 28, false},   // large, from x 8: rows 5 to 27
+      {24, 29, true}, {24, 33, true}, {24, 28, false}, {24, 34, false},  // small, from x 24: rows 29 to 33
+      {28, 21, true}, {28, 31, true},   // normal again after 4 pixels
+  };
+  for (const Probe& p : probes) EXPECT_EQ(ImagePixel(p.x, p.y) != 0, p.ink) << p.x << ", " << p.y;
+  EXPECT_EQ(Get(20), 36);
+}
+
+TEST_F(MessageWindow, AFreshPageForgetsTheChoicesOfTheLastOne) {
+  Texts({"%5:7A", "B"});
+  SetVar(kSelf, kTextVar, 0);
+  Window();
+  EXPECT_EQ(Get(50 + 5), 7);
+  EXPECT_EQ(Get(31 + 10), 0);
+  Set(26, 3);
+  Set(27, 5);
+  Set(28, 6);
+  ASSERT_EQ(Get(0), 3);
+  Set(0, 0);
+  SetVar(kSelf, kTextVar, 1);  // another text: a fresh page
+  Window();
+  EXPECT_EQ(Get(50 + 5), -1);
+  EXPECT_EQ(Get(31 + 10), -1);
+  for (int32_t k : {26, 27, 28}) EXPECT_EQ(Get(k), 0) << k;
+}
+
 }  // namespace
