@@ -854,4 +854,24 @@ TEST_F(MessageWindow, AFreshPageForgetsTheChoicesOfTheLastOne) {
   for (int32_t k : {26, 27, 28}) EXPECT_EQ(Get(k), 0) << k;
 }
 
+TEST_F(MessageWindow, AFullWindowWithoutRoomBelowTheBoxMakesNoProgress) {
+  // The source rectangle ends above the box's bottom: the scroll step is not
+  // positive and a full window types nothing more, in either scroll mode.
+  for (int32_t overflow : {0, 2}) {
+    SCOPED_TRACE(overflow);
+    Self().dDrawY2 = 30;
+    Texts({std::string(40, 'A')});
+    Run(kOpSetMessageScrolling, kB, 4, overflow, 0);
+    Set(0, -1);
+    std::vector<int32_t> positions;
+    for (int32_t call = 0; call < 6; ++call) {
+      Window();
+      positions.push_back(Get(1));
+    }
+    EXPECT_EQ(positions.back(), positions[positions.size() - 4]);
+    EXPECT_LT(positions.back(), 40);
+    EXPECT_EQ(Get(0), 0);
+  }
+}
+
 }  // namespace
