@@ -95,6 +95,20 @@ extern PixelRect ClipRect;
 // The surface all 2D drawing writes to: normally BackBuffer; a caller may put
 // an image object's surface here for a while and must put BackBuffer back.
 extern Surface* RenderTarget;
+namespace voDraw {
+// RenderTarget switched to `target` for the guard's scope and put back as it
+// was when the scope ends, on every road out of it.
+class ScopedRenderTarget {
+ public:
+  explicit ScopedRenderTarget(Surface* target) : saved_(RenderTarget) { RenderTarget = target; }
+  ~ScopedRenderTarget() { RenderTarget = saved_; }
+  ScopedRenderTarget(const ScopedRenderTarget&) = delete;
+  ScopedRenderTarget& operator=(const ScopedRenderTarget&) = delete;
+
+ private:
+  Surface* saved_;
+};
+}  // namespace voDraw
 // The screen's own back buffer (ScreenWidth x ScreenHeight).
 extern Surface* BackBuffer;
 

@@ -37,7 +37,10 @@ std::string NameOf(const char* fileName) { return fileName ? CutName(fileName) :
 
 void WriteHead(ByteWriter& out) {
   const int32_t count = EventCount();
-  out.WriteI32(SceneNumber);
+  // The scene the tables belong to. sScene is that scene while it runs; a
+  // save asked for in the frame of a scene change is written while sScene
+  // already names the next scene and the tables are still the loaded one's.
+  out.WriteI32(ScenePending != 0 ? TablesSceneNumber : SceneNumber);
   for (int32_t g : GlobalInts) out.WriteI32(g);
   // The stored count is the number of records that follow, whatever the
   // header in memory says.

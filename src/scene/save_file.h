@@ -1,8 +1,10 @@
 // Save files and the temporary save that carries a game across a restart.
 //
-// Layout (little-endian): int32 scene number, int32 g0..g99, the event table
-// header, the records, the trailer, then tagged sections: "SP" per emitter or
-// particle view, one "SN" with every map, one "SJ" with the joystick records.
+// Layout (little-endian): int32 scene number (of the scene whose tables are
+// written: in the frame of a scene change sScene already names the next one),
+// int32 g0..g99, the event table header, the records, the trailer, then tagged
+// sections: "SP" per emitter or particle view, one "SN" with every map, one
+// "SJ" with the joystick records.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -82,6 +82,7 @@ int32_t CountScene() {
   EventFlatTable.clear();
   ImageCount = SoundCount = AudioItemCount = SaveNameCount = FontNameCount = 0;
   LoaderTotalSteps = LoaderStepsDone = LoaderScanPosition = 0;
+  TablesSceneNumber = 0;
 
   int32_t images = 0, sounds = 0, audio = 0, saves = 0, fonts = 0;
   bool hasEvents = false;
@@ -239,6 +240,7 @@ int32_t LoadSceneStep() {
     case 3: {
       int32_t result = LoadMapsAndEvents();
       LoaderState = result == 0 ? 4 : 0;
+      if (result == 0) TablesSceneNumber = SceneNumber;
       return result;
     }
     case 4:
@@ -304,6 +306,7 @@ void UnloadGameData() {
 
   ReleaseEmitterBuffers();
   FreeEventTable();
+  TablesSceneNumber = 0;
 
   if (TextCount() > 0) FreeTexts();
   SaveNameList.clear();
@@ -339,6 +342,7 @@ void ShutdownGameData() {
 void ResetSceneLoader() {
   LoaderState = 0;
   LoaderTotalSteps = LoaderStepsDone = LoaderScanPosition = 0;
+  TablesSceneNumber = 0;
   GameDataReleased = 0;
   ShutdownDone = false;
   EmitterBuffersAllocated = false;

@@ -8,6 +8,7 @@ int32_t LoaderState;
 int32_t LoaderTotalSteps;
 int32_t LoaderStepsDone;
 int32_t LoaderScanPosition;
+int32_t TablesSceneNumber;
 int32_t GameDataReleased;
 
 int32_t TempSaveWritten;

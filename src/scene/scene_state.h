@@ -27,6 +27,11 @@ extern int32_t LoaderTotalSteps;
 extern int32_t LoaderStepsDone;
 extern int32_t LoaderScanPosition;
 
+// The number of the scene whose tables the loader built, 0 while none are
+// loaded. sScene names the next scene as soon as a change is asked for, while
+// the tables stay the old scene's until its loader starts.
+extern int32_t TablesSceneNumber;
+
 // 1 from the start of the shut-down on.
 extern int32_t GameDataReleased;
 

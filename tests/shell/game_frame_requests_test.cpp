@@ -115,4 +115,41 @@ TEST_F(FrameRequestTest, ASaveSceneChangeAndLoadRestoreGlobalsEventsParticlesMap
   EXPECT_TRUE(boxes_.shown().empty());
 }
 
+TEST_F(FrameRequestTest, ASaveAskedForWithASceneChangeStoresTheSceneItsTablesBelongTo) {
+  // Saved after the event pass, when the next scene is already named but its
+  // tables are not loaded: the save is of scene 1 and loads back into it.
+  struct Case {
+    const char* order;
+    ScriptWriter script;
+  } cases[] = {
+      {"scene, then save", ScriptWriter().Line(kOpRequestScene, 2).Line(kOpRequestSave, 1)},
+      {"save, then scene", ScriptWriter().Line(kOpRequestSave, 1).Line(kOpRequestScene, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    std::filesystem::remove(dir_ / "save1.dat");
+    WriteGame(c.script);
+    Ev(0).b[4] = 44;
+    GlobalInts[3] = 55;
+    Frame();
+    int32_t stored = 0;
+    ASSERT_TRUE(ReadSaveSceneNumber("save1.dat", &stored));
+    EXPECT_EQ(stored, 1);
+    LoadScene();
+    ASSERT_EQ(EventCount(), 4);
+    EXPECT_EQ(SceneNumber, 2);
+
+    Command(kOpRequestLoad, 1);
+    LoadScene();
+    EXPECT_EQ(QuitRequest, 0);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(SceneNumber, 1);
+    ASSERT_EQ(EventCount(), 3);
+    EXPECT_EQ(Ev(0).b[4], 44);
+    EXPECT_EQ(GlobalInts[3], 55);
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace

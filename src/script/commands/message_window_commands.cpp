@@ -41,11 +41,11 @@ void Select(const MessageBlock& b, int32_t n) {
   b.Set(kMsgChoiceY, AnchorY(b, n));
 }
 
-// The first defined choice from `from` towards `to` (inclusive, either direction), else -1.
-int32_t FirstDefined(const MessageBlock& b, int32_t from, int32_t to) {
-  const int32_t dir = from <= to ? 1 : -1;
-  for (int32_t n = from; n != to + dir; n += dir)
-    if (n >= 0 && n < kMsgChoices && AnchorY(b, n) >= 0) return n;
+// The first defined choice from `from` stepping by `step` (-1 down, +1 up)
+// while it stays in 0..9, else -1. A start outside 0..9 walks nothing.
+int32_t FirstDefined(const MessageBlock& b, int32_t from, int32_t step) {
+  for (int32_t n = from; n >= 0 && n < kMsgChoices; n += step)
+    if (AnchorY(b, n) >= 0) return n;
   return -1;
 }
 
@@ -76,13 +76,13 @@ void RunChoice(const MessageBlock& b, const EventRecord& r, int32_t textVariable
   IfInputChanged(b.e, 0, 0, 0, 0);
   if (r.cRetVal == 1) {
     if ((CombinedUp() && (mask & kInputUpDown)) || (CombinedLeft() && (mask & kInputLeftRight))) {
-      int32_t n = FirstDefined(b, sel - 1, 0);
-      if (n < 0) n = FirstDefined(b, kMsgChoices - 1, 0);
+      int32_t n = FirstDefined(b, sel - 1, -1);
+      if (n < 0) n = FirstDefined(b, kMsgChoices - 1, -1);
       if (n >= 0) Select(b, sel = n);
     }
     if ((CombinedDown() && (mask & kInputUpDown)) || (CombinedRight() && (mask & kInputLeftRight))) {
-      int32_t n = FirstDefined(b, sel + 1, kMsgChoices - 1);
-      if (n < 0) n = FirstDefined(b, 0, kMsgChoices - 1);
+      int32_t n = FirstDefined(b, sel + 1, 1);
+      if (n < 0) n = FirstDefined(b, 0, 1);
       if (n >= 0) Select(b, sel = n);
     }
   }
@@ -106,6 +106,47 @@ void ShowLayer(const WindowImages& w) {
   } else {
     voDraw::BlitObjectOpaque(w.image, 0, 0, w.background, 0, 0, w.width, w.height);
     voDraw::BlitObjectKeyed(w.image, 0, 0, w.layer, 0, 0, w.width, w.height);
+  }
+}
+
+// One typing step on the RenderTarget: bytes from i until `end` or an end of
+// the step (an escape that ends it, the text's end, a line end or a glyph
+// that does not fit).
+void TypeStep(MessageStep& s, int64_t end) {
+  char glyph[3] = {};
+  while (s.i < end && !s.ended) {
+    const char* p = s.Page() + s.i;
+    const uint8_t c = static_cast<uint8_t>(p[0]);
+    if (c == '%') {
+      RunMessageEscape(s);
+    } else if (c == '\0' || ((c == '\r' || IsSjisLeadByte(c)) && p[1] == '\0')) {
+      // The end of the text; a lead byte or CR just before it ends it too.
+      if (c != '\0') ++s.i;
+      s.block.Set(kMsgState, kMsgTextEnd);
+      s.ended = true;
+    } else if (c == '\r') {
+      NewMessageLine(s);
+      s.i += 2;
+      s.ended = true;
+    } else if (c == '\t') {
+      s.cursorX += s.size;
+      s.i += 1;
+    } else {
+      const bool pair = IsSjisLeadByte(c);
+      const int32_t advance = pair ? s.glyphSize : s.glyphSize / 2;
+      if (s.cursorX + advance >= s.hitX2) {
+        NewMessageLine(s);
+        s.ended = true;
+        break;
+      }
+      glyph[0] = p[0];
+      glyph[1] = pair ? p[1] : '\0';
+      const int64_t top = s.selector == kSizeLarge || s.selector == kSizeSmall ? s.cursorY - s.glyphSize + s.size
+                                                                               : s.cursorY;
+      DrawStyledGlyph(s, SaturateToInt32(s.cursorX), SaturateToInt32(top), glyph);
+      s.cursorX += advance;
+      s.i += pair ? 2 : 1;
+    }
   }
 }
 
@@ -214,45 +255,11 @@ void RunMessageWindow(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
   Surface* work = voDraw::ObjectSurface(WorkObject);
   if (!work) return;
   const int64_t end = s.i + std::max(1, b.Get(kMsgStep));
-  Surface* target = RenderTarget;
-  RenderTarget = work;
-  voDraw::BlitObjectOpaque(WorkObject, 0, 0, w.layer, 0, 0, w.width, w.height);
-  char glyph[3] = {};
-  while (s.i < end && !s.ended) {
-    const char* p = s.Page() + s.i;
-    const uint8_t c = static_cast<uint8_t>(p[0]);
-    if (c == '%') {
-      RunMessageEscape(s);
-    } else if (c == '\0' || ((c == '\r' || IsSjisLeadByte(c)) && p[1] == '\0')) {
-      // The end of the text; a lead byte or CR just before it ends it too.
-      if (c != '\0') ++s.i;
-      b.Set(kMsgState, kMsgTextEnd);
-      s.ended = true;
-    } else if (c == '\r') {
-      NewMessageLine(s);
-      s.i += 2;
-      s.ended = true;
-    } else if (c == '\t') {
-      s.cursorX += size;
-      s.i += 1;
-    } else {
-      const bool pair = IsSjisLeadByte(c);
-      const int32_t advance = pair ? s.glyphSize : s.glyphSize / 2;
-      if (s.cursorX + advance >= s.hitX2) {
-        NewMessageLine(s);
-        s.ended = true;
-        break;
-      }
-      glyph[0] = p[0];
-      glyph[1] = pair ? p[1] : '\0';
-      const int64_t top = s.selector == kSizeLarge || s.selector == kSizeSmall ? s.cursorY - s.glyphSize + size
-                                                                               : s.cursorY;
-      DrawStyledGlyph(s, SaturateToInt32(s.cursorX), SaturateToInt32(top), glyph);
-      s.cursorX += advance;
-      s.i += pair ? 2 : 1;
-    }
+  {
+    const voDraw::ScopedRenderTarget onWork(work);
+    voDraw::BlitObjectOpaque(WorkObject, 0, 0, w.layer, 0, 0, w.width, w.height);
+    TypeStep(s, end);
   }
-  RenderTarget = target;
 
   // The step's glyphs into the layer and the box onto the image.
   voDraw::BlitObjectOpaque(w.layer, 0, 0, WorkObject, 0, 0, w.width, w.height);

@@ -55,20 +55,22 @@ TEST_F(AnimationCommandTest, SetAnimationStartsAtTheFirstCel) {
 
 TEST_F(AnimationCommandTest, ChangeAnimationKeepsThePositionWithinTheAnimation) {
   struct Case {
-    int16_t to;
+    int16_t from, to;
     int16_t cel;
   } cases[] = {
-      {2, 10},  // five cels: the third
-      {3, 13},  // two cels: the third lies beyond, so the first
+      {6, 2, 10},  // the third cel of animation 1; five cels: the third
+      {6, 3, 13},  // two cels: the third lies beyond, so the first
+      {5, 3, 14},  // the second cel: the last of two
+      {2, 2, 8},   // a cel before animation 1: no offset
   };
   for (const Case& c : cases) {
     EventRecord& r = Self();
     r.cNowAnm = 1;
     r.lastAnim = 1;
-    r.cNowFrm = 6;  // the third cel of animation 1
+    r.cNowFrm = c.from;
     r.cAnmCnt = 2;
     Run(kOpChangeAnimation, kSelf, c.to);
-    EXPECT_EQ(r.cNowFrm, c.cel) << c.to;
+    EXPECT_EQ(r.cNowFrm, c.cel) << c.from << " to " << c.to;
     EXPECT_EQ(r.lastAnim, c.to);
     EXPECT_EQ(r.cAnmCnt, 2);  // the old animation's timing goes on
   }
@@ -137,7 +139,7 @@ TEST_F(AnimationCommandTest, PaceAnimationWaitsThenClampsTheCel) {
   struct Case {
     int16_t cel, clamped;
     float result;
-  } cases[] = {{11, 7, 3}, {7, 7, 3}, {2, 4, 2}, {6, 6, 1}};
+  } cases[] = {{11, 7, 3}, {7, 7, 3}, {2, 4, 2}, {4, 4, 2}, {6, 6, 1}};
   for (const Case& c : cases) {
     r.cAnmCnt = 0;
     r.cNowFrm = c.cel;
@@ -150,6 +152,40 @@ TEST_F(AnimationCommandTest, PaceAnimationWaitsThenClampsTheCel) {
   r.cNowSt = kStateStopped;
   Run(kOpPaceAnimation, kSelf, kVarI0);
   EXPECT_EQ(GetVariable(r, kVarI0), 0.0);
+}
+
+TEST_F(AnimationCommandTest, PaceAnimationIsDueAtOnceWhenTheAnimationIsNotTheOneLastShown) {
+  // The script switched cNowAnm itself: the countdown of the old animation
+  // does not hold the new one back, and pacing starts over from the switch.
+  struct Case {
+    int16_t anim, lastAnim, cel;
+    int32_t count;
+    float result;
+    int16_t shown;
+    int32_t x1, y1;  // the shown cel's rectangle corner
+  } cases[] = {
+      {2, 1, 9, 2, 1, 9, 10, 140},   // inside animation 2 (8-12)
+      {3, 0, 2, 5, 2, 13, 10, 160},  // before animation 3 (13-14): its first cel
+      {0, 2, 20, 1, 3, 3, 30, 100},  // past animation 0 (0-3): its last cel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anim);
+    EventRecord& r = Self();
+    r.cAnimSp = 3;
+    r.cNowAnm = c.anim;
+    r.lastAnim = c.lastAnim;
+    r.cNowFrm = c.cel;
+    r.cAnmCnt = c.count;
+    Run(kOpPaceAnimation, kSelf, kVarI0);
+    EXPECT_EQ(GetVariable(r, kVarI0), c.result);
+    EXPECT_EQ(r.cNowFrm, c.shown);
+    ExpectRect(r, c.x1, c.y1, c.x1 + 10, c.y1 + 20);
+    EXPECT_EQ(r.lastAnim, c.anim);
+    EXPECT_EQ(r.cAnmCnt, 3);
+    Run(kOpPaceAnimation, kSelf, kVarI0);  // now the new animation's own countdown runs
+    EXPECT_EQ(GetVariable(r, kVarI0), 0.0);
+    EXPECT_EQ(r.cAnmCnt, 2);
+  }
 }
 
 TEST_F(AnimationCommandTest, AnimationsThatCannotBeLookedUpMoveNoCel) {

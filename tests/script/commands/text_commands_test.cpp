@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "draw/draw_state.h"
 #include "draw/fills.h"
 #include "draw/fonts.h"
 #include "draw/image_fixture.h"
@@ -496,6 +497,7 @@ TEST_F(MessageWindow, EscapesChangeTheBlockAndTheVariables) {
     c.before();
     Window();
     c.check();
+    EXPECT_EQ(RenderTarget, BackBuffer) << "every end of a step puts the screen back";
   }
 }
 
@@ -555,6 +557,351 @@ TEST_F(MessageWindow, ReadersCopyTheBlockOfAnotherEvent) {
   EXPECT_EQ(IntVar(kSelf, kVarFirstL + 1), 33);
   EXPECT_EQ(IntVar(kSelf, kVarFirstL + 2), 44);
   EXPECT_EQ(IntVar(kSelf, kVarFirstL + 3), 3);
+}
+
+TEST_F(MessageWindow, ChoiceKeysWrapPastEitherEndOfTheDefinedChoices) {
+  // Backward: the first defined choice below the selected one, else the
+  // highest; forward: the first above it, else the lowest.
+  struct Case {
+    const char* text;
+    int32_t from, direction, wantChoice, wantX;
+  } cases[] = {
+      {"%0A%1B%?", 0, kReplayUp, 1, 8},  // a two-answer dialogue
+      {"%0A%1B%?", 1, kReplayUp, 0, 0},
+      {"%0A%1B%?", 1, kReplayDown, 0, 0},
+      {"%0A%1B%?", 0, kReplayDown, 1, 8},
+      {"%0A%1B%?", 0, kReplayLeft, 1, 8},
+      {"%0A%1B%?", 1, kReplayRight, 0, 0},
+      {"%2A%9B%?", 9, kReplayDown, 2, 0},  // the last choice of all wraps too
+      {"%2A%9B%?", 2, kReplayUp, 9, 8},
+      {"%0A%5B%9C%?", 9, kReplayDown, 0, 0},
+      {"%0A%5B%9C%?", 0, kReplayUp, 9, 16},
+      {"%0A%5B%9C%?", 5, kReplayUp, 0, 0},
+      {"%0A%5B%9C%?", 5, kReplayDown, 9, 16},
+      {"%4A%?", 4, kReplayUp, 4, 0},  // a single choice stays
+      {"%4A%?", 4, kReplayDown, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " from " << c.from << " direction " << c.direction);
+    Texts({c.text});
+    Set(0, -1);
+    Window();
+    ASSERT_EQ(Get(0), 4);
+    Set(26, static_cast<float>(c.from));
+    ReplayDirections[c.direction] = 1;
+    Window(3);
+    ReplayDirections[c.direction] = 0;
+    Window(3);
+    EXPECT_EQ(Get(26), c.wantChoice);
+    EXPECT_EQ(Get(27), c.wantX);
+    EXPECT_EQ(Get(28), 0);
+  }
+}
+
+TEST_F(MessageWindow, ChoicePositionReaderCopiesTheAnchorOfTheNamedBlock) {
+  constexpr int32_t kOther = 5;
+  struct Case {
+    int32_t event;  // a3 of the command
+    float wantX, wantY;
+  } cases[] = {{kOther, 31, 47}, {0, 12, 18}, {-3, 12, 18}, {99, -7, -7}};  // 99: no such event, nothing written
+  const int32_t x = kVarFirstL + 1, y = kVarFirstL + 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    SetVar(kOther, kB + 27, 31);
+    SetVar(kOther, kB + 28, 47);
+    Set(27, 12);
+    Set(28, 18);
+    SetVar(kSelf, x, -7);
+    SetVar(kSelf, y, -7);
+    SetVar(kOther, x, -7);
+    Run(kOpGetMessageChoicePosition, x, y, c.event, kB);
+    EXPECT_EQ(IntVar(kSelf, x), c.wantX);
+    EXPECT_EQ(IntVar(kSelf, y), c.wantY);
+    EXPECT_EQ(IntVar(kOther, x), -7) << "the results belong to the executing event";
+  }
+}
+
+TEST_F(TextBlock, ShadowStandsOnePixelRightAndBelowTheTextForEveryAlignmentAndTarget) {
+  // "A" of height 16: its ink is 7 x 11 from one row below the box's top; the
+  // 8-pixel advance is centred in the 64-pixel box at 28 and ends at its
+  // right edge from 56. On the screen the box moves by the truncated draw
+  // position; in an image it does not.
+  enum Ink { kNone, kText, kShadow };
+  struct Probe {
+    int32_t dx, dy;
+    Ink ink;
+  } probes[] = {
+      {0, 0, kText},   {3, 5, kText},   {0, 10, kText},   // the text lies over its shadow
+      {7, 11, kShadow}, {1, 11, kShadow}, {7, 1, kShadow},  // the shadow's corners
+      {7, 0, kNone},   {0, 11, kNone},  {8, 11, kNone},  {7, 12, kNone}, {-1, 0, kNone},
+  };
+  struct Case {
+    int32_t image, alignment;
+    int32_t x, y;  // the text's ink corner
+  } cases[] = {
+      {-1, 0, 10, 21}, {-1, 1, 38, 21}, {-1, 2, 66, 21},
+      {0, 0, 0, 1},    {0, 1, 28, 1},   {0, 2, 56, 1},
+  };
+  SceneImages(1);
+  Self().dXdwpos = 10.9f;
+  Self().dYdwpos = 20.0f;
+  Texts({"A"});
+  Run(kOpSetTextColor, kB, 255, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "image " << c.image << " alignment " << c.alignment);
+    Self().dBMPID = c.image;
+    Run(kOpSetTextLayout, kB, 0, c.alignment, 0);
+    Set(0, -1);
+    voDraw::ClearObject(ImageSlotTable[0]);
+    Draw(kOpDrawTextBlockShadowed);
+    const Surface* target = c.image < 0 ? BackBuffer : WindowImage();
+    for (const Probe& p : probes) {
+      const uint32_t want = p.ink == kText ? Colour(0x0000FF) : p.ink == kShadow ? Colour(0x101010) : 0u;
+      EXPECT_EQ(GetSurfacePixel(target, c.x + p.dx, c.y + p.dy), want) << "at +" << p.dx << ", +" << p.dy;
+    }
+  }
+}
+
+TEST_F(MessageWindow, OverflowModeTwoScrollsOnEveryCallAndTypesWhileTwoLinesFit) {
+  // Box rows 4 to 43, source bottom 60: a step types only while cursor y +
+  // 2 x 16 + 2 <= 60, from a cursor never above the box's top. The scroll
+  // step is capped at 60 - 43 = 17; anchors above 0 move up with the text.
+  struct Call {
+    int32_t position, cursorY, anchorY;
+  };
+  struct Case {
+    int32_t scroll;
+    std::vector<Call> calls;
+  } cases[] = {
+      {4,
+       {{14, 22, 4}, {26, 36, 0}, {26, 32, 0}, {26, 28, 0}, {38, 42, 0},
+        {38, 38, 0}, {38, 34, 0}, {38, 30, 0}, {50, 44, 0}}},
+      {30, {{14, 22, 4}, {26, 23, -13}, {38, 24, -13}, {50, 25, -13}}},
+  };
+  Box(0, 4, 99, 43);
+  Texts({"%0" + std::string(60, 'A')});
+  for (const Case& c : cases) {
+    Run(kOpSetMessageScrolling, kB, c.scroll, 2, 0);
+    Set(0, -1);
+    for (size_t k = 0; k < c.calls.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "scroll " << c.scroll << ", call " << k + 1);
+      Window();
+      EXPECT_EQ(Get(1), c.calls[k].position);
+      EXPECT_EQ(Get(21), c.calls[k].cursorY);
+      EXPECT_EQ(Get(31), c.calls[k].anchorY);
+    }
+  }
+}
+
+TEST_F(MessageWindow, TheRestIsArmedOnlyAfterAStepThatStartedWithoutOne) {
+  // Going on with text 0 at its start with the rest already counting: a
+  // positive rest is waited out first; a negative one is never re-armed.
+  struct Case {
+    float rest;
+    std::vector<int32_t> positions, rests;
+  } cases[] = {
+      {3, {0, 0, 0, 1, 1}, {2, 1, 0, 2, 1}},
+      {-1, {1, 2, 3, 3, 3}, {-1, -1, -1, -1, -1}},
+  };
+  Texts({"ABC"});
+  Set(4, 1);
+  Run(kOpSetMessageScrolling, kB, 1, 0, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    for (int32_t k : {0, 1, 2, 3}) Set(k, 0);
+    Set(16, c.rest);
+    std::vector<int32_t> positions, rests;
+    for (size_t frame = 0; frame < c.positions.size(); ++frame) {
+      Window();
+      positions.push_back(Get(1));
+      rests.push_back(Get(16));
+    }
+    EXPECT_EQ(positions, c.positions);
+    EXPECT_EQ(rests, c.rests);
+  }
+}
+
+TEST_F(MessageWindow, EscapeAndChoiceBoundaries) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void()> before;
+    std::function<void()> check;
+  } cases[] = {
+      {"a set value just below the limit", "%b5=99999", [] {}, [] { EXPECT_EQ(Ev(kSelf).b[5], 99999); }},
+      {"a set value at the limit", "%b5=100000", [] { Ev(kSelf).b[5] = 3; }, [] { EXPECT_EQ(Ev(kSelf).b[5], 3); }},
+      {"a picture of an event at state 299", "%e4A",
+       [] {
+         Ev(4).cNowSt = 299;
+         Ev(4).celWidth = 20;
+       },
+       [] { EXPECT_EQ(Get(20), 8); }},
+      {"a picture of a stopped event", "%e4A",
+       [] {
+         Ev(4).cNowSt = kStateStopped;
+         Ev(4).celWidth = 20;
+         Ev(4).dBMPID = 9;
+       },
+       [] { EXPECT_EQ(Get(20), 28); }},
+      {"a picture reaching the box's right edge", "%e4",
+       [] {
+         Ev(4).cNowSt = kStateRunning;
+         Ev(4).celWidth = 99;
+       },
+       [] {
+         EXPECT_EQ(Get(1), 0);  // read again on the next call
+         EXPECT_EQ(Get(20), 0);
+         EXPECT_EQ(Get(21), 18);
+       }},
+      {"a picture one pixel narrower", "%e4",
+       [] {
+         Ev(4).cNowSt = kStateRunning;
+         Ev(4).celWidth = 98;
+       },
+       [] {
+         EXPECT_EQ(Get(1), 3);
+         EXPECT_EQ(Get(20), 98);
+       }},
+      {"a rest of 0 frames", "%t0A", [] { Set(60, 5); }, [] { EXPECT_EQ(Get(16), 5); }},
+      {"an interval without a number", "%TA", [] { Set(60, 7); },
+       [] {
+         EXPECT_EQ(Get(60), 7);
+         EXPECT_EQ(Get(16), 7);
+       }},
+      {"an interval at its limit", "%T10000", [] { Set(60, 7); }, [] { EXPECT_EQ(Get(60), 7); }},
+      {"an interval below its limit", "%T9999", [] {}, [] { EXPECT_EQ(Get(60), 9999); }},
+      {"an anchor with a colon and no digits", "%3:A", [] {},
+       [] {
+         EXPECT_EQ(Get(50 + 3), -1);
+         EXPECT_EQ(Get(20), 16);  // ":" and "A" typed
+       }},
+      {"a tab among large glyphs", "%fl\tA", [] {}, [] { EXPECT_EQ(Get(20), 32); }},  // the normal size, then half the large
+      {"small glyphs of size 1", "%fs\x82\xA0", [] { Set(7, 1); }, [] { EXPECT_EQ(Get(20), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texts({c.text});
+    Set(0, -1);
+    Set(7, 16);
+    for (int32_t k : {8, 16, 19, 60}) Set(k, 0);
+    SetVar(kSelf, kTextVar, 0);
+    c.before();
+    Window();
+    c.check();
+  }
+}
+
+TEST_F(MessageWindow, ChoiceTiesAndEdgesOfTheMouseAndValues) {
+  // Two anchors at one place: the lower number wins the tie. The anchor's
+  // line reaches down to its y + size, inclusive.
+  Texts({"%4%5A%?"});
+  Window();
+  Self().cXnpos = 10;
+  Self().cYnpos = 20;
+  struct Case {
+    int32_t mouseY, want;
+  } cases[] = {{20, 4}, {36, 4}, {37, 9}, {19, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mouseY);
+    Set(26, 9);
+    MouseX = 15;
+    MouseY = c.mouseY;
+    Window(4);
+    EXPECT_EQ(Get(26), c.want);
+  }
+
+  // A choice leading to text 0 leads there, not to the current text.
+  Texts({"zero", "%4:0A%?"});
+  SetVar(kSelf, kTextVar, 1);
+  Set(0, -1);
+  Window();
+  ASSERT_EQ(Get(0), 4);
+  Window();
+  EXPECT_EQ(IntVar(kSelf, kTextVar), 0);
+}
+
+TEST_F(MessageWindow, TheBoxEdgesAreOutsideWhatFits) {
+  // Glyphs 8 wide from x 0, lines 18 apart from y 0: a glyph fits while its
+  // right edge stays left of cHitX2, a line while its bottom + 2 reaches no
+  // further than cHitY2.
+  struct Case {
+    int32_t right, bottom, overflow, calls;
+    int32_t wantPosition, wantState;
+  } cases[] = {
+      {96, 39, 0, 1, 11, 0},
+      {97, 39, 0, 1, 12, 0},
+      {99, 36, 1, 2, 24, 0},
+      {99, 35, 1, 2, 12, 1},
+  };
+  Texts({std::string(30, 'A')});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right << ", " << c.bottom);
+    Box(0, 0, c.right, c.bottom);
+    Run(kOpSetMessageScrolling, kB, 1, c.overflow, 0);
+    Set(0, -1);
+    for (int32_t call = 0; call < c.calls; ++call) Window();
+    EXPECT_EQ(Get(1), c.wantPosition);
+    EXPECT_EQ(Get(0), c.wantState);
+  }
+}
+
+TEST_F(MessageWindow, LargeAndSmallGlyphsEndOnTheCellBottomOfTheLine) {
+  // On the line at y 20 with size 16: a large glyph (32) has its top at 4, a
+  // small one (8) at 28, so every cell ends at row 36. The fake glyph's ink
+  // runs from one row below its top to the row above its baseline (at three
+  // quarters of the cell).
+  Box(0, 20, 99, 59);
+  Texts({"A%flA%fsA%fmA"});
+  Window();
+  struct Probe {
+    int32_t x, y;
+    bool ink;
+  } probes[] = {
+      {0, 31, true},  {0, 32, false},   // normal: rows 21 to 31
+      {8, 27, true},  {8, 28, false},   // large, from x 8: rows 5 to 27
+      {24, 29, true}, {24, 33, true}, {24, 28, false}, {24, 34, false},  // small, from x 24: rows 29 to 33
+      {28, 21, true}, {28, 31, true},   // normal again after 4 pixels
+  };
+  for (const Probe& p : probes) EXPECT_EQ(ImagePixel(p.x, p.y) != 0, p.ink) << p.x << ", " << p.y;
+  EXPECT_EQ(Get(20), 36);
+}
+
+TEST_F(MessageWindow, AFreshPageForgetsTheChoicesOfTheLastOne) {
+  Texts({"%5:7A", "B"});
+  SetVar(kSelf, kTextVar, 0);
+  Window();
+  EXPECT_EQ(Get(50 + 5), 7);
+  EXPECT_EQ(Get(31 + 10), 0);
+  Set(26, 3);
+  Set(27, 5);
+  Set(28, 6);
+  ASSERT_EQ(Get(0), 3);
+  Set(0, 0);
+  SetVar(kSelf, kTextVar, 1);  // another text: a fresh page
+  Window();
+  EXPECT_EQ(Get(50 + 5), -1);
+  EXPECT_EQ(Get(31 + 10), -1);
+  for (int32_t k : {26, 27, 28}) EXPECT_EQ(Get(k), 0) << k;
+}
+
+TEST_F(MessageWindow, AFullWindowWithoutRoomBelowTheBoxMakesNoProgress) {
+  // The source rectangle ends above the box's bottom: the scroll step is not
+  // positive and a full window types nothing more, in either scroll mode.
+  for (int32_t overflow : {0, 2}) {
+    SCOPED_TRACE(overflow);
+    Self().dDrawY2 = 30;
+    Texts({std::string(40, 'A')});
+    Run(kOpSetMessageScrolling, kB, 4, overflow, 0);
+    Set(0, -1);
+    std::vector<int32_t> positions;
+    for (int32_t call = 0; call < 6; ++call) {
+      Window();
+      positions.push_back(Get(1));
+    }
+    EXPECT_EQ(positions.back(), positions[positions.size() - 4]);
+    EXPECT_LT(positions.back(), 40);
+    EXPECT_EQ(Get(0), 0);
+  }
 }
 
 }  // namespace
