@@ -31,6 +31,7 @@
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "system/script_work.h"
+#include "support/game_data_writer.h"
 
 namespace {
 
@@ -200,19 +201,6 @@ void BM_GlyphDrawn(benchmark::State& state) {
   PerItem(state, count, charged);
 }
 
-// `count` different kanji of the first level, in CP932.
-std::string Kanji(int32_t count) {
-  std::string text;
-  for (int32_t lead = 0x89; lead <= 0x9F && count > 0; ++lead)
-    for (int32_t trail = 0x40; trail <= 0xFC && count > 0; ++trail) {
-      if (trail == 0x7F) continue;
-      text += static_cast<char>(lead);
-      text += static_cast<char>(trail);
-      --count;
-    }
-  return text;
-}
-
 // A font not made before in the run: its angle a whole turn more than the
 // last one's, which draws alike.
 int32_t FreshTurn() {
@@ -224,7 +212,7 @@ int32_t FreshTurn() {
 void BM_GlyphRendered(benchmark::State& state) {
   if (!BenchScreen::Prepare(state)) return;
   // 100 kanji, or 95 ASCII characters (with `ascii`).
-  std::string text = Kanji(100);
+  std::string text = FirstLevelKanji(100);
   if (state.range(2) != 0) {
     text.clear();
     for (char c = ' '; c < 127; ++c) text += c;
@@ -313,7 +301,7 @@ void BM_SizesInALoop(benchmark::State& state) {
 
 void BM_KanjiAtAGrowingSize(benchmark::State& state) {
   if (!BenchScreen::Prepare(state)) return;
-  const std::string text = Kanji(600);
+  const std::string text = FirstLevelKanji(600);
   int32_t size = 24;
   int64_t charged = 0;
   for (auto _ : state) {

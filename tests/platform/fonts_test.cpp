@@ -12,6 +12,7 @@
 
 #include "common/sjis.h"
 #include "support/fake_fonts.h"
+#include "support/game_data_writer.h"
 
 namespace {
 
@@ -442,19 +443,6 @@ FontWork DrawOnce(TextSurface& s, const FontSpec& spec, const std::string& text)
   return TakeFontWork();
 }
 
-// `count` different kanji of the first level, in CP932.
-std::string Kanji(int32_t count) {
-  std::string text;
-  for (int32_t lead = 0x89; lead <= 0x9F && count > 0; ++lead)
-    for (int32_t trail = 0x40; trail <= 0xFC && count > 0; ++trail) {
-      if (trail == 0x7F) continue;
-      text += static_cast<char>(lead);
-      text += static_cast<char>(trail);
-      --count;
-    }
-  return text;
-}
-
 TEST(InstalledFonts, SizesUsedInALoopAreMadeOnceAndDrawAsWhenNew) {
   // More sizes of one face than a frame's text usually has, drawn in turn
   // twice: the second round makes no font and renders no glyph, and every
@@ -513,7 +501,7 @@ TEST(InstalledFonts, AFaceInUseStaysOpenWhileOtherFacesComeAndGo) {
 TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
   // 600 kanji at a size that grows with every draw: a few sizes fill the
   // bound, and each new one takes the place of the size used longest ago.
-  const std::string text = Kanji(600);
+  const std::string text = FirstLevelKanji(600);
   std::vector<int32_t> sizes;
   for (int32_t h = 96; h < 96 + 4 * 9; h += 4) sizes.push_back(h);
   TextSurface s(64, 64);

@@ -197,3 +197,15 @@ std::vector<uint8_t> TextFileBytes(const std::vector<std::string>& texts, bool i
   for (const std::string& t : texts) all += t + "%%";
   return RawTextFileBytes(all, inverted);
 }
+
+std::string FirstLevelKanji(int32_t count) {
+  std::string text;
+  for (int32_t lead = 0x89; lead <= 0x9F && count > 0; ++lead)
+    for (int32_t trail = 0x40; trail <= 0xFC && count > 0; ++trail) {
+      if (trail == 0x7F) continue;
+      text += static_cast<char>(lead);
+      text += static_cast<char>(trail);
+      --count;
+    }
+  return text;
+}

@@ -163,3 +163,5 @@ class MapFileWriter {
 std::vector<uint8_t> TextFileBytes(const std::vector<std::string>& texts, bool inverted = false);
 // Raw text bytes, plain or inverted.
 std::vector<uint8_t> RawTextFileBytes(std::string_view text, bool inverted = false);
+// `count` different kanji of the first level, in CP932.
+std::string FirstLevelKanji(int32_t count);
