@@ -69,14 +69,12 @@ void FramePass() {
   InputTime = TimeGetTime();
   if (FrameState == kFrameStartup) StartupFrame();
   else GameFrame();
-  // The music voices are decoded here, on the frame's thread.
+  // The music voices are fed here (MIDI is rendered ahead by its worker);
+  // the end poll keeps its own time.
   MidiSynthPump();
   MciPump();
   MediaPlayerPump();
-  if (TimeReached(now, NextMusicPoll)) {
-    voMusic::PollTuneEnd();
-    NextMusicPoll = now + 1000;
-  }
+  voMusic::PollTuneEnd();
   MouseLatches[kMouseLeftClick] = 0;
   MouseLatches[kMouseRightClick] = 0;
   MouseLatches[kMouseLeftDouble] = 0;
