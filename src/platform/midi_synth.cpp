@@ -522,6 +522,7 @@ struct Performance {
   MidiSong* song = nullptr;
   AudioStream port;
   bool attached = false;
+  uint64_t songEnd = UINT64_MAX;  // port frames (since its prime) up to the song's last
 };
 Performance Perf;
 
@@ -715,9 +716,12 @@ void MidiPortAttach(int32_t mixerBuffer) {
 
 namespace {
 // The port sounds whether or not a song plays: silence between songs.
+// The stream fills a region with one call of it (it gives every frame asked
+// for), so the region starts at the frames queued so far.
 int32_t PortSource(void* user, int16_t* out, int32_t frames) {
   MidiSong* s = Perf.song;
   int32_t got = (s && !s->ended) ? MidiSongRender(s, out, frames) : 0;
+  if (s && got < frames) Perf.songEnd = std::min(Perf.songEnd, Perf.port.queued + static_cast<uint64_t>(got));
   if (got < frames) std::memset(out + static_cast<size_t>(got) * 2, 0, static_cast<size_t>(frames - got) * 4);
   return frames;
 }
@@ -726,6 +730,7 @@ int32_t PortSource(void* user, int16_t* out, int32_t frames) {
 // stops without waiting for what was rendered before; the port's buffer
 // plays only while a song does.
 void RestartPort() {
+  Perf.songEnd = UINT64_MAX;
   if (!Perf.attached) return;
   MidiStreamPrime(&Perf.port, PortSource, nullptr, Perf.song);
   if (Perf.song) AudioStreamRun(&Perf.port);
@@ -748,7 +753,13 @@ void MidiPerformanceStop() {
   RestartPort();
 }
 
-bool MidiPerformanceIsPlaying() { return Perf.song && !Perf.song->ended; }
+// The song is rendered ahead of what is heard: it plays until the port has
+// played its last frame.
+bool MidiPerformanceIsPlaying() {
+  if (!Perf.song) return false;
+  if (!Perf.attached) return !Perf.song->ended;
+  return Perf.port.played < Perf.songEnd;
+}
 
 void MidiSynthPump() {
   if (Perf.attached) MidiStreamFeed(&Perf.port, PortSource, nullptr, Perf.song);

@@ -66,7 +66,8 @@ void MidiPortAttach(int32_t mixerBuffer);
 // loaded: false), looping or once.
 bool MidiPerformancePlay(const std::string& hostPath, bool loop);
 void MidiPerformanceStop();
-// True while the performance's song sounds (a looping one always).
+// True while the performance's song sounds, until the port has played its
+// last frame (a looping one always).
 bool MidiPerformanceIsPlaying();
 // Once per frame: feeds the performance's song into the port's buffer.
 void MidiSynthPump();
