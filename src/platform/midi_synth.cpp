@@ -654,6 +654,12 @@ void MidiSongSetLoop(MidiSong* s, bool loop) {
 
 bool MidiSongEnded(const MidiSong* s) { return !s || s->ended; }
 
+uint64_t MidiSongFramesAhead(MidiSong* s) {
+  if (!s || !s->threaded) return 0;
+  std::lock_guard<std::mutex> guard(s->lock);
+  return s->head - s->tail;
+}
+
 uint64_t MidiSongLengthFrames(const MidiSong* s) { return s ? s->lengthFrames : 0; }
 
 void MidiSongSeekFrames(MidiSong* s, uint64_t frame) {

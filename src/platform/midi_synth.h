@@ -40,6 +40,8 @@ void MidiSongRewind(MidiSong* song);
 // A looping song starts again at its end instead of ending.
 void MidiSongSetLoop(MidiSong* song, bool loop);
 bool MidiSongEnded(const MidiSong* song);
+// Frames the worker has rendered ahead of the reader (0 without the worker).
+uint64_t MidiSongFramesAhead(MidiSong* song);
 // The song's length in frames at kMidiRate from its ticks and first tempo.
 uint64_t MidiSongLengthFrames(const MidiSong* song);
 // Moves to a frame of the song (from the start, by ticks).

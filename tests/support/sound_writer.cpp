@@ -144,15 +144,26 @@ std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, c
                                 0x00, 0xC0, static_cast<uint8_t>(program & 0x7F)};
   uint32_t rest = 0;  // ticks of rests before the next note
   for (const MidiNote& note : notes) {
+    if (note.tempo >= 0) {
+      const uint32_t t = static_cast<uint32_t>(note.tempo);
+      VarLength(track, rest);
+      for (uint8_t v : {uint8_t{0xFF}, uint8_t{0x51}, uint8_t{0x03}, uint8_t(t >> 16), uint8_t(t >> 8), uint8_t(t)})
+        track.push_back(v);
+      rest = 0;
+    }
     if (note.key == 0) {
       rest += note.ticks;
       continue;
     }
     const uint8_t key = static_cast<uint8_t>(note.key & 0x7F);
-    VarLength(track, rest);
-    for (uint8_t v : {uint8_t{0x90}, key, uint8_t{100}}) track.push_back(v);
-    VarLength(track, note.ticks);
-    for (uint8_t v : {uint8_t{0x80}, key, uint8_t{0}}) track.push_back(v);
+    for (uint32_t i = 0; i < note.strikes; ++i) {
+      VarLength(track, i == 0 ? rest : 0);
+      for (uint8_t v : {uint8_t{0x90}, key, uint8_t{100}}) track.push_back(v);
+    }
+    for (uint32_t i = 0; i < note.strikes; ++i) {
+      VarLength(track, i == 0 ? note.ticks : 0);
+      for (uint8_t v : {uint8_t{0x80}, key, uint8_t{0}}) track.push_back(v);
+    }
     rest = 0;
   }
   VarLength(track, rest);

@@ -25,10 +25,13 @@ std::vector<int16_t> RampSamples(int32_t frames, int32_t channels);
 std::vector<uint8_t> OggFileBytes(int32_t channels, int32_t rate, const std::vector<int16_t>& samples);
 
 // One note of a melody: `key` held for `ticks` (at 480 ticks a quarter note);
-// key 0 is a rest.
+// key 0 is a rest. A tempo of 0 or more is set (microseconds a quarter note)
+// where the note starts; the note is struck `strikes` times at once.
 struct MidiNote {
   uint8_t key;
   uint32_t ticks;
+  int64_t tempo = -1;
+  uint32_t strikes = 1;
 };
 // A format-0 MIDI file of one track on channel 0: the tempo in microseconds a
 // quarter note, a program change, then the notes one after another at
