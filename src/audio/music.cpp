@@ -145,7 +145,7 @@ void PlayMidi(const char* name, bool loop) {
   }
   Music.midiLoop = loop ? 1 : 0;
   Music.midiPlaying = 1;
-  TraceLine("MIDI %s started", name);
+  TraceLine("MIDI %s started at %u ms", name, TimeGetTime());
 }
 
 void StopMidi() {

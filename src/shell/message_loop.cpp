@@ -49,8 +49,8 @@ void TimeFrameGap(uint32_t gap) {
   if (Gaps.frames > 1 && Gaps.lastPass > Gaps.longestPass) Gaps.longestPass = Gaps.lastPass;
   if (gap <= 17) return;
   ++Gaps.late;
-  TraceLine("frame %d came %u ms after the last, whose pass took %.2f ms of processor time", RunningFrames, gap,
-            static_cast<double>(Gaps.lastPass) / 1000.0);
+  TraceLine("frame %d at %u ms came %u ms after the last, whose pass took %.2f ms of processor time", RunningFrames,
+            TimeGetTime(), gap, static_cast<double>(Gaps.lastPass) / 1000.0);
 }
 bool TerminationHandled = false;
 
