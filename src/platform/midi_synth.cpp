@@ -186,7 +186,12 @@ bool IsWholeTrack(std::vector<uint8_t>& b, size_t at, size_t end, uint64_t* tick
 // renders (and may never return from a block), so such a file is refused at
 // opening. The player also loses the tracks after a chunk of another kind
 // and may misread bytes after a track's end, so it gets the header and the
-// tracks alone, each cut after its end-of-track event.
+// tracks alone, each cut after its end-of-track event. It takes at most
+// kMaxPlayerTracks (the player fails to load a file of 128 or more, and a
+// looping player loads it again and again within one block): the tracks
+// after those are walked but left out.
+constexpr uint32_t kMaxPlayerTracks = 127;
+
 bool TakeWholeTracks(const std::vector<uint8_t>& b, std::vector<uint8_t>* played, uint64_t* longest,
                      std::vector<TempoEvent>* tempos) {
   *longest = 0;
@@ -194,6 +199,10 @@ bool TakeWholeTracks(const std::vector<uint8_t>& b, std::vector<uint8_t>* played
   uint32_t tracks = ReadBe(&b[10], 2);
   if (tracks == 0) return false;
   played->assign(b.begin(), b.begin() + 14);
+  const uint32_t kept = std::min(tracks, kMaxPlayerTracks);
+  (*played)[10] = uint8_t(kept >> 8);
+  (*played)[11] = uint8_t(kept);
+  uint32_t taken = 0;
   size_t at = 14;
   while (tracks > 0) {
     if (b.size() - at < 8) return false;
@@ -211,14 +220,21 @@ bool TakeWholeTracks(const std::vector<uint8_t>& b, std::vector<uint8_t>* played
                      b.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
       uint64_t ticks = 0;
       size_t eventsEnd = 0;
+      const size_t tempoCount = tempos->size();
       if (!IsWholeTrack(*played, header + 8, header + 8 + length, &ticks, &eventsEnd, tempos)) return false;
-      *longest = std::max(*longest, ticks);
-      played->resize(eventsEnd);
-      const uint32_t kept = static_cast<uint32_t>(eventsEnd - (header + 8));
-      (*played)[header + 4] = uint8_t(kept >> 24);
-      (*played)[header + 5] = uint8_t(kept >> 16);
-      (*played)[header + 6] = uint8_t(kept >> 8);
-      (*played)[header + 7] = uint8_t(kept);
+      if (taken == kept) {
+        played->resize(header);
+        tempos->resize(tempoCount);
+      } else {
+        ++taken;
+        *longest = std::max(*longest, ticks);
+        played->resize(eventsEnd);
+        const uint32_t bytes = static_cast<uint32_t>(eventsEnd - (header + 8));
+        (*played)[header + 4] = uint8_t(bytes >> 24);
+        (*played)[header + 5] = uint8_t(bytes >> 16);
+        (*played)[header + 6] = uint8_t(bytes >> 8);
+        (*played)[header + 7] = uint8_t(bytes);
+      }
       --tracks;
     }
     at += 8 + length;
@@ -398,10 +414,13 @@ constexpr int32_t kWorkerBlock = 2048;  // frames rendered per song per turn
 std::atomic<MidiSong*> Slots[kMaxSongs];
 std::thread* Worker = nullptr;  // lives for the run once started
 bool WorkerRunning = false;     // the game's thread's view
+bool WorkerLetGo = false;       // a worker that did not stop was left running
 std::atomic<bool> WorkerQuit{false};
 std::mutex WakeLock;
 std::condition_variable Wake;
 bool WakeFlag = false;
+bool WorkerExited = false;  // under WakeLock
+std::condition_variable Exited;
 
 void WakeWorker() {
   {
@@ -475,6 +494,9 @@ void WorkerMain() {
     Wake.wait_for(guard, std::chrono::milliseconds(5), [] { return WakeFlag || WorkerQuit.load(); });
     WakeFlag = false;
   }
+  std::lock_guard<std::mutex> guard(WakeLock);
+  WorkerExited = true;
+  Exited.notify_all();
 }
 
 void StopWorkerAtExit() { MidiSynthStopWorker(); }
@@ -553,6 +575,7 @@ void MidiSynthStartWorker() {
   static const bool exitHookSet = std::atexit(StopWorkerAtExit) == 0;
   (void)exitHookSet;
   WorkerQuit = false;
+  WorkerExited = false;
   try {
     Worker = new std::thread(WorkerMain);
   } catch (const std::exception&) {
@@ -566,10 +589,22 @@ void MidiSynthStopWorker() {
   if (!WorkerRunning) return;
   WorkerQuit = true;
   WakeWorker();
+  WorkerRunning = false;
+  bool exited;
+  {
+    // A worker held up by a song the synthesizer cannot finish does not hold
+    // up the program's end: it is let go after a second, with its songs.
+    std::unique_lock<std::mutex> guard(WakeLock);
+    exited = Exited.wait_for(guard, std::chrono::seconds(1), [] { return WorkerExited; });
+  }
+  if (!exited) {
+    Worker->detach();
+    WorkerLetGo = true;
+    return;
+  }
   Worker->join();
   delete Worker;
   Worker = nullptr;
-  WorkerRunning = false;
   // Songs whose closing the worker had not reached are closed here.
   for (std::atomic<MidiSong*>& slot : Slots) {
     MidiSong* s = slot.load();
@@ -630,6 +665,7 @@ void MidiSongClose(MidiSong* s) {
     WakeWorker();
     return;
   }
+  if (s->threaded && WorkerLetGo) return;  // the worker may still hold it
   SynthTearDown(s);
   if (s->threaded) Slots[s->slot].store(nullptr);
   delete s;

@@ -164,6 +164,28 @@ TEST_F(MusicTest, ASongOfNoLengthDoesNotLoop) {
   MidiSongClose(song);
 }
 
+// The player loads at most 127 tracks; a file of more failed to load, and a
+// looping player loaded it again and again within one block for ever. The
+// tracks after the first 127 are left out (here the longer ones).
+TEST_F(MusicTest, TracksPastTheFirst127AreLeftOut) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  std::vector<std::vector<MidiNote>> melodies(127, std::vector<MidiNote>{{60, 480}});
+  melodies.resize(500, std::vector<MidiNote>{{64, 960}});
+  dir_.Write("many.mid", MidiTracksFileBytes(0, 500000, melodies));
+  MidiSong* song = MidiSongOpen((dir_.path() / "many.mid").string());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(MidiSongLengthFrames(song), 22050u) << "the first 127 tracks' quarter note";
+  MidiSongSetLoop(song, true);
+  int16_t frames[2 * 1024];
+  int32_t loud = 0;
+  for (int32_t i = 0; i < 43; ++i) {
+    ASSERT_EQ(MidiSongRender(song, frames, 1024), 1024);  // returns
+    for (int16_t v : frames) loud = std::max<int32_t>(loud, std::abs(v));
+  }
+  EXPECT_GT(loud, 100);
+  MidiSongClose(song);
+}
+
 // A song without loop ends a quarter second after its last event, and its
 // length is known from the moment it opens.
 TEST_F(MusicTest, ASongWithoutLoopPlaysToItsEndAndAQuarterSecondMore) {

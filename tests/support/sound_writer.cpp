@@ -178,6 +178,21 @@ std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, c
   return out;
 }
 
+std::vector<uint8_t> MidiTracksFileBytes(uint8_t program, uint32_t microsPerQuarter,
+                                         const std::vector<std::vector<MidiNote>>& melodies) {
+  std::vector<uint8_t> out;
+  for (const std::vector<MidiNote>& melody : melodies) {
+    const std::vector<uint8_t> one = MidiFileBytes(program, microsPerQuarter, melody);
+    if (out.empty()) out.assign(one.begin(), one.begin() + 14);
+    out.insert(out.end(), one.begin() + 14, one.end());  // its track chunk
+  }
+  if (out.empty()) return out;
+  out[9] = 1;  // format 1
+  out[10] = static_cast<uint8_t>(melodies.size() >> 8);
+  out[11] = static_cast<uint8_t>(melodies.size());
+  return out;
+}
+
 std::string WriteCdImage(const std::string& dir, const std::vector<int32_t>& trackSectors) {
   std::ofstream bin(dir + "/disc.bin", std::ios::binary);
   std::string cue = "FILE \"disc.bin\" BINARY\n";

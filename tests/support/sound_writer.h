@@ -37,6 +37,10 @@ struct MidiNote {
 // quarter note, a program change, then the notes one after another at
 // velocity 100.
 std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, const std::vector<MidiNote>& notes);
+// A format-1 file of one such track per melody (each its own tempo event,
+// program change and notes).
+std::vector<uint8_t> MidiTracksFileBytes(uint8_t program, uint32_t microsPerQuarter,
+                                         const std::vector<std::vector<MidiNote>>& melodies);
 // Writes "<dir>/disc.bin" of audio tracks of the given sector counts (each
 // sector of track t filled with the sample value 1000 x t) and
 // "<dir>/disc.cue"; returns the cue's path.
