@@ -264,6 +264,18 @@ TEST_F(MusicTest, ASongsLengthCountsEveryTempoAndAZeroTempoIsFloored) {
     EXPECT_EQ(late > 100, c.loops) << c.what << " " << late;
     MidiSongClose(song);
   }
+  // A tempo of 0 between two of 120: the length counts both halves, and the
+  // song played once ends (the player hurries through the notes after the 0).
+  dir_.Write("z.mid", MidiFileBytes(0, 500000, {{60, 480}, {62, 480, 0}, {64, 480, 500000}}));
+  MidiSong* song = MidiSongOpen((dir_.path() / "z.mid").string());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(MidiSongLengthFrames(song), 44100u);
+  int16_t frames[2 * 1024];
+  int64_t played = 0;
+  for (int32_t n; played < 10 * 44100 && (n = MidiSongRender(song, frames, 1024)) > 0;) played += n;
+  EXPECT_TRUE(MidiSongEnded(song));
+  EXPECT_LE(played, 44100 + 44100 / 4 + 1024);
+  MidiSongClose(song);
 }
 
 // The worker's side: songs opened while it runs are set up, sought and
