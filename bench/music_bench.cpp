@@ -5,8 +5,11 @@
 // (the player), 0 on the game's thread (as before the worker). Tunes: 0 a
 // melody of 48 notes like the sample game's, 1 the same in chords of 16.
 // To read against each other and against the 16.7 ms of a 60 Hz frame.
+// Last, the mixer's output while buffers are made beside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -100,5 +103,37 @@ void BM_PlayMidiFileFrame(benchmark::State& state) {
   Close();
 }
 BENCHMARK(BM_PlayMidiFileFrame)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The output's render (the device callback's work) while another thread
+// makes and frees buffers of a minute of 16-bit stereo (10 MB, as a whole
+// decoded Ogg tune), as the game's thread does: the longest render is the
+// time the output can be held up by the mixer's lock (and by the machine).
+void BM_MixerRenderWhileBuffersAreMade(benchmark::State& state) {
+  AudioMixerOpen(kAudioOutputNullSink, kAudioDefaultOutputRate);
+  std::atomic<bool> stop{false};
+  std::thread maker([&stop] {
+    const AudioFormat f = AudioPcm16Format(2, 44100);
+    while (!stop.load()) {
+      int32_t b = kAudioNoBuffer;
+      if (AudioCreateBuffer(f, 60 * f.avgBytesPerSec, 0, &b) == kAudioOk) AudioReleaseBuffer(b);
+    }
+  });
+  static int16_t out[2 * 512];
+  double longest = 0;
+  int64_t overOneMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    AudioMixerRender(out, 512);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    longest = std::max(longest, us);
+    overOneMs += us > 1000.0 ? 1 : 0;
+  }
+  stop = true;
+  maker.join();
+  AudioMixerClose();
+  state.counters["longest_us"] = longest;
+  state.counters["over_1ms"] = static_cast<double>(overOneMs);
+}
+BENCHMARK(BM_MixerRenderWhileBuffersAreMade)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
