@@ -12,6 +12,7 @@
 #include "platform/mci.h"
 #include "platform/midi_synth.h"
 #include "system/system_functions.h"
+#include "system/trace.h"
 
 namespace voMusic {
 
@@ -144,6 +145,7 @@ void PlayMidi(const char* name, bool loop) {
   }
   Music.midiLoop = loop ? 1 : 0;
   Music.midiPlaying = 1;
+  TraceLine("MIDI %s started at %u ms", name, TimeGetTime());
 }
 
 void StopMidi() {

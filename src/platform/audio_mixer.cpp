@@ -244,8 +244,21 @@ AudioResult AudioMixerOpen(AudioOutput output, int32_t outputRate) {
 
 void AudioMixerClose() {
   CloseDevice();
+  // The voices' memory is moved out under the lock and freed after it (when
+  // the list to hold it cannot be had, it is freed under the lock).
+  std::vector<std::vector<uint8_t>> freed;
+  try {
+    freed.reserve(2 * kAudioMaxBuffers);
+  } catch (const std::bad_alloc&) {
+  }
   std::lock_guard<std::mutex> guard(MixerLock);
-  for (Voice& v : Voices) v = Voice{};
+  for (Voice& v : Voices) {
+    if (freed.capacity() >= freed.size() + 2) {
+      freed.push_back(std::move(v.data));
+      freed.push_back(std::move(v.staging));
+    }
+    v = Voice{};
+  }
   MixerOpen = false;
 }
 
@@ -296,6 +309,15 @@ AudioResult AudioCreateBuffer(const AudioFormat& format, uint32_t bytes, uint32_
   if (!buffer) return kAudioBadParameter;
   if (!AudioFormatIsSupported(format)) return kAudioBadFormat;
   if (bytes < format.blockAlign) return kAudioBadParameter;
+  // The samples are allocated and cleared before the lock is taken (a long
+  // buffer takes milliseconds) and only linked in under it; when the buffer
+  // cannot be linked in, they are freed after the lock is given up.
+  std::vector<uint8_t> data;
+  try {
+    data.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00);
+  } catch (const std::bad_alloc&) {
+    return kAudioNoMemory;
+  }
   std::lock_guard<std::mutex> guard(MixerLock);
   if (!MixerOpen) return kAudioNotOpen;
   int32_t handle = kAudioNoBuffer;
@@ -308,12 +330,7 @@ AudioResult AudioCreateBuffer(const AudioFormat& format, uint32_t bytes, uint32_
   if (handle == kAudioNoBuffer) return kAudioTableFull;
   Voice& v = Voices[handle];
   v = Voice{};
-  try {
-    v.data.assign(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00);
-  } catch (const std::bad_alloc&) {
-    v = Voice{};
-    return kAudioNoMemory;
-  }
+  v.data.swap(data);
   v.used = true;
   v.format = format;
   v.flags = flags;
@@ -326,8 +343,14 @@ AudioResult AudioCreateBuffer(const AudioFormat& format, uint32_t bytes, uint32_
 }
 
 void AudioReleaseBuffer(int32_t buffer) {
+  // The voice's memory is taken out under the lock and freed after it.
+  std::vector<uint8_t> data, staging;
   std::lock_guard<std::mutex> guard(MixerLock);
-  if (Voice* v = Find(buffer)) *v = Voice{};
+  if (Voice* v = Find(buffer)) {
+    data.swap(v->data);
+    staging.swap(v->staging);
+    *v = Voice{};
+  }
 }
 
 AudioResult AudioLock(int32_t buffer, uint32_t offset, uint32_t bytes, void** region1, uint32_t* bytes1,
@@ -337,43 +360,56 @@ AudioResult AudioLock(int32_t buffer, uint32_t offset, uint32_t bytes, void** re
   if (region2) *region2 = nullptr;
   if (bytes2) *bytes2 = 0;
   if (!region1 || !bytes1) return kAudioBadParameter;
-  std::lock_guard<std::mutex> guard(MixerLock);
-  Voice* v = Find(buffer);
-  if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
-  if (v->locked) return kAudioAlreadyLocked;
-  const uint32_t size = static_cast<uint32_t>(v->data.size());
-  if (flags & kAudioLockEntire) {
-    offset = 0;
-    bytes = size;
-  }
-  if (offset >= size || bytes == 0 || bytes > size) return kAudioBadParameter;
-  const uint32_t first = std::min(bytes, size - offset);
-  const uint32_t second = bytes - first;
-  if (second > 0 && (!region2 || !bytes2)) return kAudioBadParameter;
-  uint8_t* base = v->data.data();
-  if (v->playing) {
-    try {
-      if (v->staging.size() < bytes) v->staging.resize(bytes);
-    } catch (const std::bad_alloc&) {
-      return kAudioNoMemory;
+  // A staging copy larger than the voice has is allocated with the lock
+  // given up, then the checks run again on the voice as it then stands; the
+  // staging it replaces is freed after the lock.
+  std::vector<uint8_t> spare;
+  for (;;) {
+    std::unique_lock<std::mutex> guard(MixerLock);
+    Voice* v = Find(buffer);
+    if (!v) return MixerOpen ? kAudioBadHandle : kAudioNotOpen;
+    if (v->locked) return kAudioAlreadyLocked;
+    const uint32_t size = static_cast<uint32_t>(v->data.size());
+    if (flags & kAudioLockEntire) {
+      offset = 0;
+      bytes = size;
     }
-    std::memcpy(v->staging.data(), base + offset, first);
-    if (second > 0) std::memcpy(v->staging.data() + first, base, second);
-    base = v->staging.data();
-    *region1 = base;
-    if (second > 0) *region2 = base + first;
-    v->staged = true;
-  } else {
-    *region1 = base + offset;
-    if (second > 0) *region2 = base;
-    v->staged = false;
+    if (offset >= size || bytes == 0 || bytes > size) return kAudioBadParameter;
+    const uint32_t first = std::min(bytes, size - offset);
+    const uint32_t second = bytes - first;
+    if (second > 0 && (!region2 || !bytes2)) return kAudioBadParameter;
+    uint8_t* base = v->data.data();
+    if (v->playing) {
+      if (v->staging.size() < bytes) {
+        if (spare.size() < bytes) {
+          guard.unlock();
+          try {
+            spare.assign(bytes, 0);
+          } catch (const std::bad_alloc&) {
+            return kAudioNoMemory;
+          }
+          continue;
+        }
+        v->staging.swap(spare);
+      }
+      std::memcpy(v->staging.data(), base + offset, first);
+      if (second > 0) std::memcpy(v->staging.data() + first, base, second);
+      base = v->staging.data();
+      *region1 = base;
+      if (second > 0) *region2 = base + first;
+      v->staged = true;
+    } else {
+      *region1 = base + offset;
+      if (second > 0) *region2 = base;
+      v->staged = false;
+    }
+    *bytes1 = first;
+    if (second > 0) *bytes2 = second;
+    v->locked = true;
+    v->lockOffset = offset;
+    v->lockBytes = bytes;
+    return kAudioOk;
   }
-  *bytes1 = first;
-  if (second > 0) *bytes2 = second;
-  v->locked = true;
-  v->lockOffset = offset;
-  v->lockBytes = bytes;
-  return kAudioOk;
 }
 
 AudioResult AudioUnlock(int32_t buffer, void* region1, uint32_t bytes1, void* region2, uint32_t bytes2) {

@@ -9,7 +9,8 @@
 // that AudioMixerPump clocks once per game frame from the millisecond clock.
 //
 // Every call takes the mixer's lock; the SDL callback takes it too and does
-// nothing else (no file, no allocation). A lock of a playing buffer hands out
+// nothing else (no file, no allocation). No call allocates, frees or clears
+// a buffer's memory while it holds the lock: that is done before or after. A lock of a playing buffer hands out
 // a staging copy that Unlock copies in under the lock, so the callback never
 // reads memory being written; a lock of a stopped buffer hands out the buffer
 // itself.

@@ -32,6 +32,12 @@ void SetClockBackend(const ClockBackend* backend) { Backend = backend ? backend 
 
 uint32_t TimeGetTime() { return Backend->now(); }
 
+uint64_t ThreadCpuMicroseconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
+}
+
 void SleepMs(uint32_t ms) { Backend->sleep(ms); }
 
 void WaitUntilElapsed(uint32_t start, uint32_t duration, int32_t style) {

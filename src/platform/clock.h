@@ -18,6 +18,8 @@ void SetClockBackend(const ClockBackend* backend);
 uint32_t TimeGetTime();
 // Blocks for `ms` milliseconds; 0 only yields (Sleep).
 void SleepMs(uint32_t ms);
+// Microseconds of processor time the calling thread has used (for the trace).
+uint64_t ThreadCpuMicroseconds();
 
 // Wrap-safe arithmetic on the 32-bit clock.
 inline uint32_t ElapsedMs(uint32_t now, uint32_t start) { return now - start; }

@@ -264,7 +264,7 @@ uint32_t PlaySequencer(int32_t index, bool notify) {
     if (d.position == 0) MidiSongRewind(d.song);
     else MidiSongSeekFrames(d.song, d.position);
     d.startFrame = d.position;
-    AudioStreamPrime(&d.stream, MidiSongRender, d.song);
+    MidiStreamPrime(&d.stream, MidiSongRender, d.song, d.song);
     AudioStreamRun(&d.stream);
     d.playing = true;
   }
@@ -384,7 +384,7 @@ void MciPump() {
     MciDevice& d = Devices[i];
     if (!d.open || !d.playing) continue;
     bool done = i == kCdDevice ? AudioStreamFeed(&d.stream, CdSource16, nullptr)
-                               : AudioStreamFeed(&d.stream, MidiSongRender, d.song);
+                               : MidiStreamFeed(&d.stream, MidiSongRender, d.song, d.song);
     if (!done) continue;
     d.playing = false;
     d.position = i == kCdDevice ? 0 : d.startFrame + d.stream.played;

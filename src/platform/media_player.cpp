@@ -47,7 +47,7 @@ void Prime(MediaPlayer& m) {
     AudioStreamPrime(&m.stream, FileSource, m.file);
   } else {
     MidiSongSeekFrames(m.song, m.position);
-    AudioStreamPrime(&m.stream, MidiSongRender, m.song);
+    MidiStreamPrime(&m.stream, MidiSongRender, m.song, m.song);
   }
 }
 
@@ -184,7 +184,7 @@ void MediaPlayerPump() {
   for (MediaPlayer& m : Players) {
     if (!m.open || !m.running || m.atEnd) continue;
     bool done = m.file ? AudioStreamFeed(&m.stream, FileSource, m.file)
-                       : AudioStreamFeed(&m.stream, MidiSongRender, m.song);
+                       : MidiStreamFeed(&m.stream, MidiSongRender, m.song, m.song);
     if (!done) continue;
     AudioStreamPause(&m.stream);
     m.atEnd = true;

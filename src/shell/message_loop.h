@@ -10,7 +10,6 @@ void RunMessageLoop();
 // One frame pass: frame time, input, the start-up or game frame, the music
 // poll, the click latches and the cursor.
 void FramePass();
-// NextMusicPoll, the clock ms of the next music poll: shell/shell_state.h.
 
 // A termination signal asks the window to close, as the close box does.
 void InstallTerminationHandler();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/music.h"
 #include "audio/pxtone.h"
 #include "draw/screen.h"
 #include "scene/scene_settings.h"
@@ -9,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/failure_sink.h"
 #include "platform/files.h"
+#include "platform/midi_synth.h"
 #include "platform/window.h"
 #include "system/error_report.h"
 #include "system/frame_driver.h"
@@ -50,6 +52,9 @@ int32_t RunProgram(int argc, char** argv) {
   voSystem::SaveCommandLine(ArgumentText(argc, argv), argc > 0 && argv[0] ? argv[0] : "");
   SetFailureSink(ReportPlatformFailure);
   InstallTerminationHandler();
+
+  // MIDI songs are rendered on their own thread.
+  MidiSynthStartWorker();
 
   // 3. The window system with the window procedure.
   WindowSystemInit();
@@ -106,7 +111,7 @@ int32_t RunProgram(int argc, char** argv) {
   voSystem::UpdateMousePosition(0);
   uint32_t now = TimeGetTime();
   InitFrameClocks(now);
-  NextMusicPoll = now + 1000;
+  voMusic::Music.endPollTime = now + 1000;
 
   // 17. The message loop.
   RunMessageLoop();

@@ -17,7 +17,6 @@ int32_t CursorShown;
 int32_t WindowOriginX;
 int32_t WindowOriginY;
 
-uint32_t NextMusicPoll;
 
 void ResetShellState() {
   FrameStart = 0;
@@ -33,7 +32,6 @@ void ResetShellState() {
   WindowOriginX = 0;
   WindowOriginY = 0;
 
-  NextMusicPoll = 0;
 
   ResetStartupFrames();
   ResetQuitApplication();

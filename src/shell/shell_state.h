@@ -21,7 +21,4 @@ extern int32_t CursorShown;    // 1 while the system cursor is shown
 extern int32_t WindowOriginX;  // client origin on the desktop
 extern int32_t WindowOriginY;
 
-// The clock ms of the next music poll (shell/message_loop.h).
-extern uint32_t NextMusicPoll;
-
 void ResetShellState();

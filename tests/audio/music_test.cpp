@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_items.h"
 #include "audio/media_objects.h"
 #include "audio/music.h"
+#include "audio/sound_objects.h"
 #include "platform/audio_mixer.h"
 #include "platform/mci.h"
 #include "platform/media_player.h"
@@ -162,6 +164,28 @@ TEST_F(MusicTest, ASongOfNoLengthDoesNotLoop) {
   MidiSongClose(song);
 }
 
+// The player loads at most 127 tracks; a file of more failed to load, and a
+// looping player loaded it again and again within one block for ever. The
+// tracks after the first 127 are left out (here the longer ones).
+TEST_F(MusicTest, TracksPastTheFirst127AreLeftOut) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  std::vector<std::vector<MidiNote>> melodies(127, std::vector<MidiNote>{{60, 480}});
+  melodies.resize(500, std::vector<MidiNote>{{64, 960}});
+  dir_.Write("many.mid", MidiTracksFileBytes(0, 500000, melodies));
+  MidiSong* song = MidiSongOpen((dir_.path() / "many.mid").string());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(MidiSongLengthFrames(song), 22050u) << "the first 127 tracks' quarter note";
+  MidiSongSetLoop(song, true);
+  int16_t frames[2 * 1024];
+  int32_t loud = 0;
+  for (int32_t i = 0; i < 43; ++i) {
+    ASSERT_EQ(MidiSongRender(song, frames, 1024), 1024);  // returns
+    for (int16_t v : frames) loud = std::max<int32_t>(loud, std::abs(v));
+  }
+  EXPECT_GT(loud, 100);
+  MidiSongClose(song);
+}
+
 // A song without loop ends a quarter second after its last event, and its
 // length is known from the moment it opens.
 TEST_F(MusicTest, ASongWithoutLoopPlaysToItsEndAndAQuarterSecondMore) {
@@ -202,6 +226,169 @@ TEST_F(MusicTest, ChunksOfOtherKindsAndBytesAfterATracksEndAreLeftOut) {
   }
   EXPECT_GT(loud, 100) << "the second note sounds";
   MidiSongClose(song);
+}
+
+// A song's length counts every tempo event; a tempo of 0 is taken as one
+// microsecond a quarter note (the player's clock would stand still), and a
+// song that is then shorter than 10 ms plays once even when asked to loop.
+TEST_F(MusicTest, ASongsLengthCountsEveryTempoAndAZeroTempoIsFloored) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  struct Case {
+    const char* what;
+    std::vector<MidiNote> notes;
+    uint64_t frames;
+    bool loops;
+  } cases[] = {
+      {"two quarters at 120", {{60, 960}}, 44100, true},
+      {"twice as fast after a quarter", {{60, 480}, {62, 480, 250000}}, 22050 + 11025, true},
+      // 480 x 500000 + 480 x 1 microsecond-ticks over 480: 500001 us.
+      {"tempo 0 after a quarter", {{60, 480}, {62, 480, 0}}, 22050, true},
+      {"tempo 0 from the start", {{60, 960, 0}}, 0, false},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("t.mid", MidiFileBytes(0, 500000, c.notes));
+    MidiSong* song = MidiSongOpen((dir_.path() / "t.mid").string());
+    ASSERT_NE(song, nullptr) << c.what;
+    EXPECT_EQ(MidiSongLengthFrames(song), c.frames) << c.what;
+    MidiSongSetLoop(song, true);
+    // The last half of two seconds sounds only when the song started again.
+    int16_t frames[2 * 1024];
+    int32_t late = 0;
+    for (int64_t played = 0; played < 2 * 44100;) {
+      const int32_t n = MidiSongRender(song, frames, 1024);
+      ASSERT_EQ(n, 1024) << c.what << ": a song asked to loop renders on";
+      if (played >= 3 * 44100 / 2)
+        for (int16_t v : frames) late = std::max<int32_t>(late, std::abs(v));
+      played += n;
+    }
+    EXPECT_EQ(late > 100, c.loops) << c.what << " " << late;
+    MidiSongClose(song);
+  }
+  // A tempo of 0 between two of 120: the length counts both halves, and the
+  // song played once ends (the player hurries through the notes after the 0).
+  dir_.Write("z.mid", MidiFileBytes(0, 500000, {{60, 480}, {62, 480, 0}, {64, 480, 500000}}));
+  MidiSong* song = MidiSongOpen((dir_.path() / "z.mid").string());
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(MidiSongLengthFrames(song), 44100u);
+  int16_t frames[2 * 1024];
+  int64_t played = 0;
+  for (int32_t n; played < 10 * 44100 && (n = MidiSongRender(song, frames, 1024)) > 0;) played += n;
+  EXPECT_TRUE(MidiSongEnded(song));
+  EXPECT_LE(played, 44100 + 44100 / 4 + 1024);
+  MidiSongClose(song);
+}
+
+// The worker's side: songs opened while it runs are set up, sought and
+// rendered on its thread; the caller reads what it has made.
+class MidiWorkerTest : public MusicTest {
+ protected:
+  void TearDown() override {
+    MusicTest::TearDown();
+    MidiSynthStopWorker();
+  }
+  // Runs frames of 10 ms as the message loop does, giving the worker 2 ms of
+  // real time for each, until `done` or `ms` have passed; the loudest sample.
+  template <class Done>
+  int32_t RunLive(int32_t ms, Done done) {
+    int16_t out[441 * 2];
+    int32_t loudest = 0;
+    for (int32_t t = 0; t < ms && !done(); t += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      AudioMixerRender(out, 441);
+      for (int16_t v : out) loudest = std::max(loudest, std::abs(static_cast<int32_t>(v)));
+      MidiSynthPump();
+      MciPump();
+      MediaPlayerPump();
+    }
+    return loudest;
+  }
+};
+
+TEST_F(MidiWorkerTest, TheWorkerRendersWhatTheCallersThreadRenders) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  dir_.Write("two.mid", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}}));
+  const std::string path = (dir_.path() / "two.mid").string();
+  std::vector<int16_t> here;
+  MidiSong* song = MidiSongOpen(path);
+  ASSERT_NE(song, nullptr);
+  int16_t block[2 * 1024];
+  for (int32_t n; (n = MidiSongRender(song, block, 1024)) > 0;) here.insert(here.end(), block, block + 2 * n);
+  MidiSongClose(song);
+  ASSERT_GT(here.size(), 2u * 44100);
+
+  MidiSynthStartWorker();
+  ASSERT_TRUE(MidiSynthWorkerRunning());
+  song = MidiSongOpen(path);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(MidiSongLengthFrames(song), 44100u) << "known at opening";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (MidiSongFramesAhead(song) < here.size() / 2 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<int16_t> there;
+  for (int32_t n; (n = MidiSongRender(song, block, 1024)) > 0;) there.insert(there.end(), block, block + 2 * n);
+  EXPECT_TRUE(MidiSongEnded(song));
+  EXPECT_TRUE(there == here) << "the same " << here.size() / 2 << " frames (got " << there.size() / 2 << ")";
+
+  // A seek drops what was rendered ahead: the song plays again from its start.
+  MidiSongRewind(song);
+  EXPECT_FALSE(MidiSongEnded(song));
+  EXPECT_EQ(MidiSongFramesAhead(song), 0u);
+  while (MidiSongFramesAhead(song) < 1024 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  int32_t loud = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(MidiSongRender(song, block, 1024), 1024);
+    for (int16_t v : block) loud = std::max<int32_t>(loud, std::abs(v));
+  }
+  EXPECT_GT(loud, 100) << "the first note again";
+  MidiSongClose(song);
+}
+
+TEST_F(MidiWorkerTest, TheSequencerLoopsAndTheMediaPlayerCompletesOnTheWorker) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  MidiSynthStartWorker();
+  dir_.Write("music7.mid", MidiFileBytes(0, 500000, {{60, 480}}));  // half a second
+  ScopedCurrentDirectory cd(dir_.path());
+  voMusic::Music.midiMode = 0;
+  voMusic::PlayMidi("music7.mid", true);
+  EXPECT_GT(RunLive(3000, [] { return !Notices.empty(); }), 0) << "the note sounds";
+  ASSERT_EQ(Notices, std::vector<int32_t>{kMciNotifySuccessful});
+  voMusic::OnMciNotice(Notices.back());
+  Notices.clear();
+  EXPECT_EQ(Status("status midi mode"), "playing") << "looped";
+  EXPECT_GT(RunLive(3000, [] { return !Notices.empty(); }), 0) << "the note sounds again";
+  ASSERT_EQ(Notices, std::vector<int32_t>{kMciNotifySuccessful});
+  voMusic::StopMidi();
+
+  const int32_t p = MediaPlayerOpen((dir_ / "music7.mid").string());
+  ASSERT_GE(p, 0);
+  EXPECT_EQ(MediaPlayerDuration(p), 5000000);
+  MediaPlayerRun(p);
+  EXPECT_GT(RunLive(3000, [] { return MediaNotices > 0; }), 0);
+  EXPECT_EQ(MediaPlayerTakeEvent(p), kMediaEventComplete);
+  MediaPlayerClose(p);
+}
+
+TEST_F(MidiWorkerTest, ThePerformancePlaysOnTheWorkerUntilThePortHasPlayedItsEnd) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  MidiSynthStartWorker();
+  dir_.Write("music1.mid", MidiFileBytes(0, 500000, {{60, 480}}));
+  ScopedCurrentDirectory cd(dir_.path());
+  voSound::SoundReady = 1;
+  voMusic::Init();
+  ASSERT_EQ(voMusic::Music.midiMode, 1);
+  voMusic::PlayMidi("music1.mid", false);
+  ASSERT_TRUE(MidiPerformanceIsPlaying());
+  int32_t heard = 0;
+  int32_t ms = 0;
+  heard = RunLive(5000, [&ms] {
+    ms += 10;
+    return !MidiPerformanceIsPlaying();
+  });
+  EXPECT_GT(heard, 0);
+  EXPECT_FALSE(MidiPerformanceIsPlaying());
+  EXPECT_GE(ms, 750) << "half a second and the quarter after its end, at least";
+  voMusic::StopMidi();
 }
 
 TEST_F(MusicTest, MidiNamesOutsideTheGameFolderPlayNothing) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "support/fake_clock.h"
@@ -270,6 +272,48 @@ TEST_F(AudioMixerTest, ALockOfAPlayingBufferTakesEffectAtUnlock) {
   EXPECT_EQ(Render(4)[0], 0);  // not yet written
   AudioUnlock(b, p1, n1, p2, n2);
   EXPECT_EQ(Render(4)[0], 4096);
+}
+
+// The buffers' memory is allocated and freed outside the mixer's lock: the
+// lock of a playing buffer that needs a larger copy gives the lock up to
+// allocate it and checks the buffer again. Here the output renders on its
+// own thread meanwhile, as the device's callback does.
+TEST_F(AudioMixerTest, BuffersAreMadeLockedAndFreedWhileTheOutputRenders) {
+  std::atomic<bool> stop{false};
+  std::thread output([&stop] {
+    std::vector<int16_t> out(2 * 256);
+    while (!stop.load()) AudioMixerRender(out.data(), 256);
+  });
+  const int32_t b = Make(Format(2, 16, kRate), std::vector<uint8_t>(4 * 4096, 0));
+  AudioPlay(b, true);
+  for (uint32_t bytes = 4; bytes <= 4 * 4096; bytes *= 2) {
+    // A lock from the middle that wraps, larger than every one before.
+    void* p1;
+    void* p2;
+    uint32_t n1, n2;
+    const uint32_t offset = 4 * 4096 - bytes / 2;
+    ASSERT_EQ(AudioLock(b, offset, bytes, &p1, &n1, &p2, &n2, 0), kAudioOk) << bytes;
+    ASSERT_EQ(n1 + n2, bytes);
+    std::memset(p1, static_cast<int>(bytes % 251), n1);
+    if (p2) std::memset(p2, static_cast<int>(bytes % 251), n2);
+    ASSERT_EQ(AudioUnlock(b, p1, n1, p2, n2), kAudioOk);
+    // Buffers made and freed beside it.
+    int32_t other = kAudioNoBuffer;
+    ASSERT_EQ(AudioCreateBuffer(Format(1, 8, kRate), 1 << 20, 0, &other), kAudioOk);
+    AudioPlay(other, true);
+    AudioReleaseBuffer(other);
+  }
+  stop = true;
+  output.join();
+  AudioStop(b);
+  void* p1;
+  void* p2;
+  uint32_t n1, n2;
+  ASSERT_EQ(AudioLock(b, 0, 0, &p1, &n1, &p2, &n2, kAudioLockEntire), kAudioOk);
+  const uint8_t* bytes = static_cast<const uint8_t*>(p1);
+  // The last lock covered the whole buffer: its value everywhere.
+  EXPECT_EQ(std::count(bytes, bytes + n1, static_cast<uint8_t>((4 * 4096) % 251)), 4 * 4096);
+  AudioUnlock(b, p1, n1, p2, n2);
 }
 
 TEST_F(AudioMixerTest, BuffersWithoutGlobalFocusAreMutedWhileInactive) {

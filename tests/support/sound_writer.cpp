@@ -144,15 +144,26 @@ std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, c
                                 0x00, 0xC0, static_cast<uint8_t>(program & 0x7F)};
   uint32_t rest = 0;  // ticks of rests before the next note
   for (const MidiNote& note : notes) {
+    if (note.tempo >= 0) {
+      const uint32_t t = static_cast<uint32_t>(note.tempo);
+      VarLength(track, rest);
+      for (uint8_t v : {uint8_t{0xFF}, uint8_t{0x51}, uint8_t{0x03}, uint8_t(t >> 16), uint8_t(t >> 8), uint8_t(t)})
+        track.push_back(v);
+      rest = 0;
+    }
     if (note.key == 0) {
       rest += note.ticks;
       continue;
     }
     const uint8_t key = static_cast<uint8_t>(note.key & 0x7F);
-    VarLength(track, rest);
-    for (uint8_t v : {uint8_t{0x90}, key, uint8_t{100}}) track.push_back(v);
-    VarLength(track, note.ticks);
-    for (uint8_t v : {uint8_t{0x80}, key, uint8_t{0}}) track.push_back(v);
+    for (uint32_t i = 0; i < note.strikes; ++i) {
+      VarLength(track, i == 0 ? rest : 0);
+      for (uint8_t v : {uint8_t{0x90}, key, uint8_t{100}}) track.push_back(v);
+    }
+    for (uint32_t i = 0; i < note.strikes; ++i) {
+      VarLength(track, i == 0 ? note.ticks : 0);
+      for (uint8_t v : {uint8_t{0x80}, key, uint8_t{0}}) track.push_back(v);
+    }
     rest = 0;
   }
   VarLength(track, rest);
@@ -164,6 +175,21 @@ std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, c
   Tag(out, "MTrk");
   U32Be(out, static_cast<uint32_t>(track.size()));
   out.insert(out.end(), track.begin(), track.end());
+  return out;
+}
+
+std::vector<uint8_t> MidiTracksFileBytes(uint8_t program, uint32_t microsPerQuarter,
+                                         const std::vector<std::vector<MidiNote>>& melodies) {
+  std::vector<uint8_t> out;
+  for (const std::vector<MidiNote>& melody : melodies) {
+    const std::vector<uint8_t> one = MidiFileBytes(program, microsPerQuarter, melody);
+    if (out.empty()) out.assign(one.begin(), one.begin() + 14);
+    out.insert(out.end(), one.begin() + 14, one.end());  // its track chunk
+  }
+  if (out.empty()) return out;
+  out[9] = 1;  // format 1
+  out[10] = static_cast<uint8_t>(melodies.size() >> 8);
+  out[11] = static_cast<uint8_t>(melodies.size());
   return out;
 }
 

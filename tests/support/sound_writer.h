@@ -25,15 +25,22 @@ std::vector<int16_t> RampSamples(int32_t frames, int32_t channels);
 std::vector<uint8_t> OggFileBytes(int32_t channels, int32_t rate, const std::vector<int16_t>& samples);
 
 // One note of a melody: `key` held for `ticks` (at 480 ticks a quarter note);
-// key 0 is a rest.
+// key 0 is a rest. A tempo of 0 or more is set (microseconds a quarter note)
+// where the note starts; the note is struck `strikes` times at once.
 struct MidiNote {
   uint8_t key;
   uint32_t ticks;
+  int64_t tempo = -1;
+  uint32_t strikes = 1;
 };
 // A format-0 MIDI file of one track on channel 0: the tempo in microseconds a
 // quarter note, a program change, then the notes one after another at
 // velocity 100.
 std::vector<uint8_t> MidiFileBytes(uint8_t program, uint32_t microsPerQuarter, const std::vector<MidiNote>& notes);
+// A format-1 file of one such track per melody (each its own tempo event,
+// program change and notes).
+std::vector<uint8_t> MidiTracksFileBytes(uint8_t program, uint32_t microsPerQuarter,
+                                         const std::vector<std::vector<MidiNote>>& melodies);
 // Writes "<dir>/disc.bin" of audio tracks of the given sector counts (each
 // sector of track t filled with the sample value 1000 x t) and
 // "<dir>/disc.cue"; returns the cue's path.

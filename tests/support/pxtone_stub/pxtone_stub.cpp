@@ -1,5 +1,6 @@
 // A stand-in pxtone library for tests: every entry point appends its name to a
-// call log that the test reads through the exported pxtone_stub_log. Built
+// call log (with the arguments that matter) that the test reads through the
+// exported pxtone_stub_log. Built
 // twice: whole, and without pxtone_Tune_SetLoop (PXTONE_STUB_INCOMPLETE).
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@ extern "C" {
 
 char pxtone_stub_log[2048];
 int32_t pxtone_stub_ready_result = 1;
+int32_t pxtone_stub_stop_result = 0;  // the tune position Tune_Stop reports
 
 namespace {
 void Log(const char* name) {
@@ -40,25 +42,35 @@ __attribute__((visibility("default"))) int32_t pxtone_Tune_Release() {
   Log("Tune_Release");
   return 1;
 }
-__attribute__((visibility("default"))) int32_t pxtone_Tune_Start(int32_t, int32_t) {
-  Log("Tune_Start");
+__attribute__((visibility("default"))) int32_t pxtone_Tune_Start(int32_t position, int32_t fade) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Tune_Start(%d,%d)", position, fade);
+  Log(line);
   return 1;
 }
 __attribute__((visibility("default"))) int32_t pxtone_Tune_Fadeout(int32_t) {
   Log("Tune_Fadeout");
   return 1;
 }
-__attribute__((visibility("default"))) void pxtone_Tune_SetVolume(double) { Log("Tune_SetVolume"); }
+__attribute__((visibility("default"))) void pxtone_Tune_SetVolume(double volume) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Tune_SetVolume(%.2f)", volume);
+  Log(line);
+}
 __attribute__((visibility("default"))) int32_t pxtone_Tune_Stop() {
   Log("Tune_Stop");
-  return 0;
+  return pxtone_stub_stop_result;
 }
 __attribute__((visibility("default"))) int32_t pxtone_Tune_IsStreaming() {
   Log("Tune_IsStreaming");
   return 0;
 }
 #ifndef PXTONE_STUB_INCOMPLETE
-__attribute__((visibility("default"))) void pxtone_Tune_SetLoop(int32_t) { Log("Tune_SetLoop"); }
+__attribute__((visibility("default"))) void pxtone_Tune_SetLoop(int32_t loop) {
+  char line[32];
+  std::snprintf(line, sizeof line, "Tune_SetLoop(%d)", loop);
+  Log(line);
+}
 #endif
 __attribute__((visibility("default"))) const char* pxtone_GetLastError() {
   Log("GetLastError");
