@@ -251,13 +251,15 @@ void BM_WorkOfRecordClear(benchmark::State& state) {
 }
 
 // A MIDI song of one note started through the sequencer device (mode 0) or
-// the performance (mode 1), and stopped (untimed).
+// the performance (mode 1), and stopped (untimed), with the synthesizer's
+// worker running as in the player.
 void BM_WorkOfSongStart(benchmark::State& state) {
   ResetEngineState();
   if (MidiSoundFontPath().empty() || AudioMixerOpen(kAudioOutputNullSink, 44100) != kAudioOk) {
     state.SkipWithError("no soundfont or no mixer");
     return;
   }
+  MidiSynthStartWorker();
   TempDir dir;
   ScopedCurrentDirectory cwd(dir.path());
   dir.Write("music7.mid", MidiFileBytes(0, 500000, {{60, 480}}));
@@ -269,6 +271,7 @@ void BM_WorkOfSongStart(benchmark::State& state) {
     state.ResumeTiming();
   }
   ReportWork(state, static_cast<double>(kWorkPerFileOperation + kWorkPerSongStart));
+  MidiSynthStopWorker();
   ResetEngineState();
 }
 

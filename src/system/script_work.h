@@ -36,10 +36,10 @@ constexpr int64_t kFileOperationsPerWrite = 20;
 // written counts as kWrittenByteWeight bytes read.
 constexpr int64_t kFileBytesPerWork = 4;
 constexpr int64_t kWrittenByteWeight = 2;
-// A song started: a MIDI file opened, read and parsed, a synthesizer made
-// for it and its first block rendered [16 to 18 ms], or a drive's table of
-// contents read and a track started.
-constexpr int64_t kWorkPerSongStart = 18'000'000;
+// A song started: a MIDI file read and walked on the game's thread and handed
+// to the synthesizer's worker [20 to 130 us], or a drive's table of contents
+// read and a track started.
+constexpr int64_t kWorkPerSongStart = 100'000;
 // Pixels filled, copied, blended or presented per unit of work [a fill 0.02
 // to 0.07 ns a pixel, a keyed copy 0.1 to 0.2, an alpha blend 0.35, a
 // rotation 0.75]: the dearer kinds set it.
