@@ -10,6 +10,7 @@ extern "C" {
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -59,6 +60,7 @@ struct MediaDecoder {
   int64_t audioDrop = 0;       // frames still to drop before `target`
   int64_t frameTicks = 0;      // one video frame's length
   int64_t lastVideoTime = -1;
+  bool firstVideoFrame = true;  // the first frame after a restart takes its stamp
   std::vector<int16_t> converted;
 
   // Shared with the game's thread under `mutex`.
@@ -75,6 +77,8 @@ struct MediaDecoder {
   uint64_t seekRequest = 0;    // raised by every seek
   uint64_t generation = 0;     // the request the worker decodes for
   int64_t seekTarget = 0;
+  int64_t clock = 0;           // the position the video shows (from the game's thread)
+  bool takenSinceSeek = false;  // a frame was shown since the last seek
 
   bool busy = false;           // the worker is in a step (under RegistryMutex)
 };
@@ -180,9 +184,14 @@ void TakeAudioFrame(MediaDecoder* d, uint64_t gen) {
 
 void TakeVideoFrame(MediaDecoder* d, uint64_t gen) {
   AVFrame* f = d->frame;
-  int64_t ts = f->best_effort_timestamp;
-  int64_t time = ts != AV_NOPTS_VALUE ? Ticks(ts, d->format->streams[d->videoIndex]->time_base) - d->origin
-                                      : d->lastVideoTime + d->frameTicks;
+  // Frames follow one another at the stream's rate; a stamp is taken where it
+  // moves further than that (a gap), since program streams stamp only some
+  // frames and a stamp may lag its frame by one.
+  int64_t ts = f->pts != AV_NOPTS_VALUE ? f->pts : f->best_effort_timestamp;
+  int64_t stamped = ts != AV_NOPTS_VALUE ? Ticks(ts, d->format->streams[d->videoIndex]->time_base) - d->origin : 0;
+  int64_t time = d->lastVideoTime + d->frameTicks;
+  if (ts != AV_NOPTS_VALUE && (d->firstVideoFrame || std::llabs(stamped - time) > d->frameTicks * 3 / 2)) time = stamped;
+  d->firstVideoFrame = false;
   d->lastVideoTime = time;
   // Frames that end before the target are not shown.
   if (time + d->frameTicks <= d->target) return;
@@ -304,6 +313,7 @@ void Restart(MediaDecoder* d, int64_t target) {
   d->audioAligned = false;
   d->audioDrop = 0;
   d->lastVideoTime = target - d->frameTicks;
+  d->firstVideoFrame = true;
 }
 
 // One step of work on a decoder; false when it has nothing to do.
@@ -320,8 +330,16 @@ bool Step(MediaDecoder* d) {
     }
     gen = d->generation;
     needAudio = d->audio && !d->audioEnded && d->fifoCount < d->fifoTarget;
-    if (d->video && !d->videoEnded)
-      for (const VideoSlot& s : d->slots) needVideo = needVideo || s.state == kSlotFree;
+    if (d->video && !d->videoEnded) {
+      // Frames the clock has passed, but for the one it shows, are not kept.
+      VideoSlot* shows = nullptr;
+      for (VideoSlot& s : d->slots)
+        if (s.state == kSlotReady && s.time <= d->clock && (!shows || s.time > shows->time)) shows = &s;
+      for (VideoSlot& s : d->slots) {
+        if (s.state == kSlotReady && &s != shows && s.time <= d->clock) s.state = kSlotFree;
+        needVideo = needVideo || s.state == kSlotFree;
+      }
+    }
   }
   if (seek) Restart(d, target);
   if (!needAudio && !needVideo) return seek;
@@ -508,6 +526,8 @@ void MediaDecoderSeek(MediaDecoder* d, int64_t position) {
     std::lock_guard<std::mutex> lock(d->mutex);
     ++d->seekRequest;
     d->seekTarget = position < 0 ? 0 : position;
+    d->clock = d->seekTarget;
+    d->takenSinceSeek = false;
     d->fifoHead = d->fifoCount = 0;
     d->audioEnded = d->videoEnded = false;
     for (VideoSlot& s : d->slots)
@@ -544,15 +564,22 @@ bool MediaDecoderTakeVideo(MediaDecoder* d, int64_t position, std::vector<uint32
   bool found = false;
   {
     std::lock_guard<std::mutex> lock(d->mutex);
+    d->clock = position;
     VideoSlot* best = nullptr;
     for (VideoSlot& s : d->slots)
       if (s.state == kSlotReady && s.time <= position && (!best || s.time > best->time)) best = &s;
+    // After a seek the first frame shows at once when it starts within a
+    // frame's length (a stream's first frame may start after its sound).
+    if (!best && !d->takenSinceSeek)
+      for (VideoSlot& s : d->slots)
+        if (s.state == kSlotReady && s.time <= position + d->frameTicks && (!best || s.time < best->time)) best = &s;
     if (best) {
       for (VideoSlot& s : d->slots)
         if (&s != best && s.state == kSlotReady && s.time <= best->time) s.state = kSlotFree;
       best->pixels.swap(*pixels);
       best->state = kSlotFree;
       if (time) *time = best->time;
+      d->takenSinceSeek = true;
       found = true;
     }
   }
@@ -578,12 +605,11 @@ bool MediaDecoderWait(MediaDecoder* d, int32_t audioFrames, int64_t videoPositio
                    (current && d->audioEnded);
     if (!audioOk) return false;
     if (videoPosition < 0 || !d->info.hasVideo || (current && d->videoEnded)) return true;
-    bool full = true;
-    for (const VideoSlot& s : d->slots) {
+    for (const VideoSlot& s : d->slots)
       if (s.state == kSlotReady && s.time > videoPosition) return true;
-      if (s.state != kSlotReady) full = false;
-    }
-    return full;
+    return false;
   };
+  if (videoPosition >= 0) d->clock = videoPosition;
+  WakeWorker();
   return d->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
 }
