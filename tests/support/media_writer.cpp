@@ -153,7 +153,9 @@ uint32_t MediaClipColour(int32_t frame) {
 }
 
 bool WriteMediaClip(const std::string& path, const MediaClipSpec& spec) {
-  av_log_set_level(AV_LOG_ERROR);  // the muxers' advice on players' buffer sizes is not for us
+  // The muxers' advice on players' buffer sizes is not for us.
+  const int level = av_log_get_level();
+  av_log_set_level(AV_LOG_ERROR);
   AVFormatContext* oc = nullptr;
   if (avformat_alloc_output_context2(&oc, nullptr, spec.container.c_str(), path.c_str()) < 0 || !oc)
     return Fail("no muxer", spec.container);
@@ -199,6 +201,7 @@ bool WriteMediaClip(const std::string& path, const MediaClipSpec& spec) {
   FreeEncoder(audio);
   FreeEncoder(video);
   avformat_free_context(oc);
+  av_log_set_level(level);
   if (!ok) std::fprintf(stderr, "media writer: cannot write %s\n", path.c_str());
   return ok;
 }
