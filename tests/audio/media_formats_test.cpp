@@ -243,7 +243,9 @@ TEST_F(MediaFormatsTest, AVideoShowsAtTheTopLeftAtItsOwnSizeAndFollowsItsClock) 
     EXPECT_TRUE(ShowsFrame(Shown(158, 118), frame)) << "its own size";
     EXPECT_EQ(Shown(162, 10), kGamePixel) << "not scaled with the picture";
     EXPECT_EQ(Shown(10, 122), kGamePixel);
-    EXPECT_EQ(Shown(c.windowW - 1, c.windowH - 1), kGamePixel);
+    int32_t outW = 0, outH = 0;
+    DisplayCapturedSize(&outW, &outH);
+    EXPECT_EQ(Shown(outW - 1, outH - 1), kGamePixel);
 
     // Pause keeps the frame; a seek while paused shows the frame there.
     PauseMediaObject(id, kAllInstances);
