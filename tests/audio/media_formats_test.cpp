@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/media_objects.h"
@@ -174,6 +176,31 @@ TEST_F(MediaFormatsTest, RateVolumeAndBalanceReachTheVoice) {
   Run(500);
   EXPECT_NEAR(MediaPlayerPosition(m.player[0]), 5000000, 300000);
   EXPECT_NEAR(MediaPlayerPosition(m.player[1]), 10000000, 400000) << "twice as fast";
+}
+
+// As the game runs: nothing waits for the decoder. A seek or a rewind starts
+// the voice once the worker has caught up, a frame or a few later, and the
+// clip still ends once and on time.
+TEST_F(MediaFormatsTest, WithoutWaitingThePlayerStartsOnceTheDecoderHasCaughtUp) {
+  ScopedCurrentDirectory cd(dir_.path());
+  MediaClipSpec spec;
+  spec.audioCodec = "mp2";
+  spec.videoCodec = "mpeg1video";
+  Write("clip.mpg", spec);
+  int32_t id = CreateMediaObject("clip.mpg", 1);
+  ASSERT_LT(id, kMediaObjectCount);
+  const MediaObject& m = MediaObjectTable[id];
+  MediaPlayerSetWaitForDecoder(false);
+  PlayMediaObject(id, kAllInstances);
+  int32_t frames = 0, loudest = 0;
+  for (; frames < 2000 && m.playing[0]; ++frames) {
+    loudest = std::max(loudest, Run(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(loudest, 8000);
+  EXPECT_EQ(m.playing[0], 0) << "ended";
+  EXPECT_LT(frames, 200) << "about a second of frames, not more";
+  EXPECT_EQ(Notices, 1);
 }
 
 TEST_F(MediaFormatsTest, FilesThatCannotBeRenderedLeaveTheObjectUnloaded) {
