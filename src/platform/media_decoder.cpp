@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -301,9 +302,14 @@ void ReadPacket(MediaDecoder* d) {
   av_packet_unref(d->packet);
 }
 
+// Decoding restarts half a second before the target, and what comes before
+// it is dropped: a program stream's seek may land past the key frame that
+// shows the target.
 void Restart(MediaDecoder* d, int64_t target) {
   int64_t ts = (target + d->origin) / 10;  // microseconds
-  if (avformat_seek_file(d->format, -1, INT64_MIN, ts, ts, 0) < 0) av_seek_frame(d->format, -1, ts, AVSEEK_FLAG_BACKWARD);
+  int64_t early = std::max<int64_t>(d->origin / 10, ts - 500000);
+  if (avformat_seek_file(d->format, -1, INT64_MIN, early, ts, 0) < 0)
+    av_seek_frame(d->format, -1, early, AVSEEK_FLAG_BACKWARD);
   if (d->audio) avcodec_flush_buffers(d->audio);
   if (d->video) avcodec_flush_buffers(d->video);
   FreePackets(d->audioPackets);
@@ -435,6 +441,32 @@ bool OpenVideo(MediaDecoder* d) {
   return true;
 }
 
+// A duration the container does not state (FFmpeg guesses it from the
+// stamps or the bit rate, and a program stream's guess leaves out its last
+// frames) is the end of the last packets, read from the file's last two
+// megabytes.
+int64_t DurationFromTail(MediaDecoder* d, int64_t guess) {
+  AVFormatContext* f = d->format;
+  if (f->duration_estimation_method == AVFMT_DURATION_FROM_STREAM || !f->pb || !(f->pb->seekable & AVIO_SEEKABLE_NORMAL))
+    return guess;
+  int64_t size = avio_size(f->pb);
+  if (size <= 0) return guess;
+  int64_t from = size > (2 << 20) ? size - (2 << 20) : 0;
+  if (av_seek_frame(f, -1, from, AVSEEK_FLAG_BYTE) < 0) return guess;
+  int64_t end = -1;
+  for (int32_t n = 0; n < 100000 && av_read_frame(f, d->packet) >= 0; ++n) {
+    AVPacket* p = d->packet;
+    if ((p->stream_index == d->audioIndex || p->stream_index == d->videoIndex) && p->pts != AV_NOPTS_VALUE) {
+      AVRational base = f->streams[p->stream_index]->time_base;
+      int64_t last = Ticks(p->pts + (p->duration > 0 ? p->duration : 0), base) - d->origin;
+      if (p->stream_index == d->videoIndex && p->duration <= 0) last += d->frameTicks;
+      end = std::max(end, last);
+    }
+    av_packet_unref(p);
+  }
+  return end > 0 ? end : guess;
+}
+
 }  // namespace
 
 MediaDecoder* MediaDecoderOpen(const std::string& hostPath, MediaDecoderInfo* info) {
@@ -471,7 +503,7 @@ MediaDecoder* MediaDecoderOpen(const std::string& hostPath, MediaDecoderInfo* in
         AVStream* st = d->format->streams[i];
         duration = st->duration != AV_NOPTS_VALUE ? Ticks(st->duration, st->time_base) / 10 : 0;
       }
-      d->info.duration = duration * 10;
+      d->info.duration = DurationFromTail(d, duration * 10);
       d->lastVideoTime = -d->frameTicks;
       std::lock_guard<std::mutex> lock(RegistryMutex);
       Registry.push_back(d);

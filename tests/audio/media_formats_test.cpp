@@ -127,7 +127,7 @@ TEST_F(MediaFormatsTest, EveryFormatPlaysEndsAndLoops) {
     int32_t id = CreateMediaObject(f.name, 1);
     ASSERT_LT(id, kMediaObjectCount);
     const MediaObject& m = MediaObjectTable[id];
-    EXPECT_NEAR(m.duration, 10000000, 1500000);
+    EXPECT_NEAR(m.duration, 10000000, 800000) << "the encoders pad their last frame";
 
     // Without loop: it sounds, ends, is stopped and rewound.
     PlayMediaObject(id, kAllInstances);
