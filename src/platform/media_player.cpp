@@ -251,6 +251,7 @@ void MediaPlayerStop(int32_t p) {
   if (!Valid(p)) return;
   MediaPlayerPause(p);
   Players[p].visible = false;
+  Players[p].hasFrame = false;  // the next run shows nothing until its own first frame
 }
 
 int64_t MediaPlayerDuration(int32_t p) { return Valid(p) ? UnitsToTicks(Players[p], Players[p].units) : 0; }
