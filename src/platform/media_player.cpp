@@ -46,6 +46,7 @@ MediaPlayer Players[kMediaPlayerCount];
 MediaNoticeSink NoticeSink = nullptr;
 bool WaitForDecoder = false;
 uint64_t SerialCounter = 0;
+int32_t VideoPlayers = 0;  // open players with a video stream
 
 bool Valid(int32_t p) { return p >= 0 && p < kMediaPlayerCount && Players[p].open; }
 bool HasVoice(const MediaPlayer& m) { return m.stream.buffer != kAudioNoBuffer; }
@@ -204,6 +205,7 @@ int32_t MediaPlayerOpen(const std::string& hostPath) {
     return -1;
   }
   m.open = true;
+  if (m.info.hasVideo) ++VideoPlayers;
   Prime(m);
   return p;
 }
@@ -211,6 +213,7 @@ int32_t MediaPlayerOpen(const std::string& hostPath) {
 void MediaPlayerClose(int32_t p) {
   if (!Valid(p)) return;
   MediaPlayer& m = Players[p];
+  if (m.info.hasVideo) --VideoPlayers;
   AudioStreamClose(&m.stream);
   MediaDecoderClose(m.decoder);
   MidiSongClose(m.song);
@@ -321,7 +324,7 @@ bool MediaPlayerVideoVisible(int32_t p) { return Valid(p) && Players[p].visible;
 
 int32_t MediaPlayerVideoFrames(MediaVideoFrame* out, int32_t max) {
   int32_t n = 0;
-  for (int32_t p = 0; p < kMediaPlayerCount && n < max; ++p) {
+  for (int32_t p = 0; VideoPlayers > 0 && p < kMediaPlayerCount && n < max; ++p) {
     MediaPlayer& m = Players[p];
     if (!m.open || !m.visible || !m.decoder) continue;
     int64_t clock = VideoClock(m);
