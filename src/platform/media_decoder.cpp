@@ -26,7 +26,7 @@ namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000;  // 100 ns units
 constexpr int32_t kVideoSlots = 3;
-constexpr int32_t kMaxVideoSide = 8192;
+constexpr int32_t kMaxVideoSide = 4096;
 constexpr size_t kMaxQueuedPackets = 4096;
 
 enum SlotState : int32_t { kSlotFree = 0, kSlotFilling = 1, kSlotReady = 2 };
