@@ -16,12 +16,14 @@
 #include "platform/audio_mixer.h"
 #include "platform/display.h"
 #include "platform/media_player.h"
+#include "platform/midi_synth.h"
 #include "platform/surface.h"
 #include "shell/engine_state.h"
 #include "support/current_dir.h"
 #include "support/fake_clock.h"
 #include "support/fake_display.h"
 #include "support/media_writer.h"
+#include "support/sound_writer.h"
 #include "support/temp_dir.h"
 #include "system/system_state.h"
 
@@ -145,6 +147,25 @@ TEST_F(MediaFormatsTest, EveryFormatPlaysEndsAndLoops) {
     EXPECT_EQ(m.playing[0], 1);
     EXPECT_GT(Run(200), 8000) << "sounding again";
     EXPECT_LT(MediaPlayerPosition(m.player[0]), 5000000);
+    ReleaseMediaObject(id);
+  }
+}
+
+// MIDI files stay on the synthesizer, whatever their name.
+TEST_F(MediaFormatsTest, MidiFilesPlayOnTheSynthesizer) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  ScopedCurrentDirectory cd(dir_.path());
+  dir_.Write("tune.mid", MidiFileBytes(0, 500000, {{60, 480}}));  // half a second
+  dir_.Write("tune.wma", MidiFileBytes(0, 500000, {{60, 480}}));
+  for (const char* name : {"tune.mid", "tune.wma"}) {
+    SCOPED_TRACE(name);
+    int32_t id = CreateMediaObject(name, 1);
+    ASSERT_LT(id, kMediaObjectCount);
+    EXPECT_EQ(MediaObjectTable[id].duration, 5000000);
+    PlayMediaObject(id, kAllInstances);
+    EXPECT_GT(Run(300), 0);
+    Run(700);
+    EXPECT_EQ(MediaObjectTable[id].playing[0], 0) << "ended";
     ReleaseMediaObject(id);
   }
 }
