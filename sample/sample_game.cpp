@@ -14,8 +14,9 @@
 // over the world stay a seconds counter in digit cels and a status text in
 // an image font. A looping Ogg tune plays from the start; M switches between
 // it and a looping MIDI tune ("music1.mid"). Firing plays a laser blip and a
-// hit on the enemy a thud, both scene WAV sounds. All sounds are synthesised
-// by the writer (sample_sounds.cpp). A message window at the bottom types a
+// hit on the enemy a thud, both scene WAV sounds; V plays a short movie with
+// sound ("clip.mpg"), shown over the game at its top-left. All sounds and the
+// movie are synthesised by the writer (sample_sounds.cpp). A message window at the bottom types a
 // Japanese greeting, turns its page on C and asks a choice answered with the
 // arrow keys and C. The run is recorded from the start; Space saves the
 // recording and replays it from the starting position.
@@ -113,6 +114,7 @@ constexpr int32_t kMapClouds = 1;
 constexpr int32_t kSoundLaser = 0;
 constexpr int32_t kSoundThud = 1;
 constexpr int32_t kAudioMusic = 0;
+constexpr int32_t kAudioClip = 1;  // a movie with sound, shown over the game
 constexpr int32_t kMidiTune = 1;
 
 // Layer ids: the background is drawn first, the world over the map.
@@ -197,7 +199,7 @@ std::vector<uint8_t> SceneFile() {
   SceneFileWriter scene;
   scene.Setting(kSettingWindowTitle,
                 "Korvel sample - arrows: fly and push the crates, Z: fire at the enemy, X: orb, M: music, "
-                "C: message, Space: replay, Enter: scene 2, F5: save, F9: load, D: debug")
+                "C: message, Space: replay, Enter: scene 2, F5: save, F9: load, D: debug, V: movie")
       .Setting(kSettingGameWidth, kWidth)
       .Setting(kSettingGameHeight, kHeight)
       .Setting(kSettingStartMode, 2)
@@ -211,6 +213,7 @@ std::vector<uint8_t> SceneFile() {
       .Sound(1, "laser.wav")
       .Sound(1, "thud.wav")
       .Audio(1, "music.ogg")
+      .Audio(1, "clip.mpg")
       .Text(1, "message.txt")
       .Map(1, "stage1.map")
       .Map(1, "clouds.map")
@@ -344,10 +347,13 @@ ScriptWriter CounterScript() {
 // its play line run every frame to keep streaming. M switches between them
 // (b1 remembers that M was down, so a held key switches once). The Ogg tune
 // is set to full volume at the start, which brings it under the sound master
-// like the effects (a loaded stream plays without the master).
+// like the effects (a loaded stream plays without the master). V plays the
+// movie from its start (b2 remembers that V was down).
 ScriptWriter MusicScript() {
   constexpr int32_t kKeyM = 0x4D;
+  constexpr int32_t kKeyV = 0x56;
   constexpr int32_t kVarB1 = kVarB0 + 1;
+  constexpr int32_t kVarB2 = kVarB0 + 2;
   return ScriptWriter()
       .At(0, kOpBranchOnFirstRun, 16, 0)
       .At(1, kOpIfKeyDown, kKeyM, 3, 20)
@@ -366,7 +372,14 @@ ScriptWriter MusicScript() {
       .At(20, kOpSetVariable, kVarB1, 0, 0)
       .At(22, kOpIfTrue, kVarB0, 24, 0)
       .At(23, kOpPlayAudioItem, kAudioMusic, 0, 1)
-      .At(24, kOpEndScript);
+      .At(24, kOpIfKeyDown, kKeyV, 25, 30)
+      .At(25, kOpIfTrue, kVarB2, 32, 0)
+      .At(26, kOpSetVariable, kVarB2, 0, 100)
+      .At(27, kOpStopAudioItem, kAudioClip)
+      .At(28, kOpPlayAudioItem, kAudioClip, 0, 0)
+      .At(29, kOpEndScript)
+      .At(30, kOpSetVariable, kVarB2, 0, 0)
+      .At(32, kOpEndScript);
 }
 
 // Records the input from the start; Space saves the recording as record1.dat,
@@ -1086,7 +1099,8 @@ int main(int argc, char** argv) {
                        WriteFile(folder / "laser.wav", LaserWav()) && WriteFile(folder / "thud.wav", ThudWav()) &&
                        WriteFile(folder / "music.ogg", MusicOgg()) && WriteFile(folder / "music1.mid", TuneMidi()) &&
                        WriteFile(folder / "window.bmp", MessagePanelBmp()) &&
-                       WriteFile(folder / "message.txt", MessageTextFile());
+                       WriteFile(folder / "message.txt", MessageTextFile()) &&
+                       WriteClipMpeg((folder / "clip.mpg").string());
   if (!written) {
     std::fprintf(stderr, "korvel_sample_writer: cannot write into %s\n", folder.c_str());
     return 1;

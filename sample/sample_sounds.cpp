@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "support/media_writer.h"
 #include "support/sound_writer.h"
 
 namespace {
@@ -85,4 +86,15 @@ std::vector<uint8_t> TuneMidi() {
   return MidiFileBytes(kVibraphone, 500000,
                        {{72, 240}, {76, 240}, {79, 240}, {84, 480}, {79, 240}, {76, 240},
                         {77, 240}, {81, 240}, {79, 960}, {0, 480}});
+}
+
+bool WriteClipMpeg(const std::string& path) {
+  MediaClipSpec spec;
+  spec.container = "mpeg";
+  spec.audioCodec = "mp2";
+  spec.videoCodec = "mpeg1video";
+  spec.seconds = 2.0;
+  spec.toneHz = 660.0;
+  spec.movingSquare = true;
+  return WriteMediaClip(path, spec);
 }

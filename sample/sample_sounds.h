@@ -1,6 +1,7 @@
-// The sounds of the sample game, synthesised procedurally.
+// The sounds and the movie of the sample game, synthesised procedurally.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // "laser.wav": a short falling blip, played when a bullet is fired.
@@ -12,3 +13,7 @@ std::vector<uint8_t> ThudWav();
 std::vector<uint8_t> MusicOgg();
 // "music1.mid": a short vibraphone phrase of about four seconds.
 std::vector<uint8_t> TuneMidi();
+// "clip.mpg": two seconds of MPEG-1 video (160 x 120, frames of changing
+// colour crossed by a white square) with a tone; false when it cannot
+// be encoded.
+bool WriteClipMpeg(const std::string& path);

@@ -6,6 +6,7 @@
 #include "platform/media_player.h"
 #include "system/system_functions.h"
 #include "system/system_state.h"
+#include "system/trace.h"
 
 
 namespace {
@@ -70,6 +71,7 @@ void Load(MediaObject& m, const char* path, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     m.player[i] = MediaPlayerOpen(host);
     if (m.player[i] < 0) {
+      TraceLine("media file %s cannot be played", path);
       Release(m);
       return;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/media_player.h"
 #include "platform/window.h"
 
 namespace {
@@ -29,6 +30,65 @@ bool Capture = false;
 std::vector<uint32_t> Captured;
 int32_t CapturedWidth = 0;
 int32_t CapturedHeight = 0;
+
+// The textures of the videos shown over the picture, by player.
+constexpr int32_t kVideoOverlays = 8;
+struct VideoOverlay {
+  SDL_Texture* texture = nullptr;
+  int32_t player = -1;
+  int32_t width = 0, height = 0;
+  uint64_t serial = 0;
+  uint32_t lastUse = 0;
+};
+VideoOverlay Overlays[kVideoOverlays];
+uint32_t OverlayUse = 0;
+
+void DestroyOverlays() {
+  for (VideoOverlay& o : Overlays) {
+    if (o.texture) SDL_DestroyTexture(o.texture);
+    o = VideoOverlay{};
+  }
+}
+
+VideoOverlay* OverlayFor(const MediaVideoFrame& f) {
+  VideoOverlay* pick = &Overlays[0];
+  for (VideoOverlay& o : Overlays) {
+    if (o.player == f.player && o.width == f.width && o.height == f.height) return &o;
+    if (o.lastUse < pick->lastUse) pick = &o;
+  }
+  if (pick->texture) SDL_DestroyTexture(pick->texture);
+  *pick = VideoOverlay{};
+  pick->texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+  if (!pick->texture) return nullptr;
+  pick->player = f.player;
+  pick->width = f.width;
+  pick->height = f.height;
+  return pick;
+}
+
+// Each running video is a child of the window at its top-left, at its own
+// size in window pixels, over the scaled picture.
+void DrawVideoOverlays(int32_t outW, int32_t outH) {
+  MediaVideoFrame frames[kVideoOverlays];
+  int32_t n = MediaPlayerVideoFrames(frames, kVideoOverlays);
+  if (n == 0) return;
+  int winW = outW, winH = outH;
+  if (SDL_Window* w = SDL_RenderGetWindow(Renderer)) SDL_GetWindowSize(w, &winW, &winH);
+  double sx = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
+  double sy = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const MediaVideoFrame& f = frames[i];
+    VideoOverlay* o = OverlayFor(f);
+    if (!o) continue;
+    o->lastUse = ++OverlayUse;
+    if (o->serial != f.serial) {
+      SDL_UpdateTexture(o->texture, nullptr, f.pixels, f.width * 4);
+      o->serial = f.serial;
+    }
+    SDL_Rect to{0, 0, static_cast<int>(f.width * sx + 0.5), static_cast<int>(f.height * sy + 0.5)};
+    SDL_RenderCopy(Renderer, o->texture, nullptr, &to);
+  }
+}
 
 void ConvertRows(const Surface* s, const PixelRect& r, uint8_t* dst, int dstPitch) {
   for (int32_t y = r.top; y < r.bottom; ++y) {
@@ -72,6 +132,7 @@ bool DisplayOpen() {
 }
 
 void DisplayClose() {
+  DestroyOverlays();
   if (FrontBuffer) SDL_DestroyTexture(FrontBuffer);
   FrontBuffer = nullptr;
   FrontWidth = FrontHeight = 0;
@@ -228,6 +289,7 @@ SurfaceResult DisplayPresent(Surface* source, const PixelRect& sourceRect, const
   SDL_RenderClear(Renderer);
   SDL_Rect to{X(dest.left), Y(dest.top), X(dest.right) - X(dest.left), Y(dest.bottom) - Y(dest.top)};
   SDL_RenderCopy(Renderer, FrontBuffer, &region, &to);
+  DrawVideoOverlays(outW, outH);
   if (Capture) CaptureOutput(outW, outH);
   SDL_RenderPresent(Renderer);
   ++Presents;

@@ -1,7 +1,11 @@
-// Media players: a sound file (libsndfile) or a MIDI file (midi_synth) behind
-// run, pause, stop, seek, rate, volume and balance, each a mixer voice fed
-// once per frame. A player that reaches its end queues a completion event and
-// posts a notice to the window; the owner then takes its events.
+// Media players: a MIDI file (midi_synth) or any file FFmpeg decodes
+// (media_decoder: audio and video) behind run, pause, stop, seek, rate, volume
+// and balance. Sound is a mixer voice fed once per frame from what the
+// decoder's worker made; a video's frames follow the voice's clock (the wall
+// clock when the file has no sound) and are shown by the display at the
+// top-left of the window from the first run until a stop. A player that
+// reaches its end queues a completion event and posts a notice to the window;
+// the owner then takes its events.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,13 +20,14 @@ enum MediaEvent : int32_t {
 };
 
 // Opens a file at a host path; the player's handle, or -1 when the file
-// cannot be played (missing, not a sound or MIDI file, every player taken).
+// cannot be played (missing, neither MIDI nor a file with a stream FFmpeg
+// decodes, every player taken).
 int32_t MediaPlayerOpen(const std::string& hostPath);
 void MediaPlayerClose(int32_t player);
 
 void MediaPlayerRun(int32_t player);
 void MediaPlayerPause(int32_t player);
-// Stops; the position stays.
+// Stops; the position stays and a video is hidden.
 void MediaPlayerStop(int32_t player);
 // Positions in 100 ns units, from 0 to the duration.
 int64_t MediaPlayerDuration(int32_t player);
@@ -34,10 +39,27 @@ void MediaPlayerSetRate(int32_t player, double rate);
 bool MediaPlayerSetVolume(int32_t player, int32_t volume);
 bool MediaPlayerSetBalance(int32_t player, int32_t balance);
 bool MediaPlayerIsRunning(int32_t player);
-// The player's mixer buffer (kAudioNoBuffer for a bad handle).
+// The player's mixer buffer (kAudioNoBuffer for a bad handle or a silent video).
 int32_t MediaPlayerMixerBuffer(int32_t player);
 // Takes the oldest waiting event; kMediaEventNone when none waits.
 int32_t MediaPlayerTakeEvent(int32_t player);
+
+// A video's size; false for a player without video.
+bool MediaPlayerHasVideo(int32_t player, int32_t* width, int32_t* height);
+bool MediaPlayerVideoVisible(int32_t player);
+
+// A video frame to show: X8R8G8B8 rows of `width` pixels, valid until the
+// next call; `serial` changes with every new frame.
+struct MediaVideoFrame {
+  int32_t player;
+  int32_t width;
+  int32_t height;
+  const uint32_t* pixels;
+  uint64_t serial;
+};
+// At present time: the frame each visible video shows now (the latest its
+// clock has reached), in player order, at most `max`.
+int32_t MediaPlayerVideoFrames(MediaVideoFrame* out, int32_t max);
 
 // Once per frame: feeds the running players and queues their completions.
 void MediaPlayerPump();
@@ -46,3 +68,6 @@ void MediaPlayerCloseAll();
 // Where the notice goes: by default PostWindowNotice(kMediaNoticeCode, 0, 0).
 using MediaNoticeSink = void (*)();
 void MediaPlayerSetNoticeSink(MediaNoticeSink sink);
+// Tests: every read of the decoders waits until they have made what is asked
+// (the game goes on without it: silence or the last frame).
+void MediaPlayerSetWaitForDecoder(bool on);

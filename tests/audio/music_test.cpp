@@ -468,6 +468,14 @@ TEST_F(MusicTest, MciRefusesWhatItDoesNotKnow) {
 
 class MediaTest : public MusicTest {
  protected:
+  void SetUp() override {
+    MusicTest::SetUp();
+    MediaPlayerSetWaitForDecoder(true);
+  }
+  void TearDown() override {
+    MusicTest::TearDown();
+    MediaPlayerSetWaitForDecoder(false);
+  }
   // One second of a 1000 Hz-ish square wave at 8000 Hz mono.
   void WriteWav() {
     std::vector<int16_t> samples(8000);
