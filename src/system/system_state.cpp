@@ -1,3 +1,4 @@
+#include "system/memory_account.h"
 #include "system/system_state.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ int32_t KeyHoldCounters[kHoldCounterCount];
 DisplayForMessageHook PrepareDisplayForMessage;
 
 void ResetSystemState() {
+  ResetMemoryAccount();
   FrameSkipOn = 0;
   RefreshMode = 1;
   Draw3DOn = false;

@@ -1,0 +1,53 @@
+#include "system/memory_account.h"
+
+constexpr int64_t kMiB = int64_t{1} << 20;
+
+const int64_t kMemoryBounds[kMemoryKindCount] = {
+    256 * kMiB,  // Pictures: 256 MB, as before
+    512 * kMiB,  // Sounds
+    128 * kMiB,  // Streams
+    256 * kMiB,  // Maps
+    256 * kMiB,  // Emitters
+    64 * kMiB,   // Texts
+    32 * kMiB,   // Glyphs
+};
+const int64_t kMemoryTotalBound = 1280 * kMiB;
+
+namespace {
+int64_t InUse[kMemoryKindCount];
+int64_t Total;
+int64_t Peak;
+
+bool ValidKind(MemoryKind kind) {
+  return static_cast<int32_t>(kind) >= 0 && static_cast<int32_t>(kind) < kMemoryKindCount;
+}
+}  // namespace
+
+bool ReserveMemory(MemoryKind kind, int64_t bytes) {
+  if (!ValidKind(kind)) return false;
+  if (bytes <= 0) return true;
+  const int32_t k = static_cast<int32_t>(kind);
+  if (bytes > kMemoryBounds[k] - InUse[k] || bytes > kMemoryTotalBound - Total) return false;
+  InUse[k] += bytes;
+  Total += bytes;
+  if (Total > Peak) Peak = Total;
+  return true;
+}
+
+void ReleaseMemory(MemoryKind kind, int64_t bytes) {
+  if (!ValidKind(kind) || bytes <= 0) return;
+  const int32_t k = static_cast<int32_t>(kind);
+  const int64_t back = bytes < InUse[k] ? bytes : InUse[k];
+  InUse[k] -= back;
+  Total -= back;
+}
+
+int64_t MemoryInUse(MemoryKind kind) { return ValidKind(kind) ? InUse[static_cast<int32_t>(kind)] : 0; }
+int64_t MemoryInUseTotal() { return Total; }
+int64_t MemoryPeakTotal() { return Peak; }
+
+void ResetMemoryAccount() {
+  for (int64_t& n : InUse) n = 0;
+  Total = 0;
+  Peak = 0;
+}
