@@ -1,4 +1,3 @@
-#include "system/memory_account.h"
 #include "system/system_state.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "system/input.h"
 #include "system/options.h"
 #include "system/input_joystick.h"
+#include "system/memory_account.h"
 #include "system/random_seed.h"
 #include "system/requests.h"
 #include "system/script_work.h"
