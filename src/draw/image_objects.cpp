@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "draw/screen.h"
 #include "system/error_report.h"
+#include "system/memory_reservation.h"
 
 
 namespace {
@@ -42,12 +44,23 @@ uint32_t RoundUpToPowerOfTwo(int32_t size) {
   return p;
 }
 
-// The bytes of every image object's surface.
+// The bytes of every image object's surface (the screen's own in slots 0..3
+// are not game data).
 int64_t ObjectSurfaceBytes() {
   int64_t bytes = 0;
-  for (const DrawObject& o : DrawObjectTable)
-    if (o.surface) bytes += static_cast<int64_t>(o.surface->pixels.size());
+  for (int32_t slot = kFirstImageSlot; slot < kDrawObjectCount; ++slot)
+    if (const Surface* s = DrawObjectTable[slot].surface) bytes += static_cast<int64_t>(s->pixels.size());
   return bytes;
+}
+
+// Brings the account's Pictures to the surfaces the slots hold: the image
+// objects are its only owner, so what it holds beyond them was reserved for a
+// surface since released.
+void SyncPictureMemory() {
+  const int64_t held = MemoryInUse(MemoryKind::Pictures);
+  const int64_t now = ObjectSurfaceBytes();
+  if (now < held) ReleaseMemory(MemoryKind::Pictures, held - now);
+  else if (now > held) ReserveMemory(MemoryKind::Pictures, now - held);
 }
 
 SurfaceFormat ScreenSurfaceFormat() {
@@ -78,11 +91,21 @@ Surface* voDraw::CreateObjectSurface(int32_t width, int32_t height, int32_t memo
     if (TextureSurfaceRules.useTextureFormat && FormatBytesPerPixel(TextureSurfaceRules.textureFormat) != 0)
       format = TextureSurfaceRules.textureFormat;
   }
-  if (width <= 0 || height <= 0 ||
-      ObjectSurfaceBytes() + int64_t(width) * int64_t(height) * FormatBytesPerPixel(format) > kMaxObjectSurfaceBytes)
+  if (width <= 0 || height <= 0) return nullptr;
+  SyncPictureMemory();
+  const int64_t bytes = int64_t(width) * int64_t(height) * FormatBytesPerPixel(format);
+  if (!ReserveMemory(MemoryKind::Pictures, bytes)) return nullptr;
+  Surface* s = nullptr;
+  try {
+    ThrowIfAllocationForced(MemoryKind::Pictures);
+    s = CreateSurface(width, height, format);
+  } catch (const std::bad_alloc&) {
+    s = nullptr;
+  }
+  if (!s) {
+    ReleaseMemory(MemoryKind::Pictures, bytes);
     return nullptr;
-  Surface* s = CreateSurface(width, height, format);
-  if (!s) return nullptr;
+  }
   if (outWidth) *outWidth = static_cast<uint16_t>(s->width);
   if (outHeight) *outHeight = static_cast<uint16_t>(s->height);
   return s;
@@ -123,6 +146,7 @@ void voDraw::ReleaseObject(int32_t slot) {
   o.colorKey = 0;
   o.width = 0;
   o.height = 0;
+  SyncPictureMemory();
 }
 
 void voDraw::ReleaseAllObjects() {
@@ -132,6 +156,7 @@ void voDraw::ReleaseAllObjects() {
     EmptySlot(o);
     ImageWidthTable[slot] = ImageHeightTable[slot] = 0;
   }
+  SyncPictureMemory();
 }
 
 void voDraw::RestoreObjects() {

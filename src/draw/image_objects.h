@@ -24,10 +24,11 @@ constexpr int32_t kMemorySystem = 1;
 constexpr int32_t kMemoryDriver = 2;
 constexpr int32_t kMemoryTexture = 3;
 
-// The surfaces of all image objects together stay within this many bytes: a
-// surface that would pass it is not made (the caller's image message follows),
-// so a game that loads huge pictures again and again cannot exhaust memory.
-constexpr int64_t kMaxObjectSurfaceBytes = int64_t(256) << 20;
+// The surfaces of all image objects (3D textures among them) are counted as
+// Pictures in the memory account: a surface that would pass its bound, or
+// whose memory cannot be had, is not made (the caller's image message
+// follows), so a game that loads huge pictures again and again cannot exhaust
+// memory.
 
 // Messages of the image objects.
 namespace ImageObjectMessage {

@@ -23,6 +23,7 @@ int32_t SaveNameCount;
 int32_t FontNameCount;
 
 std::vector<std::string> TextTable;
+MemoryReservation TextMemory;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "audio/audio_items.h"
 #include "gamedata/map_file.h"
+#include "system/memory_reservation.h"
 
 // The scene file "scene.scn" (gamedata/scene_table.h).
 constexpr size_t kSceneValueSize = 128;
@@ -55,5 +56,7 @@ extern int32_t FontNameCount;
 
 // The scene's texts in order, addressed by text number (CP932 bytes; gamedata/text_file.h).
 extern std::vector<std::string> TextTable;
+// The account's share of the texts (Texts).
+extern MemoryReservation TextMemory;
 
 void ResetGameDataState();

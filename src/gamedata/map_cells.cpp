@@ -11,19 +11,17 @@ MapRecord* FindMap(int64_t number) {
 
 int64_t MapCellCount(const MapRecord& map) {
   if (map.width <= 0 || map.height <= 0) return 0;
-  int64_t count = int64_t{map.width} * map.height;
-  int64_t stored = static_cast<int64_t>(map.cells.size());
-  return count < stored ? count : stored;
+  return int64_t{map.width} * map.height;
 }
 
 bool IsMapCell(const MapRecord& map, int64_t col, int64_t row) {
-  if (col < 0 || row < 0 || col >= map.width || row >= map.height) return false;
-  return row * map.width + col < MapCellCount(map);
+  return col >= 0 && row >= 0 && col < map.width && row < map.height;
 }
 
 int32_t MapCellValue(const MapRecord& map, int64_t col, int64_t row) {
   if (!IsMapCell(map, col, row)) return 0;
-  return map.cells[static_cast<size_t>(row * map.width + col)];
+  const size_t k = static_cast<size_t>(row * map.width + col);
+  return k < map.cells.size() ? map.cells[k] : 0;
 }
 
 int32_t MapValueKind(const MapRecord& map, int64_t value) {
@@ -39,11 +37,14 @@ int32_t MapCellKind(const MapRecord& map, int64_t col, int64_t row) {
 
 void SetMapCellValue(MapRecord& map, int64_t col, int64_t row, int64_t value) {
   if (!IsMapCell(map, col, row)) return;
-  map.cells[static_cast<size_t>(row * map.width + col)] = static_cast<uint8_t>(value & 0xFF);
+  SetMapCellAtIndex(map, row * map.width + col, value);
 }
 
 void SetMapCellAtIndex(MapRecord& map, int64_t index, int64_t value) {
   if (index < 0 || index >= MapCellCount(map)) return;
+  // A cell the file did not hold: the buffer grows to the whole map, or the
+  // write is dropped when the memory cannot be had.
+  if (static_cast<size_t>(index) >= map.cells.size() && ((value & 0xFF) == 0 || !EnsureMapCells(map))) return;
   map.cells[static_cast<size_t>(index)] = static_cast<uint8_t>(value & 0xFF);
 }
 

@@ -11,7 +11,7 @@
 // is not above 0.
 MapRecord* FindMap(int64_t number);
 
-// Number of cells of the map (width x height, bounded by the cell buffer).
+// Number of cells of the map (width x height; 0 for an empty map).
 int64_t MapCellCount(const MapRecord& map);
 // True when (col, row) lies inside the map.
 bool IsMapCell(const MapRecord& map, int64_t col, int64_t row);

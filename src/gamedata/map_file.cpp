@@ -1,6 +1,7 @@
 #include "gamedata/map_file.h"
 
 #include <cstring>
+#include <new>
 
 #include "common/byte_io.h"
 #include "platform/files.h"
@@ -20,7 +21,12 @@ MapRecord FailMapFile() {
 }  // namespace
 
 MapRecord LoadMapFile(std::string_view name) {
-  FileReadResult file = ReadGameFile(name);
+  FileReadResult file;
+  try {
+    file = ReadGameFile(name);
+  } catch (const std::bad_alloc&) {
+    file = FileReadResult{};
+  }
   if (!file.ok) return FailMapFile();
   return ParseMapFile(file.bytes.data(), file.bytes.size());
 }
@@ -33,8 +39,18 @@ MapRecord ParseMapFile(const uint8_t* data, size_t size) {
   int64_t cellCount = static_cast<int64_t>(map.width) * map.height;
   if (cellCount > kMaxMapCells) return FailMapFile();
 
-  map.cells.assign(cellCount > 0 ? static_cast<size_t>(cellCount) : 1, uint8_t{0});
-  size_t present = in.remaining() < static_cast<size_t>(cellCount) ? in.remaining() : static_cast<size_t>(cellCount);
+  // The buffer holds the cells present, not what the header promises: a
+  // short file asking for a huge map costs nothing until its cells are written.
+  const size_t present =
+      in.remaining() < static_cast<size_t>(cellCount) ? in.remaining() : static_cast<size_t>(cellCount);
+  const size_t held = present > 0 ? present : 1;
+  if (!map.cellMemory.Resize(MemoryKind::Maps, static_cast<int64_t>(held))) return FailMapFile();
+  try {
+    ThrowIfAllocationForced(MemoryKind::Maps);
+    map.cells.assign(held, uint8_t{0});
+  } catch (const std::bad_alloc&) {
+    return FailMapFile();
+  }
   in.ReadBytes(map.cells.data(), present);
   if (present < static_cast<size_t>(cellCount)) return map;
 
@@ -50,6 +66,21 @@ MapRecord ParseMapFile(const uint8_t* data, size_t size) {
     DecodeMapAttributes(table, map.attributes);
   }
   return map;
+}
+
+bool EnsureMapCells(MapRecord& map) {
+  if (map.width <= 0 || map.height <= 0) return false;
+  const int64_t count = int64_t{map.width} * map.height;
+  if (static_cast<int64_t>(map.cells.size()) >= count) return true;
+  if (count > kMaxMapCells || !map.cellMemory.Resize(MemoryKind::Maps, count)) return false;
+  try {
+    ThrowIfAllocationForced(MemoryKind::Maps);
+    map.cells.resize(static_cast<size_t>(count), uint8_t{0});
+  } catch (const std::bad_alloc&) {
+    map.cellMemory.Resize(MemoryKind::Maps, static_cast<int64_t>(map.cells.size()));
+    return false;
+  }
+  return true;
 }
 
 void ReadMapHeader(ByteReader& in, MapRecord& map) {
@@ -89,5 +120,5 @@ void WriteMapAttributes(ByteWriter& out, const MapAttribute* attributes) {
 int32_t MapCell(const MapRecord& map, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= map.width || y >= map.height) return map.borderCell;
   size_t k = static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x);
-  return k < map.cells.size() ? map.cells[k] : map.borderCell;
+  return k < map.cells.size() ? map.cells[k] : 0;
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/memory_reservation.h"
+
 class ByteReader;
 class ByteWriter;
 
@@ -32,7 +34,11 @@ constexpr int64_t kMaxMapCells = int64_t{1} << 26;
 struct MapRecord {
   int32_t width = 0;   // cells
   int32_t height = 0;
-  std::vector<uint8_t> cells = std::vector<uint8_t>(1, 0);  // cell (x, y) at y * width + x
+  // Cell (x, y) at y * width + x. It holds the cells the file held (at least
+  // one byte): cells past its end read as 0 and it grows to width x height
+  // on the first write there.
+  std::vector<uint8_t> cells = std::vector<uint8_t>(1, 0);
+  MemoryReservation cellMemory;  // the account's share of `cells`
   int32_t tileSize = 0;     // pixels per cell side
   int32_t tileImage = 0;    // image number of the scene holding the tiles
   int32_t tilesPerRow = 0;  // of the tile image
@@ -49,8 +55,14 @@ MapRecord LoadMapFile(std::string_view name);
 // The map in the `size` bytes of a map file at `data`. A header that is cut
 // short, negative or too large shows the map-file message, raises QuitRequest
 // and gives an empty map (width and height 0), so that the scene's map
-// numbering stays intact. Cells missing from a short file are 0.
+// numbering stays intact. Cells missing from a short file are 0 and take no
+// memory until written. When the scene's maps together would pass the
+// account's bound, or the memory cannot be had, the same message and quit
+// follow.
 MapRecord ParseMapFile(const uint8_t* data, size_t size);
+// Grows the cell buffer to width x height cells (the new ones 0); false when
+// the account refuses or the memory cannot be had (the map is unchanged).
+bool EnsureMapCells(MapRecord& map);
 
 // The eight header words in file order (width, height, tile size, tile image,
 // tiles per row, border cell, area width, area height); save files store them
@@ -62,5 +74,6 @@ constexpr size_t kMapAttributeTableSize = sizeof(MapAttribute) * kMapAttributeCo
 void DecodeMapAttributes(const uint8_t* table, MapAttribute* attributes);
 void WriteMapAttributes(ByteWriter& out, const MapAttribute* attributes);
 
-// The cell at (x, y); the border cell outside the map.
+// The cell at (x, y); the border cell outside the map, 0 for a cell the file
+// did not hold.
 int32_t MapCell(const MapRecord& map, int32_t x, int32_t y);

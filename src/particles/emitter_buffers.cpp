@@ -59,6 +59,15 @@ int64_t NextFree(const FreeSlotMap& f, int64_t from) {
   return next * kWordBits + std::countr_zero(f.words[static_cast<size_t>(next)]);
 }
 
+// The bytes of a ring of `size` slots with trails of `points` points: slots,
+// trail points, trail pointers and the free map.
+int64_t EmitterEntryBytes(int64_t size, int64_t points) {
+  const int64_t words = (size + kWordBits - 1) / kWordBits;
+  return size * static_cast<int64_t>(sizeof(ParticleSlot) + sizeof(float*)) +
+         size * points * 2 * static_cast<int64_t>(sizeof(float)) +
+         (words + (words + kWordBits - 1) / kWordBits) * static_cast<int64_t>(sizeof(uint64_t));
+}
+
 // The entry of event e with the given sizes, all slots free and zeroed; an
 // entry without a ring when the sizes pass the bounds or the memory cannot
 // be had.
@@ -67,7 +76,11 @@ void AllocEntry(EmitterBufferEntry& entry, int32_t ringSize, int32_t trailLength
   // trailLength + 1 in 64 bits: INT32_MAX must not wrap to a negative count.
   const int64_t points = std::max<int64_t>(int64_t{trailLength} + 1, 0);
   if (size > kMaxRingSlots || points > kMaxTrailPoints || size * points > kMaxRingTrailPoints) return;
+  // The scene's rings and trails together stay within the account's bound:
+  // an emitter past it gets no ring.
+  if (!entry.memory.Resize(MemoryKind::Emitters, EmitterEntryBytes(size, points))) return;
   try {
+    ThrowIfAllocationForced(MemoryKind::Emitters);
     entry.slots.assign(static_cast<size_t>(size), ParticleSlot{});
     entry.trailPoints = static_cast<int32_t>(points);
     entry.points.assign(static_cast<size_t>(size * points * 2), 0.0f);

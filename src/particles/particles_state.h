@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "particles/particle_slot.h"
+#include "system/memory_reservation.h"
 
 // The free slots of one ring (age 0), kept beside it so that a burst finds
 // the next free slot without walking the taken ones: one bit per slot, one
@@ -20,13 +21,14 @@ struct FreeSlotMap {
 
 // The buffers of one event: its slots, their trail points (trailPoints x 2
 // floats per slot, slot after slot), a pointer to each slot's trail and the
-// map of its free slots.
+// map of its free slots, and the account's share of them.
 struct EmitterBufferEntry {
   std::vector<ParticleSlot> slots;
   std::vector<float> points;
   std::vector<float*> trails;
   int32_t trailPoints = 0;
   FreeSlotMap free;
+  MemoryReservation memory;
 };
 
 // Indexed by event; events without a ring have an empty entry.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,14 +58,20 @@ SurfaceMasks FormatMasks(SurfaceFormat format) {
 Surface* CreateSurface(int32_t width, int32_t height, SurfaceFormat format) {
   int32_t bpp = FormatBytesPerPixel(format);
   if (bpp == 0 || width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
-  Surface* s = new Surface{};
+  Surface* s = new (std::nothrow) Surface{};
+  if (!s) return nullptr;
   s->width = width;
   s->height = height;
   s->format = format;
   s->bytesPerPixel = bpp;
   s->pitch = PitchFor(width, bpp);
-  s->pixels.assign(static_cast<size_t>(s->pitch) * static_cast<size_t>(height), 0);
-  LiveSurfaces().push_back(s);
+  try {
+    s->pixels.assign(static_cast<size_t>(s->pitch) * static_cast<size_t>(height), 0);
+    LiveSurfaces().push_back(s);
+  } catch (const std::bad_alloc&) {
+    delete s;  // memory ran out: no surface
+    return nullptr;
+  }
   return s;
 }
 

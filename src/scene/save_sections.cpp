@@ -31,7 +31,11 @@ int32_t ReadSavedMap(ByteReader& in, MapRecord& map, bool withAttributes) {
   const uint8_t* cells = in.View(count);
   if (!cells) return -1;
   bool same = stored.tileImage == map.tileImage && stored.width == map.width && stored.height == map.height;
-  if (same && count <= map.cells.size() && count > 0) std::memcpy(map.cells.data(), cells, count);
+  // A map holding fewer cells than its size (a short file) grows when the
+  // save has any of the rest written.
+  if (same && count > map.cells.size() && std::any_of(cells + map.cells.size(), cells + count, [](uint8_t c) { return c != 0; }))
+    EnsureMapCells(map);
+  if (same && count > 0) std::memcpy(map.cells.data(), cells, std::min(count, map.cells.size()));
   if (!withAttributes) return 0;
   int32_t flag = in.ReadI32();
   if (!in.ok()) {

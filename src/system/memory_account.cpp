@@ -1,5 +1,7 @@
 #include "system/memory_account.h"
 
+#include "system/memory_reservation.h"
+
 constexpr int64_t kMiB = int64_t{1} << 20;
 
 const int64_t kMemoryBounds[kMemoryKindCount] = {
@@ -50,4 +52,5 @@ void ResetMemoryAccount() {
   for (int64_t& n : InUse) n = 0;
   Total = 0;
   Peak = 0;
+  for (int32_t k = 0; k < kMemoryKindCount; ++k) ForceAllocationFailure(static_cast<MemoryKind>(k), false);
 }

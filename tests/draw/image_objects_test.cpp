@@ -8,6 +8,7 @@
 #include "draw/image_fixture.h"
 #include "platform/resources.h"
 #include "support/image_writer.h"
+#include "system/memory_account.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(ImageTest, SurfaceMemoryOfAllObjectsIsBounded) {
   const int64_t each = int64_t(4096) * 4096 * 4;  // 64 MB
   int32_t made = 0;
   while (made < 16 && voDraw::CreateObject(4096, 4096, 1) != 0) ++made;
-  EXPECT_EQ(made, kMaxObjectSurfaceBytes / each);
+  EXPECT_EQ(made, kMemoryBounds[static_cast<int32_t>(MemoryKind::Pictures)] / each);
   EXPECT_EQ(messages_.texts(), std::vector<std::string>{"スプライトを作成できません"});
   BmpSpec big = Direct(24, 4);
   big.width = 4096;

@@ -57,13 +57,16 @@ TEST_F(MapCellsTest, CellsOutsideReadAsEmptyAndIgnoreWrites) {
   for (int64_t index : {int64_t{-1}, int64_t{12}, int64_t{INT32_MAX}}) SetMapCellAtIndex(map, index, 1);
   std::vector<uint8_t> expected = {5, 0, 0, 0, 0, 9, 44, 0, 0, 0, 0, 255};
   EXPECT_EQ(map.cells, expected);
-  // A record whose cells fall short of its size reads and writes only those it has.
+  // A record whose cells fall short of its size (a short file) reads the rest
+  // as 0; writing 0 there keeps it short, any other value grows it whole.
   map.cells.resize(6);
-  EXPECT_EQ(MapCellCount(map), 6);
+  EXPECT_EQ(MapCellCount(map), 12);
   EXPECT_EQ(MapCellValue(map, 2, 1), 0);
-  SetMapCellAtIndex(map, 6, 1);
-  SetMapCellValue(map, 3, 2, 1);
+  EXPECT_EQ(MapCell(map, 2, 1), 0);
+  SetMapCellAtIndex(map, 6, 0);
   EXPECT_EQ(map.cells.size(), 6u);
+  SetMapCellValue(map, 3, 2, 1);
+  EXPECT_EQ(map.cells, (std::vector<uint8_t>{5, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(MapCellsTest, PixelsToCellsTruncateTowardZero) {

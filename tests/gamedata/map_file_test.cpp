@@ -120,11 +120,13 @@ TEST_F(MapFileTest, MissingCellsAreZero) {
   EXPECT_EQ(QuitRequest, 0);
   EXPECT_EQ(map.width, 4);
   EXPECT_EQ(map.height, 4);
-  ASSERT_EQ(map.cells.size(), 16u);
-  EXPECT_EQ(map.cells[4], 5);
-  EXPECT_EQ(map.cells[5], 0);
-  EXPECT_EQ(map.cells[15], 0);
+  // Only the cells present take memory; the rest read as 0.
+  EXPECT_EQ(map.cells.size(), 5u);
+  EXPECT_EQ(MapCell(map, 0, 1), 5);
+  EXPECT_EQ(MapCell(map, 1, 1), 0);
+  EXPECT_EQ(MapCell(map, 3, 3), 0);
   EXPECT_EQ(map.attributeFlag, 0);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Maps), 5);
 }
 
 TEST_F(MapFileTest, AMapOfNoCells) {

@@ -8,6 +8,8 @@
 // The slopes here are gradient x 100 in a3, rising to the right on screen; the
 // map collision resolver reads numerator / denominator from the attribute
 // table, falling to the right. Both conventions are kept as games use them.
+#include <algorithm>
+
 #include "common/trunc.h"
 #include "events/event_table.h"
 #include "gamedata/map_cells.h"
@@ -99,6 +101,9 @@ void ReplaceMapCells(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t) {
   uint8_t to = static_cast<uint8_t>(IntVar(e, a3) & 0xFF);
   int64_t count = MapCellCount(*map);
   ChargeMapCells(count, 1);
+  // Cells the file did not hold are 0: replacing 0 writes them all.
+  if (from == 0 && to != 0) EnsureMapCells(*map);
+  count = std::min<int64_t>(count, static_cast<int64_t>(map->cells.size()));
   for (int64_t i = 0; i < count; ++i)
     if (map->cells[static_cast<size_t>(i)] == from) map->cells[static_cast<size_t>(i)] = to;
 }
