@@ -82,6 +82,11 @@ const FontBackend* SystemFontBackend();
 constexpr int64_t kSystemGlyphCacheBytes = int64_t{32} << 20;
 // The bytes its glyphs hold now.
 int64_t SystemGlyphCacheBytes();
+// The memory account of the room above: the cache asks it for each glyph's
+// bytes before keeping the glyph (false: the glyph is not kept and draws
+// nothing) and gives back what it frees (a negative count). None: no account.
+using GlyphMemoryHook = bool (*)(int64_t bytes);
+void SetGlyphMemoryHook(GlyphMemoryHook hook);
 
 // Enumerates the installed faces (see FontBackend::enumerate).
 void EnumerateFonts(int32_t (*found)(const char* face, uint8_t charset, void* user), void* user);

@@ -85,6 +85,7 @@ LoadedFace Faces[kLoadedFaces];
 SizedFont Fonts[kSizedFonts];
 size_t GlyphBytes = 0;
 uint64_t UseCounter = 0;
+GlyphMemoryHook GlyphMemory = nullptr;
 
 void FreeSized(SizedFont& f);
 void FreeGlyphs(SizedFont& f);
@@ -208,6 +209,7 @@ bool MatchFace(const FontSpec& spec, std::string* file, int32_t* index) {
 }
 
 void FreeGlyphs(SizedFont& f) {
+  if (GlyphMemory && f.glyphBytes > 0) GlyphMemory(-static_cast<int64_t>(f.glyphBytes));
   GlyphBytes -= std::min(GlyphBytes, f.glyphBytes);
   f.glyphs.clear();
   f.glyphBytes = 0;
@@ -507,11 +509,15 @@ bool SystemGlyph(int32_t font, uint16_t code, GlyphBitmap* out) {
   auto it = f.glyphs.find(code);
   bool rendered = false;
   if (it == f.glyphs.end()) {
+    size_t reserved = 0;
     try {
       CachedGlyph g;
       RenderGlyph(f, code, &g);
       const size_t bytes = g.ink.capacity() + sizeof g + kGlyphOverheadBytes;
       MakeGlyphRoom(f, bytes);
+      // Past the account's bound the glyph is not kept: it draws nothing.
+      if (GlyphMemory && !GlyphMemory(static_cast<int64_t>(bytes))) return false;
+      reserved = bytes;
       it = f.glyphs.emplace(code, std::move(g)).first;
       f.glyphBytes += bytes;
       GlyphBytes += bytes;
@@ -519,6 +525,7 @@ bool SystemGlyph(int32_t font, uint16_t code, GlyphBitmap* out) {
     } catch (const std::bad_alloc&) {
       // No memory for the glyph: every font gives its glyphs back and this
       // character draws nothing.
+      if (GlyphMemory && reserved > 0) GlyphMemory(-static_cast<int64_t>(reserved));
       for (SizedFont& each : Fonts) FreeGlyphs(each);
       return false;
     }
@@ -535,3 +542,4 @@ const FontBackend kSystemBackend{SystemEnumerate, SystemOpen, SystemClose, Syste
 
 const FontBackend* SystemFontBackend() { return &kSystemBackend; }
 int64_t SystemGlyphCacheBytes() { return static_cast<int64_t>(GlyphBytes); }
+void SetGlyphMemoryHook(GlyphMemoryHook hook) { GlyphMemory = hook; }

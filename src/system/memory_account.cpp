@@ -1,5 +1,6 @@
 #include "system/memory_account.h"
 
+#include "platform/fonts.h"
 #include "system/memory_reservation.h"
 
 constexpr int64_t kMiB = int64_t{1} << 20;
@@ -22,6 +23,16 @@ int64_t Peak;
 
 bool ValidKind(MemoryKind kind) {
   return static_cast<int32_t>(kind) >= 0 && static_cast<int32_t>(kind) < kMemoryKindCount;
+}
+
+// The glyph cache (kept across resets) asks and gives back through this.
+bool ChangeGlyphMemory(int64_t bytes) {
+  if (bytes < 0) {
+    ReleaseMemory(MemoryKind::Glyphs, -bytes);
+    return true;
+  }
+  ThrowIfAllocationForced(MemoryKind::Glyphs);
+  return ReserveMemory(MemoryKind::Glyphs, bytes);
 }
 }  // namespace
 
@@ -53,4 +64,7 @@ void ResetMemoryAccount() {
   Total = 0;
   Peak = 0;
   for (int32_t k = 0; k < kMemoryKindCount; ++k) ForceAllocationFailure(static_cast<MemoryKind>(k), false);
+  // The glyph cache outlives scenes: the account starts from what it holds.
+  SetGlyphMemoryHook(ChangeGlyphMemory);
+  ReserveMemory(MemoryKind::Glyphs, SystemGlyphCacheBytes());
 }

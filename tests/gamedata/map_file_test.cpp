@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/byte_io.h"
 #include "gamedata/map_file.h"
+#include "gamedata/map_cells.h"
 #include "shell/engine_state.h"
+#include "support/address_limit.h"
+#include "system/memory_account.h"
+#include "system/memory_reservation.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -167,3 +172,107 @@ TEST_F(MapFileTest, MissingAndBrokenFilesGiveAnEmptyMap) {
 }
 
 }  // namespace
+
+namespace {
+constexpr int64_t kMapBound = int64_t{256} << 20;
+}  // namespace
+
+// A header's promise costs nothing: a 32-byte file asking for 8192 x 8192
+// cells, named by 48 records, holds one byte each until a cell is written.
+TEST_F(MapFileTest, AShortFileAskingForAHugeMapHoldsOnlyItsCells) {
+  ASSERT_EQ(kMemoryBounds[static_cast<int32_t>(MemoryKind::Maps)], kMapBound);
+  MapFileWriter w(8192, 8192);
+  std::vector<uint8_t> header = w.Bytes();
+  header.resize(32);
+  dir.Write("huge.map", header);
+  std::vector<MapRecord> scene;
+  for (int32_t k = 0; k < 48; ++k) scene.push_back(LoadMapFile("huge.map"));
+  EXPECT_EQ(QuitRequest, 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(MemoryInUse(MemoryKind::Maps), 48);
+  EXPECT_EQ(scene[7].width, 8192);
+  EXPECT_EQ(MapCellValue(scene[7], 8191, 8191), 0);
+  SetMapCellValue(scene[7], 8191, 8191, 3);
+  EXPECT_EQ(MapCellValue(scene[7], 8191, 8191), 3);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Maps), 47 + (int64_t{8192} << 13));
+  scene.clear();
+  EXPECT_EQ(MemoryInUse(MemoryKind::Maps), 0);
+}
+
+// Past the scene's bound, past the bound of all kinds together, or without
+// memory, a map gives the map message, the quit and the empty record, and
+// the account keeps only what it held.
+TEST_F(MapFileTest, AMapThatCannotHaveItsMemoryGivesTheMessageAndTheQuit) {
+  MapFileWriter w(100, 100);
+  w.Cell(99, 99, 1);
+  const std::vector<uint8_t> bytes = w.Bytes();
+  struct Case {
+    const char* name;
+    MemoryKind full;  // Count: none
+    int64_t leave;    // bytes left in it
+    bool forced;
+  } cases[] = {
+      {"maps full", MemoryKind::Maps, 9999, false},
+      {"total full", MemoryKind::Sounds, 0, false},
+      {"no memory", MemoryKind::Count, 0, true},
+  };
+  for (const Case& c : cases) {
+    ResetEngineState();
+    boxes.Clear();
+    // The account is filled by hand; the engine's reset empties it again.
+    if (c.full == MemoryKind::Sounds) {
+      int64_t left = kMemoryTotalBound;
+      for (int32_t k = 0; k < kMemoryKindCount; ++k) {
+        // Maps keep a megabyte of their own bound: only the total refuses.
+        const int64_t room = kMemoryBounds[k] - (k == static_cast<int32_t>(MemoryKind::Maps) ? int64_t{1} << 20 : 0);
+        const int64_t take = std::min(left - 9999, room);
+        ASSERT_TRUE(ReserveMemory(static_cast<MemoryKind>(k), take)) << c.name;
+        left -= take;
+      }
+      ASSERT_EQ(left, 9999) << c.name;
+    } else if (c.full != MemoryKind::Count) {
+      ASSERT_TRUE(ReserveMemory(c.full, kMemoryBounds[static_cast<int32_t>(c.full)] - c.leave)) << c.name;
+    }
+    const int64_t before = MemoryInUseTotal();
+    ForceAllocationFailure(MemoryKind::Maps, c.forced);
+    SCOPED_TRACE(c.name);
+    MapRecord map = Load(bytes);
+    ExpectEmptyFailure(map);
+    EXPECT_EQ(MemoryInUseTotal(), before);
+  }
+  ResetEngineState();
+}
+
+// A map the file held short grows on its first write; when that growth
+// cannot be had the write is dropped and the map stays as it was.
+TEST_F(MapFileTest, AWriteThatCannotGrowTheMapIsDropped) {
+  MapFileWriter w(64, 64);
+  w.Cell(1, 0, 7);
+  std::vector<uint8_t> bytes = w.Bytes();
+  bytes.resize(32 + 10);
+  MapRecord map = Load(bytes);
+  ForceAllocationFailure(MemoryKind::Maps, true);
+  SetMapCellValue(map, 63, 63, 5);
+  EXPECT_EQ(MapCellValue(map, 63, 63), 0);
+  EXPECT_EQ(MapCellValue(map, 1, 0), 7);
+  EXPECT_EQ(map.cells.size(), 10u);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Maps), 10);
+  ForceAllocationFailure(MemoryKind::Maps, false);
+  SetMapCellValue(map, 63, 63, 5);
+  EXPECT_EQ(MapCellValue(map, 63, 63), 5);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Maps), 64 * 64);
+}
+
+// With the address space really exhausted, a large map gives the message and
+// the quit instead of an abort.
+TEST_F(MapFileTest, UnderAnAddressLimitALargeMapGivesTheMessage) {
+  if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
+  MapFileWriter w(4096, 4096);
+  w.Cell(4095, 4095, 1);
+  dir.Write("large.map", w.Bytes());
+  const int code = RunUnderAddressLimit(int64_t{8} << 20, [&] {
+    MapRecord map = LoadMapFile("large.map");
+    return QuitRequest == 1 && map.width == 0 && boxes.texts() == std::vector<std::string>{kMapMessage} ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+}
