@@ -22,6 +22,9 @@
 #include "script/vm/variable_table.h"
 #include "shell/engine_state.h"
 #include "support/game_data_writer.h"
+#include "support/address_limit.h"
+#include "system/memory_account.h"
+#include "system/memory_reservation.h"
 
 namespace {
 
@@ -105,6 +108,58 @@ TEST_F(ParticlesTest, BuffersAreOwnedBySizeNotByRecordWords) {
 
   FreeEmitterBuffers();
   EXPECT_EQ(EmitterRing(kEmitter).size, 0);
+}
+
+// The rings and trails of a scene share the account's bound: 160 emitters
+// at the largest ring with trails of 64 points (2.3 GB unbounded) get rings
+// in event order until the bound, the rest none, and freeing gives it back.
+TEST_F(ParticlesTest, RingsOfTheSceneStayWithinTheAccount) {
+  AllocateEventTable(160);
+  for (int32_t e = 0; e < 160; ++e) {
+    Ev(e).kind = kKindEmitter;
+    AsEmitter(Ev(e)).ringSize = kMaxRingSlots;
+    AsEmitter(Ev(e)).trailLength = 63;
+  }
+  AllocEmitterBuffers();
+  const int64_t bound = kMemoryBounds[static_cast<int32_t>(MemoryKind::Emitters)];
+  int32_t rings = 0;
+  while (rings < 160 && EmitterRing(rings).size == kMaxRingSlots) ++rings;
+  ASSERT_GT(rings, 0);
+  const int64_t each = MemoryInUse(MemoryKind::Emitters) / rings;
+  EXPECT_GE(each, int64_t{kMaxRingSlots} * 64 * 2 * 4);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Emitters), rings * each);
+  EXPECT_LT(bound - MemoryInUse(MemoryKind::Emitters), each) << "the next ring would pass the bound";
+  for (int32_t e = rings; e < 160; ++e) ASSERT_EQ(EmitterRing(e).size, 0) << e;
+  // A record copy renews the rings: the account does not count the old ones twice.
+  RenewEmitterBuffers();
+  EXPECT_EQ(MemoryInUse(MemoryKind::Emitters), rings * each);
+  FreeEmitterBuffers();
+  EXPECT_EQ(MemoryInUse(MemoryKind::Emitters), 0);
+}
+
+// Memory that cannot be had leaves the emitter without a ring, as a ring past
+// the bound is; the account holds nothing for it; the next renewal tries again.
+TEST_F(ParticlesTest, AnEmitterWhoseRingCannotBeHadHasNone) {
+  ForceAllocationFailure(MemoryKind::Emitters, true);
+  Emitter(kEmitter, 100, 3);
+  EXPECT_EQ(EmitterRing(kEmitter).size, 0);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Emitters), 0);
+  EmitParticleBurst(kEmitter);
+  UpdateEmitter(kEmitter);
+  EXPECT_EQ(Live(kEmitter), 0);
+  ForceAllocationFailure(MemoryKind::Emitters, false);
+  RenewEmitterBuffers();
+  EXPECT_EQ(EmitterRing(kEmitter).size, 100);
+  EXPECT_GT(MemoryInUse(MemoryKind::Emitters), 100 * 4 * 2 * 4);
+}
+
+TEST_F(ParticlesTest, UnderAnAddressLimitARingThatCannotBeHadIsNone) {
+  if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
+  const int code = RunUnderAddressLimit(int64_t{16} << 20, [] {
+    Emitter(kEmitter, kMaxRingSlots, 63);
+    return EmitterRing(kEmitter).size == 0 && MemoryInUse(MemoryKind::Emitters) == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(ParticlesTest, RenewalWaitsForTheRunningUpdate) {
