@@ -93,7 +93,7 @@ Surface* voDraw::CreateObjectSurface(int32_t width, int32_t height, int32_t memo
   }
   if (width <= 0 || height <= 0) return nullptr;
   SyncPictureMemory();
-  const int64_t bytes = int64_t(width) * int64_t(height) * FormatBytesPerPixel(format);
+  const int64_t bytes = SurfacePixelBytes(width, height, format);
   if (!ReserveMemory(MemoryKind::Pictures, bytes)) return nullptr;
   Surface* s = nullptr;
   try {

@@ -75,6 +75,11 @@ Surface* CreateSurface(int32_t width, int32_t height, SurfaceFormat format) {
   return s;
 }
 
+int64_t SurfacePixelBytes(int32_t width, int32_t height, SurfaceFormat format) {
+  if (width <= 0 || height <= 0) return 0;
+  return ((int64_t{width} * FormatBytesPerPixel(format) + 7) & ~int64_t{7}) * height;
+}
+
 void ReleaseSurface(Surface* surface) {
   if (!surface) return;
   auto& live = LiveSurfaces();

@@ -68,8 +68,11 @@ struct SurfaceLock {
 // The largest side a surface may have.
 constexpr int32_t kMaxSurfaceSide = 16384;
 
-// A cleared surface, or nullptr for a bad size or format.
+// A cleared surface, or nullptr for a bad size or format or when its memory
+// cannot be had.
 Surface* CreateSurface(int32_t width, int32_t height, SurfaceFormat format);
+// The bytes of the pixels of such a surface (rows padded as its pitch is).
+int64_t SurfacePixelBytes(int32_t width, int32_t height, SurfaceFormat format);
 void ReleaseSurface(Surface* surface);
 
 SurfaceResult LockSurface(Surface* surface, SurfaceLock* lock);

@@ -8,7 +8,9 @@
 #include "draw/image_fixture.h"
 #include "platform/resources.h"
 #include "support/image_writer.h"
+#include "support/address_limit.h"
 #include "system/memory_account.h"
+#include "system/memory_reservation.h"
 
 namespace {
 
@@ -211,6 +213,51 @@ TEST_F(ImageTest, SurfaceMemoryOfAllObjectsIsBounded) {
   EXPECT_EQ(messages_.texts().back(), "BMPファイルを読み込めません。:big.bmp:code:0");
   voDraw::ReleaseObject(kFirstImageSlot);
   EXPECT_EQ(voDraw::LoadObject("big.bmp", 1, nullptr), kFirstImageSlot);
+}
+
+// The account holds what the slots' surfaces hold. When the memory cannot be
+// had, or other kinds fill the bound of all together, a picture gets its
+// image message and the account is left as it was.
+TEST_F(ImageTest, SurfacesAreCountedAndMemoryThatCannotBeHadGivesTheImageMessage) {
+  OpenScreen(32);
+  dir_.Write("good.bmp", WriteBmp(Direct(24, 4)));
+  const int32_t blank = voDraw::CreateObject(10, 10, 1);
+  ASSERT_NE(blank, 0);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Pictures), 10 * 10 * 4);
+  const int32_t loaded = voDraw::LoadObject("good.bmp", 1, nullptr);
+  ASSERT_NE(loaded, 0);
+  const int64_t both = MemoryInUse(MemoryKind::Pictures);
+  EXPECT_EQ(both, 400 + static_cast<int64_t>(voDraw::ObjectSurface(loaded)->pixels.size()));
+
+  ForceAllocationFailure(MemoryKind::Pictures, true);
+  EXPECT_EQ(voDraw::CreateObject(10, 10, 1), 0);
+  EXPECT_EQ(voDraw::LoadObject("good.bmp", 1, nullptr), 0);
+  ForceAllocationFailure(MemoryKind::Pictures, false);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Pictures), both);
+  // Every other kind at its bound leaves less than the 32 MB asked for.
+  for (int32_t k = 0; k < kMemoryKindCount; ++k)
+    if (k != static_cast<int32_t>(MemoryKind::Pictures)) ASSERT_TRUE(ReserveMemory(static_cast<MemoryKind>(k), kMemoryBounds[k]));
+  ASSERT_LT(kMemoryTotalBound - MemoryInUseTotal(), int64_t{32} << 20);
+  EXPECT_EQ(voDraw::CreateObject(4096, 2048, 1), 0) << "the bound of all kinds refuses";
+  EXPECT_EQ(MemoryInUse(MemoryKind::Pictures), both);
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"スプライトを作成できません", "BMPファイルを読み込めません。:good.bmp:code:0",
+                                                          "スプライトを作成できません"}));
+  voDraw::ReleaseObject(blank);
+  voDraw::ReleaseObject(loaded);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Pictures), 0);
+}
+
+TEST_F(ImageTest, UnderAnAddressLimitALargeObjectGivesTheImageMessage) {
+  if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
+  OpenScreen(32);
+  const int code = RunUnderAddressLimit(int64_t{16} << 20, [&] {
+    return voDraw::CreateObject(4096, 4096, 1) == 0 &&
+                   messages_.texts() == std::vector<std::string>{"スプライトを作成できません"} &&
+                   MemoryInUse(MemoryKind::Pictures) == 0
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(ImageTest, BlankObjectsAndReleasingFreeSlots) {

@@ -4,6 +4,9 @@
 
 #include "gamedata/text_file.h"
 #include "shell/engine_state.h"
+#include "support/address_limit.h"
+#include "system/memory_account.h"
+#include "system/memory_reservation.h"
 #include "system/requests.h"
 #include "support/current_dir.h"
 #include "support/game_data_writer.h"
@@ -80,6 +83,55 @@ TEST_F(TextFileTest, AMissingFileLeavesNoTexts) {
   EXPECT_EQ(TextCount(), 0);
   EXPECT_EQ(QuitRequest, 1);
   EXPECT_EQ(boxes.texts(), Texts{"テキストファイルが開けませんでした。\nアプリケーションを終了します。"});
+}
+
+// The texts are counted while they live: a file's texts reserve their bytes
+// and records, a new file replaces them and freeing gives them back. A file of
+// nothing but separators (a million empty texts) is counted before it splits.
+TEST_F(TextFileTest, TextsAreCountedInTheAccountWhileTheyLive) {
+  dir.Write("a.txt", TextFileBytes({"one", "two", "three"}));
+  LoadTextFile("a.txt");
+  const int64_t three = MemoryInUse(MemoryKind::Texts);
+  EXPECT_GE(three, 3 * static_cast<int64_t>(sizeof(std::string)));
+  ParseTextFile(reinterpret_cast<const uint8_t*>("x%%"), 3);
+  EXPECT_LT(MemoryInUse(MemoryKind::Texts), three);
+  FreeTexts();
+  EXPECT_EQ(MemoryInUse(MemoryKind::Texts), 0);
+
+  const std::vector<uint8_t> separators(2 << 20, '%');
+  ParseTextFile(separators.data(), separators.size());
+  EXPECT_EQ(TextCount(), 1 << 20);
+  EXPECT_GE(MemoryInUse(MemoryKind::Texts), (int64_t{1} << 20) * static_cast<int64_t>(sizeof(std::string)));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Past the bound or without memory, the scene has no texts: the text message
+// and the quit, as for a missing file, and the account holds nothing for them.
+TEST_F(TextFileTest, TextsThatCannotHaveTheirMemoryGiveTheMessageAndTheQuit) {
+  dir.Write("a.txt", TextFileBytes({"one", "two"}));
+  for (bool forced : {false, true}) {
+    ResetEngineState();
+    boxes.Clear();
+    const int64_t bound = kMemoryBounds[static_cast<int32_t>(MemoryKind::Texts)];
+    if (!forced) ASSERT_TRUE(ReserveMemory(MemoryKind::Texts, bound - 8));
+    ForceAllocationFailure(MemoryKind::Texts, forced);
+    const int64_t before = MemoryInUse(MemoryKind::Texts);
+    LoadTextFile("a.txt");
+    EXPECT_EQ(TextCount(), 0) << forced;
+    EXPECT_EQ(QuitRequest, 1) << forced;
+    EXPECT_EQ(boxes.texts(), Texts{"テキストファイルが開けませんでした。\nアプリケーションを終了します。"}) << forced;
+    EXPECT_EQ(MemoryInUse(MemoryKind::Texts), before) << forced;
+  }
+}
+
+TEST_F(TextFileTest, UnderAnAddressLimitALargeTextFileGivesTheMessage) {
+  if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
+  dir.Write("big.txt", std::vector<uint8_t>(size_t{48} << 20, 'a'));
+  const int code = RunUnderAddressLimit(int64_t{16} << 20, [&] {
+    LoadTextFile("big.txt");
+    return TextCount() == 0 && QuitRequest == 1 && boxes.texts().size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
