@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/sjis.h"
+#include "shell/engine_state.h"
+#include "system/memory_account.h"
+#include "system/memory_reservation.h"
 #include "support/fake_fonts.h"
 #include "support/game_data_writer.h"
 
@@ -523,6 +527,39 @@ TEST(InstalledFonts, GlyphsOfAllSizesStayWithinTheirBoundAndTheOldestGoFirst) {
   EXPECT_EQ(w.glyphsDrawn, 600);
   EXPECT_LE(SystemGlyphCacheBytes(), kSystemGlyphCacheBytes);
   EXPECT_FALSE(big.Ink().Empty());
+}
+
+// The glyph cache is counted in the account from the engine's reset on: a
+// glyph past the bound of all kinds, or without memory, is not kept and
+// draws nothing, and the text after it draws again once there is room.
+TEST(InstalledFonts, GlyphsAreCountedAndPastTheAccountDrawNothing) {
+  ResetEngineState();
+  TextSurface s(64, 64);
+  EXPECT_EQ(DrawOnce(s, Spec(kStandardSansFace, 41), "A").glyphsRendered, 1);
+  EXPECT_EQ(MemoryInUse(MemoryKind::Glyphs), SystemGlyphCacheBytes());
+  EXPECT_GT(MemoryInUse(MemoryKind::Glyphs), 0);
+
+  for (int32_t k = 0; k < kMemoryKindCount; ++k) {
+    if (k == static_cast<int32_t>(MemoryKind::Glyphs)) continue;
+    ReserveMemory(static_cast<MemoryKind>(k), std::min(kMemoryBounds[k], kMemoryTotalBound - MemoryInUseTotal()));
+  }
+  ASSERT_EQ(MemoryInUseTotal(), kMemoryTotalBound);
+  TextSurface full(64, 64);
+  DrawOnce(full, Spec(kStandardSansFace, 43), "B");
+  EXPECT_TRUE(full.Ink().Empty());
+  EXPECT_EQ(MemoryInUse(MemoryKind::Glyphs), SystemGlyphCacheBytes());
+
+  ResetEngineState();
+  ForceAllocationFailure(MemoryKind::Glyphs, true);
+  TextSurface forced(64, 64);
+  DrawOnce(forced, Spec(kStandardSansFace, 45), "C");
+  EXPECT_TRUE(forced.Ink().Empty());
+  EXPECT_EQ(SystemGlyphCacheBytes(), 0) << "without memory every font gives its glyphs back";
+  EXPECT_EQ(MemoryInUse(MemoryKind::Glyphs), 0);
+  ForceAllocationFailure(MemoryKind::Glyphs, false);
+  DrawOnce(forced, Spec(kStandardSansFace, 45), "C");
+  EXPECT_FALSE(forced.Ink().Empty());
+  ResetEngineState();
 }
 
 TEST(InstalledFonts, AWesternFaceDrawsEachByteInCodePage1252) {
