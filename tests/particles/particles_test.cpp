@@ -157,7 +157,8 @@ TEST_F(ParticlesTest, UnderAnAddressLimitARingThatCannotBeHadIsNone) {
   if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
   const int code = RunUnderAddressLimit(int64_t{16} << 20, [] {
     Emitter(kEmitter, kMaxRingSlots, 63);
-    return EmitterRing(kEmitter).size == 0 && MemoryInUse(MemoryKind::Emitters) == 0 ? 0 : 1;
+    if (EmitterRing(kEmitter).size != 0) return 1;
+    return MemoryInUse(MemoryKind::Emitters) == 0 ? 0 : 2;
   });
   EXPECT_EQ(code, 0);
 }

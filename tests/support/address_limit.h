@@ -3,6 +3,7 @@
 // sanitizers reserve huge address ranges, so there the limit cannot be used:
 // tests skip it and force the failure through ForceAllocationFailure instead.
 #pragma once
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ int RunUnderAddressLimit(int64_t marginBytes, Fn fn) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    // Large blocks get pages of their own, not the free room that earlier
+    // tests left in the heap, so that a large request really meets the limit.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
     long pages = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
       if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
