@@ -11,6 +11,7 @@
 
 #include "common/byte_io.h"
 #include "events/event_table.h"
+#include "gamedata/map_cells.h"
 #include "gamedata/map_file.h"
 #include "scene/save_file.h"
 #include "scene/save_sections.h"
@@ -228,6 +229,25 @@ TEST_F(SaveFileTest, TwoEmittersAndThreeMapsWriteTwoSPOneSNAndOneSJAfterTheTrail
   EXPECT_EQ(LoadI32(n.data() + map1 + 32 + 4), 1) << "attribute flag of map 1";
   EXPECT_EQ(LoadI32(n.data() + map1 + 40 + 16 * 5), kMapAttributeSolid);
   EXPECT_EQ(sections[3].bytes.size(), 2u + 7 * 184);
+}
+
+// A map whose file holds only its header holds no cells until one is written;
+// a save of the written cell comes back into a fresh load of the short map.
+TEST_F(SaveFileTest, CellsWrittenIntoAShortMapComeBackFromTheSave) {
+  MapFileWriter c(4, 1);
+  c.tileImage = 2;
+  std::vector<uint8_t> header = c.Bytes();
+  header.resize(32);
+  dir_.Write("c.map", header);
+  LoadScene(1);
+  ASSERT_EQ(MapTable[2].cells.size(), 1u);
+  SetMapCellValue(MapTable[2], 3, 0, 6);
+  ASSERT_EQ(SaveGame("short.sav"), 1);
+  LoadScene(1);
+  EXPECT_EQ(MapCellValue(MapTable[2], 3, 0), 0);
+  ASSERT_EQ(LoadGame("short.sav"), 1);
+  EXPECT_EQ(MapCellValue(MapTable[2], 3, 0), 6);
+  EXPECT_EQ(MapCellValue(MapTable[2], 2, 0), 0);
 }
 
 TEST_F(SaveFileTest, ARoundTripRestoresGlobalsRecordsMapsJoysticksAndParticles) {
