@@ -349,6 +349,128 @@ inline bool StraightRun(const AffineSpan& a, int32_t n) {
 
 // ---- pass 1: texels --------------------------------------------------------
 
+#if defined(RASTER3D_AVX2)
+#define RASTER3D_TARGET_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+using Lanes32x8 = uint32_t __attribute__((vector_size(32)));
+
+// Eight texels of a 16-bit format (one in the low half of each 32-bit lane)
+// as 0xAARRGGBB, as Texel gives them.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 Lanes32x8 TexelsOf16(Lanes32x8 p) {
+  Lanes32x8 a, r, g, b;
+  TexelChannels<F>(p, &a, &r, &g, &b);
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Channel pairs of two 0xAARRGGBB vectors: for each channel, the first
+// vector's value in the low 16 bits of a lane and the second's in the high.
+struct ChannelPairs {
+  __m256i a, r, g, b;
+};
+
+RASTER3D_TARGET_AVX2 ChannelPairs PairArgb(__m256i c0, __m256i c1) {
+  const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i rb0 = _mm256_and_si256(c0, m), rb1 = _mm256_and_si256(c1, m);
+  const __m256i ag0 = _mm256_and_si256(_mm256_srli_epi32(c0, 8), m), ag1 = _mm256_and_si256(_mm256_srli_epi32(c1, 8), m);
+  return {_mm256_blend_epi16(_mm256_srli_epi32(ag0, 16), ag1, 0xAA),
+          _mm256_blend_epi16(_mm256_srli_epi32(rb0, 16), rb1, 0xAA),
+          _mm256_blend_epi16(ag0, _mm256_slli_epi32(ag1, 16), 0xAA),
+          _mm256_blend_epi16(rb0, _mm256_slli_epi32(rb1, 16), 0xAA)};
+}
+
+// The same for 16-bit texels of F, two to a lane as they lie in the row.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 ChannelPairs PairTexels16(__m256i p) {
+  Lanes16 a, r, g, b;
+  TexelChannels<F>(reinterpret_cast<Lanes16>(p), &a, &r, &g, &b);
+  return {reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(r), reinterpret_cast<__m256i>(g),
+          reinterpret_cast<__m256i>(b)};
+}
+
+// Bilerp of one channel: the pairs of the two rows, the horizontal weights
+// as (256 - fu, fu) pairs and the vertical weight fv.
+RASTER3D_TARGET_AVX2 __m256i BilerpLanes(__m256i top, __m256i bottom, __m256i wu, __m256i fv) {
+  const __m256i t = _mm256_madd_epi16(top, wu), b = _mm256_madd_epi16(bottom, wu);
+  // t (256 - fv) + b fv = 256 t + (b - t) fv
+  const __m256i v = _mm256_add_epi32(_mm256_slli_epi32(t, 8), _mm256_mullo_epi32(_mm256_sub_epi32(b, t), fv));
+  return _mm256_srli_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(32768)), 16);
+}
+
+// Eight texels from pixel i of the affine steps of a (clear of the texture's
+// edges): the ones the scalar steps pick, filtered alike, with gathers. fu0
+// and fv0 hold the steps' positions at pixels 0 to 7.
+template <SurfaceFormat F, bool Linear>
+RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m256i fu0, __m256i fv0, int32_t i,
+                                      uint32_t* out) {
+  constexpr bool k32 = F == SurfaceFormat::Argb8888 || F == SurfaceFormat::Xrgb8888;
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i pitch = _mm256_set1_epi32(s.texPitch);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m256i step = _mm256_set1_epi32(i);
+  const __m256i fu = _mm256_add_epi32(fu0, _mm256_mullo_epi32(step, _mm256_set1_epi32(a.su)));
+  const __m256i fv = _mm256_add_epi32(fv0, _mm256_mullo_epi32(step, _mm256_set1_epi32(a.sv)));
+  const __m256i iu = _mm256_srai_epi32(fu, 16), iv = _mm256_srai_epi32(fv, 16);
+  const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, k32 ? 2 : 1));
+  __m256i texels;
+  if constexpr (!Linear) {
+    if constexpr (k32) {
+      texels = _mm256_i32gather_epi32(base, off, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
+    } else {
+      // Four bytes that end with the texel where one lies before it in its
+      // row (so that the last texel of the buffer is read within it), else
+      // four that start with it (the row holds two texels at least).
+      const __m256i first = _mm256_cmpeq_epi32(iu, _mm256_setzero_si256());
+      const __m256i at = _mm256_add_epi32(off, _mm256_andnot_si256(first, _mm256_set1_epi32(-2)));
+      const __m256i shift = _mm256_andnot_si256(first, _mm256_set1_epi32(16));
+      const __m256i p = _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, at, 1), shift),
+                                         _mm256_set1_epi32(0xFFFF));
+      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(p)));
+    }
+  } else {
+    const __m256i wu8 = _mm256_and_si256(_mm256_srli_epi32(fu, 8), _mm256_set1_epi32(255));
+    const __m256i wv = _mm256_and_si256(_mm256_srli_epi32(fv, 8), _mm256_set1_epi32(255));
+    const __m256i wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wu8), _mm256_slli_epi32(wu8, 16));
+    const __m256i off1 = _mm256_add_epi32(off, pitch);
+    ChannelPairs top, bottom;
+    if constexpr (k32) {
+      __m256i c00 = _mm256_i32gather_epi32(base, off, 1);
+      __m256i c10 = _mm256_i32gather_epi32(base + 1, off, 1);
+      __m256i c01 = _mm256_i32gather_epi32(base, off1, 1);
+      __m256i c11 = _mm256_i32gather_epi32(base + 1, off1, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) {
+        c00 = _mm256_or_si256(c00, opaque), c10 = _mm256_or_si256(c10, opaque);
+        c01 = _mm256_or_si256(c01, opaque), c11 = _mm256_or_si256(c11, opaque);
+      }
+      top = PairArgb(c00, c10);
+      bottom = PairArgb(c01, c11);
+    } else {
+      // A texel and the one after it in each lane.
+      top = PairTexels16<F>(_mm256_i32gather_epi32(base, off, 1));
+      bottom = PairTexels16<F>(_mm256_i32gather_epi32(base, off1, 1));
+    }
+    const __m256i A = BilerpLanes(top.a, bottom.a, wu, wv), R = BilerpLanes(top.r, bottom.r, wu, wv);
+    const __m256i G = BilerpLanes(top.g, bottom.g, wu, wv), B = BilerpLanes(top.b, bottom.b, wu, wv);
+    texels = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(A, 24), _mm256_slli_epi32(R, 16)),
+                             _mm256_or_si256(_mm256_slli_epi32(G, 8), B));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
+}
+
+// The affine steps over n >= 8 pixels, eight at a time; the last eight are
+// done from n - 8, over the blocks before them.
+template <SurfaceFormat F, bool Linear>
+__attribute__((target("avx2"))) void FetchAffine8(const Setup& s, const AffineSpan& a, int32_t n, uint32_t* out) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i fu0 = _mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(lane, _mm256_set1_epi32(a.su)));
+  const __m256i fv0 = _mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(lane, _mm256_set1_epi32(a.sv)));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) FetchBlock8<F, Linear>(s, a, fu0, fv0, i, out);
+  if (i < n) FetchBlock8<F, Linear>(s, a, fu0, fv0, n - 8, out);
+}
+#endif
+
 // Texels of n pixels of row y from x: out, filled, or the texture's own row
 // where it holds them as they are.
 template <SurfaceFormat F, bool Linear>
@@ -406,6 +528,12 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
       }
     }
   }
+#if defined(RASTER3D_AVX2)
+  if (n >= 8 && w >= 2 && CpuHasAvx2()) {
+    FetchAffine8<F, Linear>(s, a, n, out);
+    return out;
+  }
+#endif
   for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
     const int32_t iu = fu >> 16, iv = fv >> 16;
     const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
@@ -548,8 +676,6 @@ inline void StoreTarget8(uint8_t* row, int32_t x, const Planar8& c) {
 struct Planar16 {
   Lanes16 r, g, b;
 };
-
-#define RASTER3D_TARGET_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 RASTER3D_TARGET_AVX2 __m256i Low8x8(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi32(255)); }
 
