@@ -142,10 +142,24 @@ using Lanes16 = uint16_t __attribute__((vector_size(32)));
 // The steps of the span blends over a vector of 16-bit lanes (one channel of
 // a pixel in each, 0..255), written once for the SSE2 and AVX2 loops. Always
 // inlined, so the AVX2 loop compiles them for AVX2.
-// Mul255 in each lane (a x b + 128 stays below 2^16).
+// Mul255 in each lane (a x b + 128 stays below 2^16). For t below 2^16,
+// (t + (t >> 8)) >> 8 is the high half of t x 257: one unsigned high multiply.
+// The AVX2 builtin is expanded only where the caller is compiled for AVX2.
 template <typename V>
 __attribute__((always_inline)) inline V MulLanes255(V a, V b) {
   const V t = a * b + 128;
+#if defined(__SSE2__)
+  if constexpr (sizeof(V) == 16) {
+    return reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), _mm_set1_epi16(257)));
+  }
+#endif
+#if defined(RASTER3D_AVX2)
+  if constexpr (sizeof(V) == 32) {
+    using Signed16 = short __attribute__((vector_size(32)));
+    return reinterpret_cast<V>(
+        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(t), reinterpret_cast<Signed16>(V{} + 257)));
+  }
+#endif
   return (t + (t >> 8)) >> 8;
 }
 
@@ -677,17 +691,21 @@ struct Planar16 {
   Lanes16 r, g, b;
 };
 
-RASTER3D_TARGET_AVX2 __m256i Low8x8(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi32(255)); }
-
 RASTER3D_TARGET_AVX2 Planar16 SplitArgb16(const uint32_t* p, Lanes16* a) {
   const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
-  *a = reinterpret_cast<Lanes16>(_mm256_packs_epi32(_mm256_srli_epi32(t0, 24), _mm256_srli_epi32(t1, 24)));
-  return {reinterpret_cast<Lanes16>(
-              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 16)), Low8x8(_mm256_srli_epi32(t1, 16)))),
-          reinterpret_cast<Lanes16>(
-              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 8)), Low8x8(_mm256_srli_epi32(t1, 8)))),
-          reinterpret_cast<Lanes16>(_mm256_packs_epi32(Low8x8(t0), Low8x8(t1)))};
+  // Within each half of a vector (four pixels): the blues widened to 16 bits,
+  // then the greens; the reds, then the alphas. The halves of the two vectors
+  // are then paired in the order of the pack.
+  const __m256i bg = _mm256_setr_epi8(0, -1, 4, -1, 8, -1, 12, -1, 1, -1, 5, -1, 9, -1, 13, -1, 0, -1, 4, -1, 8, -1,
+                                      12, -1, 1, -1, 5, -1, 9, -1, 13, -1);
+  const __m256i ra = _mm256_add_epi8(bg, _mm256_set1_epi16(2));
+  const __m256i bg0 = _mm256_shuffle_epi8(t0, bg), bg1 = _mm256_shuffle_epi8(t1, bg);
+  const __m256i ra0 = _mm256_shuffle_epi8(t0, ra), ra1 = _mm256_shuffle_epi8(t1, ra);
+  *a = reinterpret_cast<Lanes16>(_mm256_unpackhi_epi64(ra0, ra1));
+  return {reinterpret_cast<Lanes16>(_mm256_unpacklo_epi64(ra0, ra1)),
+          reinterpret_cast<Lanes16>(_mm256_unpackhi_epi64(bg0, bg1)),
+          reinterpret_cast<Lanes16>(_mm256_unpacklo_epi64(bg0, bg1))};
 }
 
 template <bool Wide>
