@@ -411,6 +411,28 @@ RASTER3D_TARGET_AVX2 __m256i BilerpLanes(__m256i top, __m256i bottom, __m256i wu
   return _mm256_srli_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(32768)), 16);
 }
 
+// 16-bit texels at byte offsets off (of column iu in their rows), one in the
+// low half of each lane: the four bytes that end with the texel where one
+// lies before it in its row (so that the last texel of the buffer is read
+// within it), else the four that start with it (a row holds two texels at
+// least).
+RASTER3D_TARGET_AVX2 __m256i Gather16(const int* base, __m256i off, __m256i iu) {
+  const __m256i first = _mm256_cmpeq_epi32(iu, _mm256_setzero_si256());
+  const __m256i at = _mm256_add_epi32(off, _mm256_andnot_si256(first, _mm256_set1_epi32(-2)));
+  const __m256i shift = _mm256_andnot_si256(first, _mm256_set1_epi32(16));
+  return _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, at, 1), shift), _mm256_set1_epi32(0xFFFF));
+}
+
+// Bilerp of the pairs of the two rows with the weights fu, fv (0..255) of
+// each lane, as 0xAARRGGBB.
+RASTER3D_TARGET_AVX2 __m256i Filtered(const ChannelPairs& top, const ChannelPairs& bottom, __m256i fu, __m256i fv) {
+  const __m256i wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fu), _mm256_slli_epi32(fu, 16));
+  const __m256i A = BilerpLanes(top.a, bottom.a, wu, fv), R = BilerpLanes(top.r, bottom.r, wu, fv);
+  const __m256i G = BilerpLanes(top.g, bottom.g, wu, fv), B = BilerpLanes(top.b, bottom.b, wu, fv);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(A, 24), _mm256_slli_epi32(R, 16)),
+                         _mm256_or_si256(_mm256_slli_epi32(G, 8), B));
+}
+
 // Eight texels from pixel i of the affine steps of a (clear of the texture's
 // edges): the ones the scalar steps pick, filtered alike, with gathers. fu0
 // and fv0 hold the steps' positions at pixels 0 to 7.
@@ -432,20 +454,9 @@ RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m25
       texels = _mm256_i32gather_epi32(base, off, 1);
       if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
     } else {
-      // Four bytes that end with the texel where one lies before it in its
-      // row (so that the last texel of the buffer is read within it), else
-      // four that start with it (the row holds two texels at least).
-      const __m256i first = _mm256_cmpeq_epi32(iu, _mm256_setzero_si256());
-      const __m256i at = _mm256_add_epi32(off, _mm256_andnot_si256(first, _mm256_set1_epi32(-2)));
-      const __m256i shift = _mm256_andnot_si256(first, _mm256_set1_epi32(16));
-      const __m256i p = _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, at, 1), shift),
-                                         _mm256_set1_epi32(0xFFFF));
-      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(p)));
+      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, off, iu))));
     }
   } else {
-    const __m256i wu8 = _mm256_and_si256(_mm256_srli_epi32(fu, 8), _mm256_set1_epi32(255));
-    const __m256i wv = _mm256_and_si256(_mm256_srli_epi32(fv, 8), _mm256_set1_epi32(255));
-    const __m256i wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wu8), _mm256_slli_epi32(wu8, 16));
     const __m256i off1 = _mm256_add_epi32(off, pitch);
     ChannelPairs top, bottom;
     if constexpr (k32) {
@@ -464,12 +475,104 @@ RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m25
       top = PairTexels16<F>(_mm256_i32gather_epi32(base, off, 1));
       bottom = PairTexels16<F>(_mm256_i32gather_epi32(base, off1, 1));
     }
-    const __m256i A = BilerpLanes(top.a, bottom.a, wu, wv), R = BilerpLanes(top.r, bottom.r, wu, wv);
-    const __m256i G = BilerpLanes(top.g, bottom.g, wu, wv), B = BilerpLanes(top.b, bottom.b, wu, wv);
-    texels = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(A, 24), _mm256_slli_epi32(R, 16)),
-                             _mm256_or_si256(_mm256_slli_epi32(G, 8), B));
+    texels = Filtered(top, bottom, _mm256_and_si256(_mm256_srli_epi32(fu, 8), _mm256_set1_epi32(255)),
+                      _mm256_and_si256(_mm256_srli_epi32(fv, 8), _mm256_set1_epi32(255)));
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
+}
+
+// Texel columns (or rows) of four pixels of the wrapping path: floor(t)
+// wrapped into 0..size-1, and for the filter the weight of the next one
+// (the fraction in 1/256 steps). t stays below 2^30 in magnitude, so the
+// quotient's floor is exact and so is the remainder.
+struct Wrapped4 {
+  __m128i index, weight;
+};
+
+RASTER3D_TARGET_AVX2 Wrapped4 WrapLanes(__m256d t, __m256d size) {
+  const __m256d f = _mm256_floor_pd(t);
+  const __m256d r = _mm256_sub_pd(f, _mm256_mul_pd(size, _mm256_floor_pd(_mm256_div_pd(f, size))));
+  return {_mm256_cvttpd_epi32(r), _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t, f), _mm256_set1_pd(256.0)))};
+}
+
+// Eight texels from pixel i of the wrapping path: the texel coordinates of
+// each pixel in double precision as the scalar samples take them.
+template <SurfaceFormat F, bool Linear>
+RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_t i, uint32_t* out) {
+  constexpr bool k32 = F == SurfaceFormat::Argb8888 || F == SurfaceFormat::Xrgb8888;
+  const double off = Linear ? 0.5 : 0.0;
+  const __m256d width = _mm256_set1_pd(s.texW), height = _mm256_set1_pd(s.texH);
+  Wrapped4 u[2], v[2];
+  for (int32_t k = 0; k < 2; ++k) {
+    const __m256d at = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i + 4 * k), _mm_setr_epi32(0, 1, 2, 3)));
+    __m256d tu = _mm256_add_pd(_mm256_set1_pd(a.tu0 + off), _mm256_mul_pd(_mm256_set1_pd(a.du), at));
+    __m256d tv = _mm256_add_pd(_mm256_set1_pd(a.tv0 + off), _mm256_mul_pd(_mm256_set1_pd(a.dv), at));
+    if constexpr (Linear) {
+      tu = _mm256_sub_pd(tu, _mm256_set1_pd(0.5));
+      tv = _mm256_sub_pd(tv, _mm256_set1_pd(0.5));
+    }
+    u[k] = WrapLanes(tu, width);
+    v[k] = WrapLanes(tv, height);
+  }
+  const __m256i iu = _mm256_set_m128i(u[1].index, u[0].index), iv = _mm256_set_m128i(v[1].index, v[0].index);
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i pitch = _mm256_set1_epi32(s.texPitch);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  constexpr int32_t kShift = k32 ? 2 : 1;
+  const __m256i row = _mm256_mullo_epi32(iv, pitch);
+  __m256i texels;
+  if constexpr (!Linear) {
+    const __m256i at = _mm256_add_epi32(row, _mm256_slli_epi32(iu, kShift));
+    if constexpr (k32) {
+      texels = _mm256_i32gather_epi32(base, at, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
+    } else {
+      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, at, iu))));
+    }
+  } else {
+    // The next column and row, wrapped.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i u1 = _mm256_add_epi32(iu, one), v1 = _mm256_add_epi32(iv, one);
+    const __m256i iu1 = _mm256_andnot_si256(_mm256_cmpeq_epi32(u1, _mm256_set1_epi32(s.texW)), u1);
+    const __m256i row1 = _mm256_mullo_epi32(_mm256_andnot_si256(_mm256_cmpeq_epi32(v1, _mm256_set1_epi32(s.texH)), v1),
+                                            pitch);
+    const __m256i c0 = _mm256_slli_epi32(iu, kShift), c1 = _mm256_slli_epi32(iu1, kShift);
+    const __m256i o00 = _mm256_add_epi32(row, c0), o10 = _mm256_add_epi32(row, c1);
+    const __m256i o01 = _mm256_add_epi32(row1, c0), o11 = _mm256_add_epi32(row1, c1);
+    ChannelPairs top, bottom;
+    if constexpr (k32) {
+      __m256i c00 = _mm256_i32gather_epi32(base, o00, 1), c10 = _mm256_i32gather_epi32(base, o10, 1);
+      __m256i c01 = _mm256_i32gather_epi32(base, o01, 1), c11 = _mm256_i32gather_epi32(base, o11, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) {
+        c00 = _mm256_or_si256(c00, opaque), c10 = _mm256_or_si256(c10, opaque);
+        c01 = _mm256_or_si256(c01, opaque), c11 = _mm256_or_si256(c11, opaque);
+      }
+      top = PairArgb(c00, c10);
+      bottom = PairArgb(c01, c11);
+    } else {
+      top = PairTexels16<F>(
+          _mm256_or_si256(Gather16(base, o00, iu), _mm256_slli_epi32(Gather16(base, o10, iu1), 16)));
+      bottom = PairTexels16<F>(
+          _mm256_or_si256(Gather16(base, o01, iu), _mm256_slli_epi32(Gather16(base, o11, iu1), 16)));
+    }
+    texels = Filtered(top, bottom, _mm256_set_m128i(u[1].weight, u[0].weight),
+                      _mm256_set_m128i(v[1].weight, v[0].weight));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
+}
+
+// The wrapping path over n >= 8 pixels, as FetchAffine8; false (nothing
+// done) where a texel coordinate of the span is not finite or not below 2^30.
+template <SurfaceFormat F, bool Linear>
+__attribute__((target("avx2"))) bool FetchWrapped8(const Setup& s, const AffineSpan& a, int32_t n, uint32_t* out) {
+  const double off = Linear ? 0.5 : 0.0;
+  const double ends[4] = {a.tu0 + off, a.tv0 + off, a.tu0 + off + a.du * (n - 1), a.tv0 + off + a.dv * (n - 1)};
+  for (double e : ends)
+    if (!(std::fabs(e) < 1073741824.0)) return false;
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) WrapBlock8<F, Linear>(s, a, i, out);
+  if (i < n) WrapBlock8<F, Linear>(s, a, n - 8, out);
+  return true;
 }
 
 // The affine steps over n >= 8 pixels, eight at a time; the last eight are
@@ -524,6 +627,9 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
   AffineSpan a;
   if (!AffineSteps<Linear>(s, x, y, n, &a)) {
     const double off = Linear ? 0.5 : 0.0;
+#if defined(RASTER3D_AVX2)
+    if (n >= 8 && w >= 2 && CpuHasAvx2() && FetchWrapped8<F, Linear>(s, a, n, out)) return out;
+#endif
     for (int32_t i = 0; i < n; ++i) out[i] = sample(a.tu0 + off + a.du * i, a.tv0 + off + a.dv * i);
     return out;
   }
