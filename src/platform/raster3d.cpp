@@ -575,6 +575,32 @@ __attribute__((target("avx2"))) bool FetchWrapped8(const Setup& s, const AffineS
   return true;
 }
 
+// The texels of `Bytes` bytes that the point-sampled affine steps of a
+// (clear of the texture's edges) pick for n >= 8 pixels, as the texture
+// holds them, into out; the last eight from n - 8 as in FetchAffine8.
+template <int32_t Bytes>
+__attribute__((target("avx2"))) void GatherTexels(const Setup& s, const AffineSpan& a, int32_t n, uint8_t* out) {
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i su = _mm256_set1_epi32(a.su), sv = _mm256_set1_epi32(a.sv), pitch = _mm256_set1_epi32(s.texPitch);
+  const __m256i fu0 = _mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(lane, su));
+  const __m256i fv0 = _mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(lane, sv));
+  for (int32_t k = 0; k < n; k += 8) {
+    const int32_t i = k + 8 <= n ? k : n - 8;
+    const __m256i step = _mm256_set1_epi32(i);
+    const __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(fu0, _mm256_mullo_epi32(step, su)), 16);
+    const __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(fv0, _mm256_mullo_epi32(step, sv)), 16);
+    const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
+    if constexpr (Bytes == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_i32gather_epi32(base, off, 1));
+    } else {
+      const __m256i v = Gather16(base, off, iu);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 2),
+                       _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+  }
+}
+
 // The affine steps over n >= 8 pixels, eight at a time; the last eight are
 // done from n - 8, over the blocks before them.
 template <SurfaceFormat F, bool Linear>
@@ -1247,11 +1273,20 @@ void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn writ
   while (x < end) {
     const int32_t n = std::min(kChunk, end - x);
     AffineSpan a;
-    if (t.direct && n >= 16 && AffineSteps<false>(t.s, x, y, n, &a) && StraightRun(a, n)) {
-      // The texels the point-sampled steps pick, blended where they lie.
+    if (t.direct && n >= 16 && AffineSteps<false>(t.s, x, y, n, &a)) {
+      // The texels the point-sampled steps pick, blended where they lie or,
+      // off a straight run, gathered as the texture holds them.
       const Raster3DState& st = *t.s.state;
       const uint8_t* texels = t.s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * t.s.texPitch +
                               static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+#if defined(RASTER3D_AVX2)
+      if (!StraightRun(a, n)) {
+        uint8_t* raw = reinterpret_cast<uint8_t*>(texBuffer);
+        if (t.texelBytes == 4) GatherTexels<4>(t.s, a, n, raw);
+        else GatherTexels<2>(t.s, a, n, raw);
+        texels = raw;
+      }
+#endif
       t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels,
                t.s.flatColour, st.alphaFromTextureOnly != 0);
     } else {
