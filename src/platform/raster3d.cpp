@@ -484,20 +484,29 @@ RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m25
 // Texel columns (or rows) of four pixels of the wrapping path: floor(t)
 // wrapped into 0..size-1, and for the filter the weight of the next one
 // (the fraction in 1/256 steps). t stays below 2^30 in magnitude, so the
-// quotient's floor is exact and so is the remainder.
+// quotient's floor is exact and so is the remainder; Near: t lies in
+// -size..2 size, where one size added or taken away wraps it.
 struct Wrapped4 {
   __m128i index, weight;
 };
 
+template <bool Near>
 RASTER3D_TARGET_AVX2 Wrapped4 WrapLanes(__m256d t, __m256d size) {
   const __m256d f = _mm256_floor_pd(t);
-  const __m256d r = _mm256_sub_pd(f, _mm256_mul_pd(size, _mm256_floor_pd(_mm256_div_pd(f, size))));
+  __m256d r;
+  if constexpr (Near) {
+    const __m256d below = _mm256_and_pd(_mm256_cmp_pd(f, _mm256_setzero_pd(), _CMP_LT_OQ), size);
+    const __m256d above = _mm256_and_pd(_mm256_cmp_pd(f, size, _CMP_GE_OQ), size);
+    r = _mm256_sub_pd(_mm256_add_pd(f, below), above);
+  } else {
+    r = _mm256_sub_pd(f, _mm256_mul_pd(size, _mm256_floor_pd(_mm256_div_pd(f, size))));
+  }
   return {_mm256_cvttpd_epi32(r), _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t, f), _mm256_set1_pd(256.0)))};
 }
 
 // Eight texels from pixel i of the wrapping path: the texel coordinates of
 // each pixel in double precision as the scalar samples take them.
-template <SurfaceFormat F, bool Linear>
+template <SurfaceFormat F, bool Linear, bool Near>
 RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_t i, uint32_t* out) {
   constexpr bool k32 = F == SurfaceFormat::Argb8888 || F == SurfaceFormat::Xrgb8888;
   const double off = Linear ? 0.5 : 0.0;
@@ -511,8 +520,8 @@ RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_
       tu = _mm256_sub_pd(tu, _mm256_set1_pd(0.5));
       tv = _mm256_sub_pd(tv, _mm256_set1_pd(0.5));
     }
-    u[k] = WrapLanes(tu, width);
-    v[k] = WrapLanes(tv, height);
+    u[k] = WrapLanes<Near>(tu, width);
+    v[k] = WrapLanes<Near>(tv, height);
   }
   const __m256i iu = _mm256_set_m128i(u[1].index, u[0].index), iv = _mm256_set_m128i(v[1].index, v[0].index);
   const int* base = reinterpret_cast<const int*>(s.texels);
@@ -566,12 +575,24 @@ RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_
 template <SurfaceFormat F, bool Linear>
 __attribute__((target("avx2"))) bool FetchWrapped8(const Setup& s, const AffineSpan& a, int32_t n, uint32_t* out) {
   const double off = Linear ? 0.5 : 0.0;
-  const double ends[4] = {a.tu0 + off, a.tv0 + off, a.tu0 + off + a.du * (n - 1), a.tv0 + off + a.dv * (n - 1)};
-  for (double e : ends)
+  // The coordinates of the first and the last pixel as the lanes form them
+  // (the ones between lie between them).
+  auto sampled = [&](double start, double step, int32_t i) {
+    const double v = start + off + step * i;
+    return Linear ? v - 0.5 : v;
+  };
+  const double u0 = sampled(a.tu0, a.du, 0), u1 = sampled(a.tu0, a.du, n - 1);
+  const double v0 = sampled(a.tv0, a.dv, 0), v1 = sampled(a.tv0, a.dv, n - 1);
+  for (double e : {u0, u1, v0, v1})
     if (!(std::fabs(e) < 1073741824.0)) return false;
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8) WrapBlock8<F, Linear>(s, a, i, out);
-  if (i < n) WrapBlock8<F, Linear>(s, a, n - 8, out);
+  const double w = s.texW, h = s.texH;
+  const bool near = std::min(u0, u1) >= -w && std::max(u0, u1) < 2 * w && std::min(v0, v1) >= -h &&
+                    std::max(v0, v1) < 2 * h;
+  for (int32_t k = 0; k < n; k += 8) {
+    const int32_t i = k + 8 <= n ? k : n - 8;
+    if (near) WrapBlock8<F, Linear, true>(s, a, i, out);
+    else WrapBlock8<F, Linear, false>(s, a, i, out);
+  }
   return true;
 }
 

@@ -389,11 +389,16 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
     const uint32_t d = trial % 3 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
     const uint32_t diffuse[4] = {d, d, d, d};
     const float rhw[4] = {1, 1, 1, 1};
-    const float u0 = static_cast<float>(real(-0.1, 0.4)), v0 = static_cast<float>(real(-0.1, 0.4));
+    // Mostly about one copy of the texture; every fifth quad tiles it a few
+    // times from further off, so that its coordinates wrap more than once.
+    const bool tiled = trial % 5 == 0;
+    const float u0 = static_cast<float>(tiled ? real(-3, 0) : real(-0.1, 0.4));
+    const float v0 = static_cast<float>(tiled ? real(-3, 0) : real(-0.1, 0.4));
+    const double span = tiled ? 4.0 : 1.2;
     const Quad q = MakeQuad(static_cast<float>(real(-30, 80)), static_cast<float>(real(-30, 60)),
                             static_cast<float>(real(8, 90)), static_cast<float>(real(8, 70)),
-                            static_cast<float>(real(-3.2, 3.2)), u0, v0, u0 + static_cast<float>(real(0.3, 1.2)),
-                            v0 + static_cast<float>(real(0.3, 1.2)), diffuse, rhw);
+                            static_cast<float>(real(-3.2, 3.2)), u0, v0, u0 + static_cast<float>(real(0.3, span)),
+                            v0 + static_cast<float>(real(0.3, span)), diffuse, rhw);
     Raster3DState st = Raster3DDefaultState();
     st.viewport = trial % 4 ? kWhole : PixelRect{integer(0, 30), integer(0, 30), integer(40, 96), integer(40, 80)};
     st.texture = tex;
