@@ -897,8 +897,23 @@ struct Diffuse16 {
 // Sixteen pixels from x blended (not yet stored). The texels at tex (nullptr:
 // white) are 0xAARRGGBB values when F is Argb8888, else texels of F as the
 // texture holds them.
-template <bool Wide, BlendOp Op, SurfaceFormat F>
+template <bool Wide, BlendOp Op, SurfaceFormat F, bool Plain = false>
 RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8_t* tex, const Diffuse16& d) {
+  if constexpr (Plain) {
+    // Texels under a white diffuse, the alpha scaled by the diffuse's.
+    Lanes16 ta;
+    Planar16 src;
+    if constexpr (F == SurfaceFormat::Argb8888) {
+      src = SplitArgb16(reinterpret_cast<const uint32_t*>(tex), &ta);
+    } else {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
+      TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &ta, &src.r, &src.g, &src.b);
+    }
+    const Lanes16 as = MulLanes255(ta, d.a);
+    Planar16 dst{};
+    if constexpr (Op != kOpOpaque) dst = LoadTarget16<Wide>(row, x);
+    return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
+  }
   Planar16 src{d.r, d.g, d.b};
   Lanes16 as = d.plainAs;
   if (tex) {
@@ -937,8 +952,16 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
   auto at = [&](int32_t i) { return tex ? tex + static_cast<ptrdiff_t>(i) * kTexelBytes : nullptr; };
   const bool tail = n % 16 != 0;
   Planar16 last{};
-  if (tail) last = Blend16<Wide, Op, F>(row, x + n - 16, at(n - 16), d);
-  for (int32_t i = 0; i + 16 <= n; i += 16) StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
+  if (tex && d.white && !alphaOnly) {
+    // The common case, with no choice left inside the loop.
+    if (tail) last = Blend16<Wide, Op, F, true>(row, x + n - 16, at(n - 16), d);
+    for (int32_t i = 0; i + 16 <= n; i += 16)
+      StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F, true>(row, x + i, at(i), d));
+  } else {
+    if (tail) last = Blend16<Wide, Op, F>(row, x + n - 16, at(n - 16), d);
+    for (int32_t i = 0; i + 16 <= n; i += 16)
+      StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
+  }
   if (tail) StoreTarget16<Wide>(row, x + n - 16, last);
 }
 #endif
