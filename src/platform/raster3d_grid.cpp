@@ -98,9 +98,14 @@ bool Raster3DDrawRectRow(const Raster3DState& state, float top, float bottom, ui
       const double u[3] = {v0.u, v1.u, v2.u}, v[3] = {v0.v, v1.v, v2.v};
       s.uq = t.uq = raster3d_spans::MakePlane(tri, u, area);
       s.vq = t.vq = raster3d_spans::MakePlane(tri, v, area);
-      const double cx = (static_cast<double>(v0.x) + v1.x + v2.x) / 3.0;
-      const double cy = (static_cast<double>(v0.y) + v1.y + v2.y) / 3.0;
-      const int32_t filter = raster3d_spans::TexelsPerPixelAt(s, cx, cy) > 1.0 ? state.minFilter : state.magFilter;
+      // The texels per pixel choose between the two filters (one filter for
+      // both needs no choice).
+      int32_t filter = state.magFilter;
+      if (state.minFilter != state.magFilter) {
+        const double cx = (static_cast<double>(v0.x) + v1.x + v2.x) / 3.0;
+        const double cy = (static_cast<double>(v0.y) + v1.y + v2.y) / 3.0;
+        if (raster3d_spans::TexelsPerPixelAt(s, cx, cy) > 1.0) filter = state.minFilter;
+      }
       t.fetch = filter == kRaster3DFilterPoint ? fn.fetchPoint : fn.fetchLinear;
     }
     // Draw them row by row; a run ends where the next span does not start at its end.
