@@ -45,8 +45,11 @@ bool Raster3DDrawRectRow(const Raster3DState& state, float top, float bottom, ui
                          const Raster3DRowRect* rects, int32_t count) {
   if (count <= 0) return true;
   if (!rects || !state.texture) return false;
+  // Rectangles with a side not finite draw nothing (as their quads): the rest must be narrow.
   for (int32_t k = 0; k < count; ++k)
-    if (!(std::fabs(rects[k].right - rects[k].left) < kRaster3DRowRectMaxWidth)) return false;
+    if (std::isfinite(rects[k].left) && std::isfinite(rects[k].right) &&
+        !(std::fabs(rects[k].right - rects[k].left) < kRaster3DRowRectMaxWidth))
+      return false;
   raster3d_spans::SpanFunctions fn;
   if (!raster3d_spans::SpanFunctionsFor(state, &fn)) return true;  // the quads would draw nothing
   if (!fn.fetchPoint) return false;  // an unusable texture: the quads draw white
