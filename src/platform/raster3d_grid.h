@@ -22,8 +22,8 @@ constexpr float kRaster3DRowRectMaxWidth = 14.0f;
 // Draws the rectangles in order, each exactly as Raster3DDrawIndexed draws
 // the quad of vertices 0 (left, bottom), 1 (left, top), 2 (right, bottom),
 // 3 (right, top), indexed 0 1 2, 1 3 2, every vertex of colour `diffuse` and
-// one rhw. False, having drawn nothing, when a rectangle is not narrower than
-// kRaster3DRowRectMaxWidth or the state has no texture: the caller draws the
-// quads instead.
+// one rhw. False, having drawn nothing, when a rectangle with finite sides is
+// not narrower than kRaster3DRowRectMaxWidth or the state's texture is
+// missing or unusable: the caller draws the quads instead.
 bool Raster3DDrawRectRow(const Raster3DState& state, float top, float bottom, uint32_t diffuse,
                          const Raster3DRowRect* rects, int32_t count);
