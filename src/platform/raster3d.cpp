@@ -27,6 +27,7 @@
 #endif
 
 #include "platform/cpu_features.h"
+#include "platform/raster3d_spans.h"
 
 // The vector steps of the span loops are always inlined: no wide vector
 // crosses a call, so the note on how one would be passed does not apply.
@@ -289,39 +290,10 @@ inline int32_t Wrap(int32_t i, int32_t n) {
 
 constexpr int32_t kChunk = 128;
 
-// A value that varies linearly over the screen.
-struct Plane {
-  double at0;  // at (x0, y0)
-  double dx, dy;
-  double x0, y0;
-  double At(double x, double y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
-};
-
-Plane MakePlane(const Raster3DVertex* v[3], const double a[3], double area) {
-  const double x10 = v[1]->x - v[0]->x, y10 = v[1]->y - v[0]->y;
-  const double x20 = v[2]->x - v[0]->x, y20 = v[2]->y - v[0]->y;
-  Plane p;
-  p.at0 = a[0];
-  p.dx = ((a[1] - a[0]) * y20 - (a[2] - a[0]) * y10) / area;
-  p.dy = ((a[2] - a[0]) * x10 - (a[1] - a[0]) * x20) / area;
-  p.x0 = v[0]->x;
-  p.y0 = v[0]->y;
-  return p;
-}
-
-// Everything the spans of one triangle read.
-struct Setup {
-  const Raster3DState* state;
-  Plane colour[4];  // a, r, g, b in 0..255
-  bool constantColour;
-  uint32_t flatColour;  // 0xAARRGGBB when constantColour
-  bool perspective;     // rhw differs between the corners
-  Plane q, uq, vq;      // rhw, u x rhw, v x rhw (perspective); else uq, vq hold u, v
-  const uint8_t* texels;
-  int32_t texPitch, texW, texH;
-  SurfaceFormat texFormat;
-  bool linear;
-};
+// Planes and what the spans read: platform/raster3d_spans.h.
+using raster3d_spans::MakePlane;
+using raster3d_spans::Plane;
+using raster3d_spans::Setup;
 
 // The texel coordinates of an affine span of n pixels from (x, y): where it
 // starts and its steps, and in 16.16 fixed point where the span keeps clear
@@ -1480,3 +1452,22 @@ void Raster3DClear(const Raster3DState& state, uint32_t colour) {
                              : ((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
   FillSurface(state.target, &clip, pixel);
 }
+
+bool raster3d_spans::SpanFunctionsFor(const Raster3DState& state, SpanFunctions* out) {
+  if (!TargetUsable(state)) return false;
+  out->clip = Scissor(state);
+  if (RectIsEmpty(out->clip)) return false;
+  out->fetchPoint = out->fetchLinear = nullptr;
+  const Surface* t = state.texture;
+  if (t && !t->lost && t->width > 0 && t->height > 0 &&
+      t->pixels.size() >= static_cast<size_t>(t->pitch) * static_cast<size_t>(t->height)) {
+    out->fetchPoint = FetchFor<false>(t->format);
+    out->fetchLinear = FetchFor<true>(t->format);
+    if (!out->fetchPoint) return false;
+  }
+  const BlendOp op = OpOf(state);
+  out->write = state.target->format == SurfaceFormat::Xrgb8888 ? WriteFor<true>(op) : WriteFor<false>(op);
+  return true;
+}
+
+double raster3d_spans::TexelsPerPixelAt(const Setup& s, double x, double y) { return TexelsPerPixel(s, x, y); }
