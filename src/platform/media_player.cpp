@@ -210,6 +210,17 @@ int32_t MediaPlayerOpen(const std::string& hostPath) {
   return p;
 }
 
+int64_t MediaPlayerMemory(int32_t p) {
+  if (!Valid(p)) return 0;
+  const MediaPlayer& m = Players[p];
+  constexpr int64_t kVideoFrames = 4;  // the decoder's three slots and the frame shown
+  int64_t bytes = 0;
+  if (m.info.hasVideo) bytes += kVideoFrames * m.info.width * m.info.height * 4;
+  if (m.decoder && m.info.hasAudio) bytes += int64_t{m.info.rate} * 2 * 4;  // two seconds of stereo ahead
+  if (HasVoice(m)) bytes += AudioGetSize(m.stream.buffer);
+  return bytes;
+}
+
 void MediaPlayerClose(int32_t p) {
   if (!Valid(p)) return;
   MediaPlayer& m = Players[p];
