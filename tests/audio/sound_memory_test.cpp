@@ -1,6 +1,7 @@
 // The memory sounds, Ogg files, streams and media ask for: counted in the
 // account while held, sized by the data rather than by a header, and a load
 // that cannot have it fails with its message and keeps nothing.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,6 +229,10 @@ TEST_F(SoundMemoryTest, RunningOutOfAddressSpaceGivesTheLoadsMessage) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      // Blocks above 1 MB take fresh address space rather than heap the
+      // parent freed.
+      mallopt(M_MMAP_THRESHOLD, 1 << 20);
+      malloc_trim(0);
       const rlimit limit{static_cast<rlim_t>(AddressSpace() + c.margin), static_cast<rlim_t>(AddressSpace() + c.margin)};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
       voSound::OggStream* stream = nullptr;
