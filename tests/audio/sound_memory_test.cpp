@@ -1,12 +1,13 @@
 // The memory sounds, Ogg files, streams and media ask for: counted in the
 // account while held, sized by the data rather than by a header, and a load
 // that cannot have it fails with its message and keeps nothing.
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -200,45 +201,62 @@ int64_t AddressSpace() {
   return -1;
 }
 
+// The loads of the address-space test: a WAV of 16 MB in ten mixes, an Ogg
+// file of 7 MB decoded, a stream file of 16 MB; each with the address space
+// that is left beyond what the process holds.
+struct LimitCase {
+  const char* label;
+  const char* name;
+  int32_t mixes;
+  bool stream;
+  int64_t margin;
+  const char* message;
+};
+const LimitCase kLimitCases[] = {
+    {"WAV buffers", "big.wav", 10, false, 48 << 20, kBufferMessage},
+    {"Ogg decoded whole", "quiet.ogg", 1, false, 3 << 20, kOggMemoryMessage},
+    {"stream file", "junk.ogg", 1, true, 8 << 20, kBufferMessage},
+};
+constexpr const char* kLimitChild = "KORVEL_SOUND_LIMIT_CHILD";  // "case folder"
+
+// The child of the test below, started afresh (a forked heap would hold
+// free blocks the limit does not cover): the load under the limit, exiting
+// 0 when it failed with its message.
+TEST_F(SoundMemoryTest, LoadUnderAnAddressSpaceLimit) {
+  const char* spec = std::getenv(kLimitChild);
+  if (!spec) GTEST_SKIP() << "runs as the child of RunningOutOfAddressSpaceGivesTheLoadsMessage";
+  const LimitCase& c = kLimitCases[std::atoi(spec)];
+  ScopedCurrentDirectory cd(std::strchr(spec, ' ') + 1);
+  const int64_t limit = AddressSpace() + c.margin;
+  const rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+  if (setrlimit(RLIMIT_AS, &r) != 0) _exit(3);
+  voSound::OggStream* stream = nullptr;
+  const int32_t slot = c.stream ? voSound::LoadObjectOgg(c.name, &stream, c.mixes) : voSound::LoadObject(c.name, c.mixes);
+  _exit(slot == -1 && Shown(c.message) ? 0 : slot == -1 ? 2 : 1);
+}
+
 // Memory that the machine cannot give (the account's bounds not reached):
-// in a child process whose address space ends `margin` bytes beyond what it
-// holds, the load must fail with its message and return; the child reports
-// 0 for that, so an abort or a crash fails the test.
+// each load fails with its message and returns; an abort or a crash of the
+// child fails the test.
 TEST_F(SoundMemoryTest, RunningOutOfAddressSpaceGivesTheLoadsMessage) {
 #ifdef KORVEL_ASAN
   GTEST_SKIP() << "the sanitizer reserves the address space; the account's bound covers these roads";
 #else
-  WriteWave("big.wav", 22050, 8 << 20);  // 16 MB of data
-  dir_.Write("quiet.ogg", OggFileBytes(2, 44100, Silence(44100 * 40, 2)));  // 7 MB decoded
+  WriteWave("big.wav", 22050, 8 << 20);
+  dir_.Write("quiet.ogg", OggFileBytes(2, 44100, Silence(44100 * 40, 2)));
   dir_.Write("junk.ogg", std::vector<uint8_t>(16 << 20, 0x4F));
-  struct Case {
-    const char* label;
-    const char* name;
-    int32_t mixes;
-    bool stream;
-    int64_t margin;
-    const char* message;
-  } const cases[] = {
-      {"WAV buffers", "big.wav", 10, false, 48 << 20, kBufferMessage},
-      {"Ogg decoded whole", "quiet.ogg", 1, false, 3 << 20, kOggMemoryMessage},
-      {"stream file", "junk.ogg", 1, true, 8 << 20, kBufferMessage},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
+  for (size_t i = 0; i < std::size(kLimitCases); ++i) {
+    SCOPED_TRACE(kLimitCases[i].label);
+    const std::string spec = std::to_string(i) + " " + dir_.path().string();
     std::fflush(nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // Blocks above 1 MB take fresh address space rather than heap the
-      // parent freed.
-      mallopt(M_MMAP_THRESHOLD, 1 << 20);
-      malloc_trim(0);
-      const rlimit limit{static_cast<rlim_t>(AddressSpace() + c.margin), static_cast<rlim_t>(AddressSpace() + c.margin)};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-      voSound::OggStream* stream = nullptr;
-      const int32_t slot =
-          c.stream ? voSound::LoadObjectOgg(c.name, &stream, c.mixes) : voSound::LoadObject(c.name, c.mixes);
-      _exit(slot == -1 && Shown(c.message) ? 0 : slot == -1 ? 2 : 1);
+      setenv(kLimitChild, spec.c_str(), 1);
+      const char* args[] = {"korvel_tests", "--gtest_filter=SoundMemoryTest.LoadUnderAnAddressSpaceLimit",
+                            "--gtest_catch_exceptions=0", nullptr};
+      execv("/proc/self/exe", const_cast<char* const*>(args));
+      _exit(127);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
