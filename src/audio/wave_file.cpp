@@ -73,8 +73,12 @@ int32_t voSound::ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* fo
 int32_t voSound::ReadWaveFile(const char* path, AudioFormat* format, std::vector<uint8_t>* data) {
   data->clear();
   if (!path) return 1;
-  FileReadResult file = ReadHostFile(path);
-  return file.ok ? ParseWaveFile(file.bytes, format, data) : 1;
+  try {
+    FileReadResult file = ReadHostFile(path);
+    return file.ok ? ParseWaveFile(file.bytes, format, data) : 1;
+  } catch (const std::bad_alloc&) {  // a file larger than the memory to hold it
+    return 1;
+  }
 }
 
 void voSound::BuildWaveHeader(uint8_t header[44], int32_t channels, int32_t sampleRate, uint32_t dataBytes) {
