@@ -34,9 +34,10 @@ void ClearSlot(SoundSlot& s) {
   for (int32_t& b : s.buffer) b = kAudioNoBuffer;
 }
 
-// The first step of a whole decode is at most this many times the file's
-// bytes (Vorbis at its lowest rates packs about 1:40 from stereo 44.1 kHz),
-// and at least kFirstStepMin; steps after it double.
+// The first step of a whole decode is this many times the file's bytes
+// (Vorbis packs 16-bit PCM about 1:10 at usual rates, 1:45 at its lowest),
+// at least kFirstStepMin and at most the length the file states; steps after
+// it double.
 constexpr int64_t kPlausibleRatio = 32;
 constexpr int64_t kFirstStepMin = 256 * 1024;
 // The mixer's buffers hold at most this many bytes.
