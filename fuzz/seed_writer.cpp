@@ -219,6 +219,9 @@ void SoundSeeds() {
   Seed("wave", "adpcm", WaveFileBytes(adpcm, Bytes(64, 0x11)));
   Seed("ogg", "mono", OggFileBytes(1, 22050, RampSamples(3000, 1)));
   Seed("ogg", "stereo", OggFileBytes(2, 44100, RampSamples(2000, 2)));
+  std::vector<uint8_t> overstated = OggFileBytes(1, 22050, RampSamples(3000, 1));
+  SetLastOggGranule(overstated, int64_t{1} << 30);  // a length its pages do not carry
+  Seed("ogg", "overstated", overstated);
   Seed("midi", "quarters", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}, {67, 480}, {72, 480}}));
 }
 
