@@ -1,6 +1,10 @@
 #include "fuzz_support.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "draw/screen.h"
 #include "gamedata/gamedata_state.h"
@@ -51,6 +55,30 @@ bool FuzzOpenScreen(int32_t bits, int32_t width, int32_t height) {
 }
 
 void FuzzCloseScreen() { FakeDisplay::Close(); }
+
+const std::string& FuzzFolder() {
+  // Never freed: the exit handler that removes the folder runs after the
+  // statics are destroyed.
+  static const std::string* const folder = [] {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvel-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzFolder(), ignored);
+    });
+    return new std::string(dir.string() + "/");
+  }();
+  return *folder;
+}
+
+bool FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen((FuzzFolder() + name).c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
 
 void FuzzLoadSaveScene() {
   static const std::vector<uint8_t> scene = [] {

@@ -44,6 +44,12 @@ struct FuzzBytes {
   std::vector<uint8_t> Rest() { return std::vector<uint8_t>(data, data + size); }
 };
 
+// A folder of this process's own, made the current directory on the first
+// call, for the targets whose readers take files by name.
+const std::string& FuzzFolder();
+// Writes `size` bytes as the file `name` in FuzzFolder(); false on failure.
+bool FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
+
 // The scene save files are read into: a sprite, an emitter and a particle
 // view, with one 4 x 3 map, as LoadGame finds it after loading the scene.
 void FuzzLoadSaveScene();

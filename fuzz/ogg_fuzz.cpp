@@ -1,4 +1,6 @@
-// An Ogg Vorbis file decoded (up to 4 MiB of PCM), rewound and decoded again.
+// An Ogg Vorbis file decoded as a stream (up to 4 MiB of PCM), rewound and
+// decoded again, then loaded as a sound object, which decodes it whole.
+#include "audio/sound_objects.h"
 #include "fuzz_support.h"
 #include "platform/ogg_decoder.h"
 
@@ -19,5 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!OggDecoderSeekStart(decoder)) break;
   }
   OggDecoderClose(decoder);
+
+  // The whole decode: its buffer must follow the data, not the stream's
+  // promised length.
+  if (!FuzzWriteFile("f.ogg", data, size)) return 0;
+  FuzzBegin();
+  voSound::Init();
+  voSound::FreeObject(voSound::LoadObject("f.ogg", 1));
+  voSound::Release();
+  FuzzEnd();
   return 0;
 }

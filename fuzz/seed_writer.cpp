@@ -97,6 +97,22 @@ void MapSeeds() {
   Seed("map_file", "plain", plain.Bytes());
 }
 
+// scene_load: the map count, the map file's length, the map, the event file.
+void SceneLoadSeeds() {
+  MapFileWriter map(6, 4);
+  map.Cell(1, 1, 3).Attribute(3, 1);
+  const Bytes mapBytes = map.Bytes();
+  EventFileWriter events;
+  events.Add(NewEvent(kKindSprite));
+  events.Add(EmitterEvent(64, 3, 30));
+  EventRecord view = EmitterEvent(16, 0, 10);
+  view.kind = kKindParticleView;
+  events.Add(view);
+  Seed("scene_load", "maps_emitters",
+       Cat(Cat(Cat(Bytes{3}, U32(uint32_t(mapBytes.size()))), mapBytes), events.Bytes()));
+  Seed("scene_load", "events_only", Cat(Cat(Bytes{0}, U32(0)), RichEvents().Bytes()));
+}
+
 void TextSeeds() {
   const std::vector<std::string> texts = {"Hello", Utf8ToCp932("こんにちは、世界"), "%d points", ""};
   Seed("text_file", "plain", TextFileBytes(texts));
@@ -271,6 +287,7 @@ int main(int argc, char** argv) {
   EventSeeds();
   SceneSeeds();
   MapSeeds();
+  SceneLoadSeeds();
   TextSeeds();
   SaveSeeds();
   InputRecordSeeds();
