@@ -171,15 +171,23 @@ FileReadResult ReadFileBytes(const std::string& path) {
     std::fclose(f);
     return result;
   }
-  uint8_t chunk[65536];
+  // Sized by the file, so that a large file is not copied as its buffer
+  // doubles; a file that grows while it is read still reads whole.
   bool failed = false;
-  for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      failed = std::ferror(f) != 0;
-      break;
+  try {
+    if (st.st_size > 0) result.bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t chunk[65536];
+    for (;;) {
+      size_t n = std::fread(chunk, 1, sizeof chunk, f);
+      result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+      if (n < sizeof chunk) {
+        failed = std::ferror(f) != 0;
+        break;
+      }
     }
+  } catch (...) {
+    std::fclose(f);
+    throw;
   }
   std::fclose(f);
   if (failed) {

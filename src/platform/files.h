@@ -36,7 +36,9 @@ struct FileReadResult {
   bool ok = false;  // false: missing, not a regular file, or a read error
   std::vector<uint8_t> bytes;
 };
-// Reads a whole file given by a host path.
+// Reads a whole file given by a host path. The buffer is taken at the file's
+// size; std::bad_alloc when it cannot be had (callers take their road for
+// memory that cannot be had).
 FileReadResult ReadFileBytes(const std::string& path);
 // Reads the file at a host path (such as the game folder followed by a name
 // from game data), matching its components as ResolveGameFileName does.
