@@ -73,6 +73,10 @@ void EventSeeds() {
   EventFileWriter one;
   one.Add(IncludeRecord("fuzz.evt", 0, 1));
   Seed("event_file", "self_include", one.Bytes());
+  EventFileWriter rings;
+  rings.Add(EmitterEvent(4096, 15, 60));
+  rings.Add(EmitterEvent(256, 0, 10, kStateStopped));
+  Seed("event_file", "emitters", rings.Bytes());
   Seed("include_file", "rich", RichEvents().Bytes());
   EventFileWriter two;
   two.Add(NewEvent(kKindSprite));
