@@ -163,7 +163,10 @@ void PictureFiles(TempDir& dir) {
   spec.width = spec.height = 4096;
   spec.pixels.assign(size_t{4096} * 4096, 0xFF336699u);
   dir.Write("big.bmp", WriteBmp(spec));
-  OneSprite(dir);
+  // Pictures load when a sprite draws them.
+  EventFileWriter events;
+  for (int32_t i = 0; i < 7; ++i) events.Add(SpriteRecord(1, i));
+  dir.Write("stage.evt", events.Bytes());
 }
 SceneFileWriter PictureRecords() { return Repeated(&SceneFileWriter::Image, "big.bmp", 7); }
 
