@@ -157,18 +157,19 @@ SceneFileWriter Repeated(SceneFileWriter& (SceneFileWriter::*add)(int32_t, std::
   return scene;
 }
 
-// 7 pictures of 4096 x 4096: 224 MB of 16-bit surfaces (bound 256 MB).
+// 4 pictures of 4096 x 3840: 240 MB at 4 bytes a pixel (bound 256 MB).
 void PictureFiles(TempDir& dir) {
   BmpSpec spec;
-  spec.width = spec.height = 4096;
-  spec.pixels.assign(size_t{4096} * 4096, 0xFF336699u);
+  spec.width = 4096;
+  spec.height = 3840;
+  spec.pixels.assign(size_t{4096} * 3840, 0xFF336699u);
   dir.Write("big.bmp", WriteBmp(spec));
   // Pictures load when a sprite draws them.
   EventFileWriter events;
-  for (int32_t i = 0; i < 7; ++i) events.Add(SpriteRecord(1, i));
+  for (int32_t i = 0; i < 4; ++i) events.Add(SpriteRecord(1, i));
   dir.Write("stage.evt", events.Bytes());
 }
-SceneFileWriter PictureRecords() { return Repeated(&SceneFileWriter::Image, "big.bmp", 7); }
+SceneFileWriter PictureRecords() { return Repeated(&SceneFileWriter::Image, "big.bmp", 4); }
 
 // 19 sounds of 24 MB: 456 MB of buffers (bound 512 MB).
 void SoundFiles(TempDir& dir) {
