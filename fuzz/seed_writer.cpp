@@ -226,6 +226,32 @@ void PackSeeds() {
   Seed("pack", "tile32", Cat(Cat(Bytes{1, 4}, Str("TILE")), pack.bytes()));
 }
 
+// The CRC of an Ogg page (polynomial 0x04C11DB7, unreflected, from 0).
+uint32_t OggPageCrc(const uint8_t* page, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= uint32_t(page[i]) << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// The file with the granule position of its last page set to `granule` and
+// the page's CRC made right again: a stream that promises far more samples
+// than its pages carry.
+Bytes WithLastGranule(Bytes ogg, uint64_t granule) {
+  size_t last = 0;
+  for (size_t i = 0; i + 4 <= ogg.size(); ++i)
+    if (std::memcmp(ogg.data() + i, "OggS", 4) == 0) last = i;
+  if (ogg.size() < last + 27) return ogg;
+  uint8_t* page = ogg.data() + last;
+  for (int i = 0; i < 8; ++i) page[6 + i] = uint8_t(granule >> (8 * i));
+  std::memset(page + 22, 0, 4);
+  const uint32_t crc = OggPageCrc(page, ogg.size() - last);
+  for (int i = 0; i < 4; ++i) page[22 + i] = uint8_t(crc >> (8 * i));
+  return ogg;
+}
+
 void SoundSeeds() {
   const std::vector<int16_t> mono = RampSamples(400, 1);
   Seed("wave", "pcm16", WaveFileBytes(WaveSpec{}, Pcm16Bytes(mono)));
@@ -239,6 +265,7 @@ void SoundSeeds() {
   Seed("wave", "adpcm", WaveFileBytes(adpcm, Bytes(64, 0x11)));
   Seed("ogg", "mono", OggFileBytes(1, 22050, RampSamples(3000, 1)));
   Seed("ogg", "stereo", OggFileBytes(2, 44100, RampSamples(2000, 2)));
+  Seed("ogg", "long_promise", WithLastGranule(OggFileBytes(1, 22050, RampSamples(3000, 1)), uint64_t{1} << 30));
   Seed("midi", "quarters", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}, {67, 480}, {72, 480}}));
 }
 
