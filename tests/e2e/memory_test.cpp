@@ -17,6 +17,9 @@
 #include <string>
 
 #include "audio/sound_objects.h"
+#include "events/event_table.h"
+#include "particles/emitter_buffers.h"
+#include "platform/message_box.h"
 #include "e2e/child_process.h"
 #include "gamedata/gamedata_state.h"
 #include "scene/scene_loader.h"
@@ -59,6 +62,8 @@ constexpr bool kSanitized = false;
 // What a measured child reports through its pipe.
 struct ChildReport {
   int32_t loaded = 0;  // 1: the scene loaded and its frames ran without a quit
+  int32_t messages = 0;  // message boxes shown
+  int32_t objects = 0;   // of the measured kind, as the scene holds them
   int64_t accountPeak = 0;
   int64_t inUse[kMemoryKindCount] = {};
 };
@@ -82,7 +87,7 @@ bool RunChild(const std::function<void()>& body) {
 
 // Loads scene 1 of `scene` from `dir` through the game frame in a fresh
 // child, runs some frames and reports the account and the peak resident set.
-Measured MeasureScene(const std::string& dir, const SceneFileWriter& scene) {
+Measured MeasureScene(const std::string& dir, const SceneFileWriter& scene, int32_t (*objects)() = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -92,7 +97,9 @@ Measured MeasureScene(const std::string& dir, const SceneFileWriter& scene) {
     {
       ScopedCurrentDirectory here(dir);
       ScopedFakeClock clock(1000);
+      MessageBoxCapture boxes;
       ResetEngineState();
+      SetMessageBoxCapture(&boxes);
       SetJoystickDefaults();
       FullScreen = 0;
       RefreshMode = 0;
@@ -111,7 +118,9 @@ Measured MeasureScene(const std::string& dir, const SceneFileWriter& scene) {
           GameFrame();
         }
         report.loaded = ScenePending == 0 && QuitRequest == 0 ? 1 : 0;
+        if (objects) report.objects = objects();
       }
+      report.messages = static_cast<int32_t>(boxes.shown.size());
       report.accountPeak = MemoryPeakTotal();
       for (int32_t k = 0; k < kMemoryKindCount; ++k) report.inUse[k] = MemoryInUse(static_cast<MemoryKind>(k));
     }
@@ -142,7 +151,31 @@ struct BoundScene {
   MemoryKind kind;
   void (*files)(TempDir& dir);  // the scene's files, the event file "stage.evt" among them
   SceneFileWriter (*records)();  // scene 1's records before its event file
+  int32_t (*objects)();          // the scene's objects of the kind that loaded
+  int32_t expected;
 };
+
+int32_t LoadedPictures() {
+  int32_t n = 0;
+  for (size_t i = 0; i < ImageSlotTable.size() && i < 4; ++i) n += ImageSlotTable[i] >= 0 ? 1 : 0;
+  return n;
+}
+int32_t LoadedSounds() {
+  int32_t n = 0;
+  for (int32_t slot : SceneSoundTable) n += slot >= 0 ? 1 : 0;
+  return n;
+}
+int32_t LoadedMaps() {
+  int32_t n = 0;
+  for (const MapRecord& m : MapTable) n += m.width > 0 ? 1 : 0;
+  return n;
+}
+int32_t EmittersWithRings() {
+  int32_t n = 0;
+  for (int32_t e = 0; e < EventCount(); ++e) n += EmitterRing(e).size > 0 ? 1 : 0;
+  return n;
+}
+int32_t LoadedTexts() { return static_cast<int32_t>(TextTable.size()); }
 
 void OneSprite(TempDir& dir) {
   EventFileWriter events;
@@ -196,19 +229,21 @@ void EmitterFiles(TempDir& dir) {
 }
 SceneFileWriter NoRecords() { return SceneFileWriter(); }
 
-// 4 text files of 14 MB: 56 MB (bound 64 MB).
+// A text file of 4 texts of 14 MB: 56 MB (bound 64 MB); a scene holds the
+// texts of one file.
 void TextFiles(TempDir& dir) {
-  dir.Write("long.txt", TextFileBytes({std::string(size_t{14} * kMB, 'a')}));
+  const std::string text(size_t{14} * kMB, 'a');
+  dir.Write("long.txt", TextFileBytes({text, text, text, text}));
   OneSprite(dir);
 }
-SceneFileWriter TextRecords() { return Repeated(&SceneFileWriter::Text, "long.txt", 4); }
+SceneFileWriter TextRecords() { return Repeated(&SceneFileWriter::Text, "long.txt", 1); }
 
 const BoundScene kBoundScenes[] = {
-    {"Pictures", MemoryKind::Pictures, PictureFiles, PictureRecords},
-    {"Sounds", MemoryKind::Sounds, SoundFiles, SoundRecords},
-    {"Maps", MemoryKind::Maps, MapFiles, MapRecords},
-    {"Emitters", MemoryKind::Emitters, EmitterFiles, NoRecords},
-    {"Texts", MemoryKind::Texts, TextFiles, TextRecords},
+    {"Pictures", MemoryKind::Pictures, PictureFiles, PictureRecords, LoadedPictures, 4},
+    {"Sounds", MemoryKind::Sounds, SoundFiles, SoundRecords, LoadedSounds, 19},
+    {"Maps", MemoryKind::Maps, MapFiles, MapRecords, LoadedMaps, 4},
+    {"Emitters", MemoryKind::Emitters, EmitterFiles, NoRecords, EmittersWithRings, 6},
+    {"Texts", MemoryKind::Texts, TextFiles, TextRecords, LoadedTexts, 4},
 };
 
 void PrintTo(const BoundScene& b, std::ostream* os) { *os << b.name; }
@@ -221,10 +256,12 @@ TEST_P(MemoryAtBound, ASceneJustUnderTheBoundLoads) {
   // The files are written in a child of their own, so that the writer's
   // buffers stay out of the measured process.
   ASSERT_TRUE(RunChild([&] { b.files(dir); }));
-  const Measured m = MeasureScene(dir.path().string(), b.records().EventFile(1, "stage.evt"));
+  const Measured m = MeasureScene(dir.path().string(), b.records().EventFile(1, "stage.evt"), b.objects);
   ASSERT_TRUE(m.exited);
   Print((std::string("a scene just under the bound of ") + b.name).c_str(), m);
   EXPECT_EQ(m.report.loaded, 1) << "the scene was refused";
+  EXPECT_EQ(m.report.messages, 0);
+  EXPECT_EQ(m.report.objects, b.expected);
   const int32_t k = static_cast<int32_t>(b.kind);
   EXPECT_LE(m.report.inUse[k], kMemoryBounds[k]);
   EXPECT_LE(m.report.accountPeak, kMemoryTotalBound);
