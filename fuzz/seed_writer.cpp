@@ -265,7 +265,9 @@ void SoundSeeds() {
   Seed("wave", "adpcm", WaveFileBytes(adpcm, Bytes(64, 0x11)));
   Seed("ogg", "mono", OggFileBytes(1, 22050, RampSamples(3000, 1)));
   Seed("ogg", "stereo", OggFileBytes(2, 44100, RampSamples(2000, 2)));
-  Seed("ogg", "long_promise", WithLastGranule(OggFileBytes(1, 22050, RampSamples(3000, 1)), uint64_t{1} << 30));
+  // Several audio pages, the last promising 2^29 samples: a whole decode
+  // sized by the promise takes 1 GB.
+  Seed("ogg", "long_promise", WithLastGranule(OggFileBytes(1, 22050, RampSamples(60000, 1)), uint64_t{1} << 29));
   Seed("midi", "quarters", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}, {67, 480}, {72, 480}}));
 }
 
