@@ -10,7 +10,9 @@
 
 // The engine at its start, the request flags cleared and no boxes kept.
 void FuzzBegin();
-// The same after the input, so that no state leaks into the next one.
+// The same after the input, so that no state leaks into the next one. An
+// input that made the process hold more heap at once since FuzzBegin than
+// KORVEL_FUZZ_MEMORY_MB (default 512) aborts here, kept as a crash.
 void FuzzEnd();
 // A window and a game screen of the size in 16 or 32-bit colour; false
 // when the fake display refuses.

@@ -33,9 +33,13 @@ void Timed(const char* what, F f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!FuzzWriteFile("f.mid", data, size)) return 0;
+  FuzzBegin();
   MidiSong* song = nullptr;
   Timed("opening the song", [&] { song = MidiSongOpen(FuzzFolder() + "f.mid"); });
-  if (!song) return 0;
+  if (!song) {
+    FuzzEnd();
+    return 0;
+  }
   static int16_t frames[2 * kBlockFrames];
   auto render = [&] { Timed("a block", [&] { MidiSongRender(song, frames, kBlockFrames); }); };
   for (int i = 0; i < 4; ++i) render();
@@ -45,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Timed("a rewind", [&] { MidiSongRewind(song); });
   render();
   MidiSongClose(song);
+  FuzzEnd();
   return 0;
 }

@@ -77,6 +77,11 @@ void EventSeeds() {
   rings.Add(EmitterEvent(4096, 15, 60));
   rings.Add(EmitterEvent(256, 0, 10, kStateStopped));
   Seed("event_file", "emitters", rings.Bytes());
+  // Sixteen emitters of the largest ring with trails of 63 points: 580 MB of
+  // rings from a few KB of events.
+  EventFileWriter largest;
+  for (int32_t i = 0; i < 16; ++i) largest.Add(EmitterEvent(65536, 63, 60));
+  Seed("event_file", "largest_rings", largest.Bytes());
   Seed("include_file", "rich", RichEvents().Bytes());
   EventFileWriter two;
   two.Add(NewEvent(kKindSprite));
