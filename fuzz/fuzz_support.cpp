@@ -60,9 +60,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-void FuzzBegin() {
+void FuzzMemoryBegin() {
   HeapAtBegin = HeapLive.load();
   HeapPeak.store(HeapAtBegin);
+}
+
+void FuzzMemoryEnd() {
+  const int64_t held = HeapPeak.load() - HeapAtBegin;
+  if (HeapLimit > 0 && held > HeapLimit) {
+    std::fprintf(stderr, "fuzz: the input made the readers hold %lld MB at once (limit %lld MB)\n",
+                 static_cast<long long>(held >> 20), static_cast<long long>(HeapLimit >> 20));
+    std::abort();
+  }
+}
+
+void FuzzBegin() {
+  FuzzMemoryBegin();
   ResetEngineState();
   Boxes.shown.clear();
   SetMessageBoxCapture(&Boxes);
@@ -70,12 +83,7 @@ void FuzzBegin() {
 }
 
 void FuzzEnd() {
-  const int64_t held = HeapPeak.load() - HeapAtBegin;
-  if (HeapLimit > 0 && held > HeapLimit) {
-    std::fprintf(stderr, "fuzz: the input made the readers hold %lld MB at once (limit %lld MB)\n",
-                 static_cast<long long>(held >> 20), static_cast<long long>(HeapLimit >> 20));
-    std::abort();
-  }
+  FuzzMemoryEnd();
   FuzzCloseScreen();
   ResetEngineState();
   Boxes.shown.clear();

@@ -14,6 +14,9 @@ void FuzzBegin();
 // input that made the process hold more heap at once since FuzzBegin than
 // KORVEL_FUZZ_MEMORY_MB (default 512) aborts here, kept as a crash.
 void FuzzEnd();
+// The heap count alone, for the targets that need no engine state.
+void FuzzMemoryBegin();
+void FuzzMemoryEnd();
 // A window and a game screen of the size in 16 or 32-bit colour; false
 // when the fake display refuses.
 bool FuzzOpenScreen(int32_t bits, int32_t width, int32_t height);

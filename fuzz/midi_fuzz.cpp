@@ -33,11 +33,11 @@ void Timed(const char* what, F f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!FuzzWriteFile("f.mid", data, size)) return 0;
-  FuzzBegin();
+  FuzzMemoryBegin();
   MidiSong* song = nullptr;
   Timed("opening the song", [&] { song = MidiSongOpen(FuzzFolder() + "f.mid"); });
   if (!song) {
-    FuzzEnd();
+    FuzzMemoryEnd();
     return 0;
   }
   static int16_t frames[2 * kBlockFrames];
@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Timed("a rewind", [&] { MidiSongRewind(song); });
   render();
   MidiSongClose(song);
-  FuzzEnd();
+  FuzzMemoryEnd();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/ogg_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzMemoryBegin();
   OggDecoder* decoder = OggDecoderOpen(std::vector<uint8_t>(data, data + size));
   if (!decoder) return 0;
   int32_t channels = 0, rate = 0;
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!OggDecoderSeekStart(decoder)) break;
   }
   OggDecoderClose(decoder);
+  FuzzMemoryEnd();
 
   // The whole decode: its buffer must follow the data, not the stream's
   // promised length.
