@@ -1,6 +1,8 @@
-// An Ogg Vorbis file decoded (up to 4 MiB of PCM), rewound and decoded again,
-// then decoded whole as a sound load does, with 64 MiB left in the account
-// for sounds so that a file that decodes to more takes the refusal road.
+// An Ogg Vorbis file decoded as a stream (up to 4 MiB of PCM), rewound and
+// decoded again; decoded whole as a sound load does, with 64 MiB left in the
+// account for sounds so that a file that decodes to more takes the refusal
+// road; then loaded as a sound object, whose whole decode must follow the
+// data, not the stream's promised length.
 #include "audio/sound_objects.h"
 #include "fuzz_support.h"
 #include "platform/ogg_decoder.h"
@@ -32,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t held = 0;
     voSound::DecodeOggWhole(std::vector<uint8_t>(data, data + size), MemoryKind::Sounds, &format, &whole, &held);
   }
+  FuzzEnd();
+
+  if (!FuzzWriteFile("f.ogg", data, size)) return 0;
+  FuzzBegin();
+  voSound::Init();
+  voSound::FreeObject(voSound::LoadObject("f.ogg", 1));
+  voSound::Release();
   FuzzEnd();
   return 0;
 }
