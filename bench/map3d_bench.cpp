@@ -1,12 +1,15 @@
 // A 3D map layer over the whole 640 x 480 screen: a 256 x 256 map of
 // 16-pixel tiles from a 128 x 128 tile texture, drawn with alpha at zoom
-// 100, 10 and 1 percent (tiles of 16, 1.6 and 0.16 pixels), in 16 and 32
-// bits. Milliseconds, to read against the 16.7 ms of a 60 Hz frame.
+// 100, 12.5, 10, 6.25 and 1 percent (tiles of 16, 2, 1.6, 1 and 0.16
+// pixels), in 16 and 32 bits; beside it a 2D map layer of 1-pixel tiles over
+// the same screen, for the ratio. Milliseconds, to read against the 16.7 ms
+// of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "bench_screen.h"
+#include "draw/clip_rect.h"
 #include "draw/image_objects.h"
 #include "events/event_table.h"
 #include "events/map_draw_table.h"
@@ -40,7 +43,21 @@ int32_t TileTexture() {
   return slot;
 }
 
-// range(0): bits; range(1): zoom percent.
+// A 256 x 256 map of random cells 0..63 (0 empty) over border cell 1.
+MapRecord RandomMap(int32_t tile) {
+  MapRecord map;
+  map.width = map.height = kMapSide;
+  map.tileSize = tile;
+  map.tileImage = 0;
+  map.tilesPerRow = 8;
+  map.borderCell = 1;
+  std::mt19937 random(7);
+  map.cells.resize(static_cast<size_t>(kMapSide) * kMapSide);
+  for (uint8_t& c : map.cells) c = static_cast<uint8_t>(random() % 64);
+  return map;
+}
+
+// range(0): bits; range(1): zoom in hundredths of a percent.
 void BM_MapLayer3D(benchmark::State& state) {
   if (!BenchScreen::Prepare(state)) return;
   Draw3DOn = true;
@@ -53,22 +70,13 @@ void BM_MapLayer3D(benchmark::State& state) {
   const int32_t flat = vo4D::Flat::Load(texture);
   ImageInfoTable = {ImageInfo{texture, 0, 0, 0}};
   EventFlatTable = {flat};
-  MapRecord map;
-  map.width = map.height = kMapSide;
-  map.tileSize = kTile;
-  map.tileImage = 0;
-  map.tilesPerRow = 8;
-  map.borderCell = 1;
-  std::mt19937 random(7);
-  map.cells.resize(static_cast<size_t>(kMapSide) * kMapSide);
-  for (uint8_t& c : map.cells) c = static_cast<uint8_t>(random() % 64);
-  MapTable = {map};
+  MapTable = {RandomMap(kTile)};
   AllocateEventTable(1);
   EventRecord& layer = Ev(0);
   layer.kind = kKindMapLayer;
   layer.cNowSt = kStateRunning;
   layer.dDrawFn = 4;
-  layer.dZoom = static_cast<float>(state.range(1));
+  layer.dZoom = static_cast<float>(state.range(1)) * 0.01f;
   layer.dBlend = 80;
   layer.cCentX = BenchScreen::kWidth / 2;
   layer.cCentY = BenchScreen::kHeight / 2;
@@ -87,9 +95,44 @@ void BM_MapLayer3D(benchmark::State& state) {
   BenchScreen::CountPixels(state, int64_t{BenchScreen::kWidth} * BenchScreen::kHeight);
 }
 
+// The 2D map layer (draw type 0, keyed blits) of 1-pixel tiles from an 8 x 8
+// tile image; range(0): bits.
+void BM_MapLayer2DPixelTiles(benchmark::State& state) {
+  if (!BenchScreen::Prepare(state)) return;
+  const int32_t image = voDraw::CreateObject(8, 8, 2);
+  Surface* s = voDraw::ObjectSurface(image);
+  if (!s) {
+    state.SkipWithError("no tile image");
+    return;
+  }
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x)
+      PutSurfacePixel(s, x, y, x + y == 0 ? 0 : ConvertSurfacePixel(0xFF000000u | static_cast<uint32_t>(x * 32) << 16 |
+                                                                        static_cast<uint32_t>(y * 32) << 8 | 0x80,
+                                                                    SurfaceFormat::Argb8888, s->format));
+  ImageSlotTable = {image, image};
+  MapTable = {RandomMap(1)};
+  AllocateEventTable(1);
+  EventRecord& layer = Ev(0);
+  layer.kind = kKindMapLayer;
+  layer.cNowSt = kStateRunning;
+  layer.dDrawFn = 0;
+  voDraw::SetClipRect(0, 0, BenchScreen::kWidth, BenchScreen::kHeight);
+  for (auto _ : state) {
+    DrawMapLayer(0, 0, 0, 10, 10, 0, 0, BenchScreen::kWidth, BenchScreen::kHeight);
+    benchmark::ClobberMemory();
+  }
+  FreeEventTable();
+  MapTable.clear();
+  ImageSlotTable.clear();
+  voDraw::ReleaseObject(image);
+  BenchScreen::CountPixels(state, int64_t{BenchScreen::kWidth} * BenchScreen::kHeight);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MapLayer3D)
-    ->ArgNames({"bits", "zoom"})
-    ->ArgsProduct({{16, 32}, {100, 10, 1}})
+    ->ArgNames({"bits", "zoom_x100"})
+    ->ArgsProduct({{16, 32}, {10000, 1250, 1000, 625, 100}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapLayer2DPixelTiles)->ArgName("bits")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);

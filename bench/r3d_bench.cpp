@@ -59,6 +59,43 @@ void BM_Quad3DVsAlphaBlend(benchmark::State& state) {
   ReleaseSurface(src);
 }
 
+// A 64 x 64 textured quad turned by 30 degrees and filtered (bilinear), alpha
+// 0.5, in each texture format the device offers the depth (range(1): 0 the
+// 16-bit format with one bit of alpha, 1 the one with four, 2 5-6-5, 3 the
+// 32-bit one), on a back buffer of range(0) bits: the texel fetch and the
+// blend of a turned sprite.
+void BM_Quad3DFiltered(benchmark::State& state) {
+  const SurfaceFormat screen = state.range(0) == 32 ? SurfaceFormat::Xrgb8888 : SurfaceFormat::Rgb565;
+  const SurfaceFormat formats[] = {SurfaceFormat::Argb1555, SurfaceFormat::Argb4444, SurfaceFormat::Rgb565,
+                                   SurfaceFormat::Argb8888};
+  Surface* dst = CreateSurface(640, 480, screen);
+  Surface* tex = Gradient(64, 64, formats[state.range(1)]);
+  const PixelRect clip{0, 0, 640, 480};
+  const float c = 0.8660254f, s = 0.5f, cx = 320, cy = 240;
+  const float px[4] = {-32, -32, 32, 32}, py[4] = {32, -32, 32, -32};
+  const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 1, 0};
+  Raster3DVertex v[4];
+  for (int32_t k = 0; k < 4; ++k)
+    v[k] = {px[k] * c - py[k] * s + cx, px[k] * s + py[k] * c + cy, 0, 0.99f, 0x7FFFFFFF, 0, us[k], vs[k]};
+  const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
+  Raster3DState st = Raster3DDefaultState();
+  st.target = dst;
+  st.viewport = clip;
+  st.texture = tex;
+  st.minFilter = st.magFilter = kRaster3DFilterLinear;
+  st.blendEnable = 1;
+  st.srcBlend = kBlendSrcAlpha;
+  st.dstBlend = kBlendInvSrcAlpha;
+  for (auto _ : state) {
+    Raster3DDrawIndexed(st, v, 4, indices, 6);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 64 * 64);
+  ReleaseSurface(dst);
+  ReleaseSurface(tex);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Quad3DVsAlphaBlend)->Arg(16)->Arg(32);
+BENCHMARK(BM_Quad3DFiltered)->ArgNames({"bits", "texture"})->ArgsProduct({{16, 32}, {0, 1, 2, 3}});

@@ -1,8 +1,10 @@
 // An event data file as the scene's events, every include event in it then
-// resolved from the same file (the file includes itself).
+// resolved from the same file (the file includes itself), and the rings of
+// its emitters allocated as a scene load does.
 #include "events/event_record.h"
 #include "events/event_table.h"
 #include "fuzz_support.h"
+#include "particles/emitter_buffers.h"
 #include "scene/event_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++resolved;
       if (!ParseIncludeFile(i, "fuzz.evt", data, size)) break;
     }
+    AllocEmitterBuffers();
+    FreeEmitterBuffers();
   }
   FuzzEnd();
   return 0;

@@ -10,8 +10,13 @@
 
 // The engine at its start, the request flags cleared and no boxes kept.
 void FuzzBegin();
-// The same after the input, so that no state leaks into the next one.
+// The same after the input, so that no state leaks into the next one. An
+// input that made the process hold more heap at once since FuzzBegin than
+// KORVEL_FUZZ_MEMORY_MB (default 512) aborts here, kept as a crash.
 void FuzzEnd();
+// The heap count alone, for the targets that need no engine state.
+void FuzzMemoryBegin();
+void FuzzMemoryEnd();
 // A window and a game screen of the size in 16 or 32-bit colour; false
 // when the fake display refuses.
 bool FuzzOpenScreen(int32_t bits, int32_t width, int32_t height);
@@ -43,6 +48,12 @@ struct FuzzBytes {
   }
   std::vector<uint8_t> Rest() { return std::vector<uint8_t>(data, data + size); }
 };
+
+// A folder of this process's own, made the current directory on the first
+// call, for the targets whose readers take files by name.
+const std::string& FuzzFolder();
+// Writes `size` bytes as the file `name` in FuzzFolder(); false on failure.
+bool FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
 
 // The scene save files are read into: a sprite, an emitter and a particle
 // view, with one 4 x 3 map, as LoadGame finds it after loading the scene.

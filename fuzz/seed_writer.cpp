@@ -73,6 +73,15 @@ void EventSeeds() {
   EventFileWriter one;
   one.Add(IncludeRecord("fuzz.evt", 0, 1));
   Seed("event_file", "self_include", one.Bytes());
+  EventFileWriter rings;
+  rings.Add(EmitterEvent(4096, 15, 60));
+  rings.Add(EmitterEvent(256, 0, 10, kStateStopped));
+  Seed("event_file", "emitters", rings.Bytes());
+  // Sixteen emitters of the largest ring with trails of 63 points: 580 MB of
+  // rings from a few KB of events.
+  EventFileWriter largest;
+  for (int32_t i = 0; i < 16; ++i) largest.Add(EmitterEvent(65536, 63, 60));
+  Seed("event_file", "largest_rings", largest.Bytes());
   Seed("include_file", "rich", RichEvents().Bytes());
   EventFileWriter two;
   two.Add(NewEvent(kKindSprite));
@@ -95,6 +104,22 @@ void MapSeeds() {
   MapFileWriter plain(3, 2);
   plain.flag = 0;
   Seed("map_file", "plain", plain.Bytes());
+}
+
+// scene_load: the map count, the map file's length, the map, the event file.
+void SceneLoadSeeds() {
+  MapFileWriter map(6, 4);
+  map.Cell(1, 1, 3).Attribute(3, 1);
+  const Bytes mapBytes = map.Bytes();
+  EventFileWriter events;
+  events.Add(NewEvent(kKindSprite));
+  events.Add(EmitterEvent(64, 3, 30));
+  EventRecord view = EmitterEvent(16, 0, 10);
+  view.kind = kKindParticleView;
+  events.Add(view);
+  Seed("scene_load", "maps_emitters",
+       Cat(Cat(Cat(Bytes{3}, U32(uint32_t(mapBytes.size()))), mapBytes), events.Bytes()));
+  Seed("scene_load", "events_only", Cat(Cat(Bytes{0}, U32(0)), RichEvents().Bytes()));
 }
 
 void TextSeeds() {
@@ -219,6 +244,14 @@ void SoundSeeds() {
   Seed("wave", "adpcm", WaveFileBytes(adpcm, Bytes(64, 0x11)));
   Seed("ogg", "mono", OggFileBytes(1, 22050, RampSamples(3000, 1)));
   Seed("ogg", "stereo", OggFileBytes(2, 44100, RampSamples(2000, 2)));
+  std::vector<uint8_t> overstated = OggFileBytes(1, 22050, RampSamples(3000, 1));
+  SetLastOggGranule(overstated, int64_t{1} << 30);  // a length its pages do not carry
+  Seed("ogg", "overstated", overstated);
+  // Several audio pages, the last promising 2^29 samples: a whole decode
+  // sized by the promise takes 1 GB.
+  std::vector<uint8_t> longPromise = OggFileBytes(1, 22050, RampSamples(60000, 1));
+  SetLastOggGranule(longPromise, int64_t{1} << 29);
+  Seed("ogg", "long_promise", longPromise);
   Seed("midi", "quarters", MidiFileBytes(0, 500000, {{60, 480}, {64, 480}, {67, 480}, {72, 480}}));
 }
 
@@ -271,6 +304,7 @@ int main(int argc, char** argv) {
   EventSeeds();
   SceneSeeds();
   MapSeeds();
+  SceneLoadSeeds();
   TextSeeds();
   SaveSeeds();
   InputRecordSeeds();

@@ -3,9 +3,13 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<uint8_t> file(data, data + size);
-  AudioFormat format{};
-  std::vector<uint8_t> pcm;
-  voSound::ParseWaveFile(file, &format, &pcm);
+  FuzzMemoryBegin();
+  {
+    const std::vector<uint8_t> file(data, data + size);
+    AudioFormat format{};
+    std::vector<uint8_t> pcm;
+    voSound::ParseWaveFile(file, &format, &pcm);
+  }
+  FuzzMemoryEnd();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/media_player.h"
+#include "system/memory_account.h"
 #include "system/system_functions.h"
 #include "system/system_state.h"
 #include "system/trace.h"
@@ -30,6 +31,8 @@ void ForInstances(MediaObject& m, int32_t instance, Op op) {
 // The players of instances 0..count - 1 are open; the others are not used.
 void Release(MediaObject& m) {
   for (int32_t i = 0; i < m.count && i < kMediaInstanceMax; ++i) MediaPlayerClose(m.player[i]);
+  ReleaseMemory(MemoryKind::Streams, m.memoryBytes);
+  m.memoryBytes = 0;
   m.loaded = 0;
   m.count = 0;
   for (int32_t i = 0; i < kMediaInstanceMax; ++i) {
@@ -76,6 +79,15 @@ void Load(MediaObject& m, const char* path, int32_t n) {
       return;
     }
     m.count = i + 1;
+    // The decoder's buffers follow the file's video size and audio rate; an
+    // instance past the account's bound is a file that cannot be played.
+    const int64_t bytes = MediaPlayerMemory(m.player[i]);
+    if (!ReserveMemory(MemoryKind::Streams, bytes)) {
+      TraceLine("media file %s: no memory for instance %d", path, i);
+      Release(m);
+      return;
+    }
+    m.memoryBytes += bytes;
   }
   m.earliest = 0;
   m.duration = m.latest = MediaPlayerDuration(m.player[0]);

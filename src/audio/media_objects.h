@@ -18,6 +18,7 @@ struct MediaObject {
   uint8_t looping[kMediaInstanceMax];
   uint8_t paused[kMediaInstanceMax];
   int32_t count;
+  int64_t memoryBytes;  // the players' buffers, counted as Streams
 };
 
 extern MediaObject MediaObjectTable[kMediaObjectCount];

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "audio/sound_objects.h"
 #include "platform/audio_mixer.h"
@@ -11,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/mci.h"
 #include "platform/midi_synth.h"
+#include "system/memory_account.h"
 #include "system/system_functions.h"
 #include "system/trace.h"
 
@@ -125,9 +128,39 @@ int32_t CreatePort(int32_t port, int32_t channels, int32_t rateCode, int32_t bit
   return 1;
 }
 
+namespace {
+
+// What a song holds while it plays: its file twice over (the bytes read and
+// the tracks kept) and the synthesizer's output ring of 1.5 s.
+int64_t MidiSongBytes(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+  if (error || size > static_cast<uintmax_t>(INT64_MAX / 4)) return INT64_MAX / 2;
+  return 2 * static_cast<int64_t>(size) + int64_t{kMidiRate} * 3 / 2 * 4;
+}
+
+void ReleaseMidiMemory() {
+  ReleaseMemory(MemoryKind::Streams, Music.midiMemory);
+  Music.midiMemory = 0;
+}
+
+}  // namespace
+
 void PlayMidi(const char* name, bool loop) {
   if (!name) return;
   std::string path = MidiPath(name);
+  // A song past the account's bound plays nothing, as a file that cannot be
+  // loaded.
+  ReleaseMidiMemory();
+  if (!path.empty()) {
+    const int64_t bytes = MidiSongBytes(path);
+    if (ReserveMemory(MemoryKind::Streams, bytes)) {
+      Music.midiMemory = bytes;
+    } else {
+      TraceLine("MIDI %s: no memory for it", name);
+      path.clear();
+    }
+  }
   if (Music.midiMode == 0) {
     char command[kCommandSize];
     int n = std::snprintf(command, sizeof command, "open \"%s\" type sequencer alias midi", path.c_str());
@@ -156,6 +189,7 @@ void StopMidi() {
   } else {
     MidiPerformanceStop();
   }
+  ReleaseMidiMemory();
   Music.midiPlaying = 0;
 }
 
@@ -186,6 +220,7 @@ void Release() {
   }
   // The port's buffer in sound slot 0 is released with the sound slots.
   MidiSynthRelease();
+  ReleaseMidiMemory();
   Music.midiPlaying = 0;
 }
 
@@ -254,7 +289,7 @@ void OnMciNotice(int32_t flag) {
 void ResetMusic() {
   Release();
   MciCloseAll();
-  Music = MusicState{0, 0, 1, 0, {}, 0, 0, 0, 0};
+  Music = MusicState{0, 0, 1, 0, {}, 0, 0, 0, 0, 0};
 }
 
 }  // namespace voMusic

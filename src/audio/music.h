@@ -24,6 +24,7 @@ struct MusicState {
   int32_t cdFrom;
   int32_t cdTo;
   int32_t cdPlaying;
+  int64_t midiMemory;    // the playing song's bytes, counted as Streams
 };
 extern MusicState Music;
 

@@ -69,17 +69,25 @@ int32_t voSound::LoadObjectOgg(const char* name, OggStream** streamOut, int32_t 
   if (!streamOut) return -1;
   const int32_t slot = ChooseSlot(name, mixes, kOggOperation);
   if (slot < 0) return -1;
+  // The decoder holds the whole file; the file and the buffers are counted
+  // as Streams before they are allocated, and memory that cannot be had
+  // fails the load as a buffer that cannot be created.
   const std::string path = SoundPath(name);
   if (path.empty()) return -1;
-  FileReadResult file = ReadHostFile(path);
-  if (!file.ok) return -1;
+  HeldMemory fileHeld(MemoryKind::Streams);
+  std::vector<uint8_t> file;
+  const SoundFileRead read = ReadSoundFile(path, fileHeld, &file);
+  if (read == SoundFileRead::NoMemory)
+    return ReportError(kOggOperation, "サウンドバッファが生成できません", kAudioNoMemory), -1;
+  if (read != SoundFileRead::Ok) return -1;
   OggStream* stream = new (std::nothrow) OggStream{};
-  if (!stream) return -1;
-  stream->decoder = OggDecoderOpen(std::move(file.bytes));
+  if (!stream) return ReportError(kOggOperation, "サウンドバッファが生成できません", kAudioNoMemory), -1;
+  stream->decoder = OggDecoderOpen(std::move(file));
   if (!stream->decoder) {
     delete stream;
     return -1;
   }
+  stream->memoryBytes = fileHeld.Keep();
   int32_t channels = 0, rate = 0;
   OggDecoderInfo(stream->decoder, &channels, &rate);
   const AudioFormat format = AudioPcm16Format(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate));
@@ -88,6 +96,11 @@ int32_t voSound::LoadObjectOgg(const char* name, OggStream** streamOut, int32_t 
   stream->nextHalf = 0;
 
   const int32_t count = MixesOf(mixes);
+  HeldMemory buffersHeld(MemoryKind::Streams);
+  if (!buffersHeld.Add(int64_t{format.avgBytesPerSec} * count)) {
+    FreeOggStream(stream);
+    return ReportError(kOggOperation, "サウンドバッファが生成できません", kAudioNoMemory), -1;
+  }
   int32_t buffers[kMaxMixes];
   for (int32_t m = 0; m < count; ++m) {
     const AudioResult r = AudioCreateBuffer(format, format.avgBytesPerSec, BufferFlags(), &buffers[m]);
@@ -102,6 +115,8 @@ int32_t voSound::LoadObjectOgg(const char* name, OggStream** streamOut, int32_t 
     }
   }
   FinishLoad(slot, name, mixes, buffers);
+  SoundSlotTable[slot].memoryKind = MemoryKind::Streams;
+  SoundSlotTable[slot].memoryBytes = buffersHeld.Keep();
   *streamOut = stream;
   return slot;
 }
@@ -109,6 +124,7 @@ int32_t voSound::LoadObjectOgg(const char* name, OggStream** streamOut, int32_t 
 void voSound::FreeOggStream(OggStream* stream) {
   if (!stream) return;
   OggDecoderClose(stream->decoder);
+  ReleaseMemory(MemoryKind::Streams, stream->memoryBytes);
   delete stream;
 }
 

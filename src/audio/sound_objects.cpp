@@ -30,46 +30,42 @@ void ClearSlot(SoundSlot& s) {
   s = SoundSlot{};
   s.mixCount = 1;
   s.playMode = -1;
+  s.memoryKind = MemoryKind::Sounds;
   for (int32_t& b : s.buffer) b = kAudioNoBuffer;
 }
 
-// The whole decode of an Ogg file: 16-bit PCM, or false (with the memory
-// message when the buffer cannot be had).
-bool DecodeOggWhole(std::vector<uint8_t> bytes, AudioFormat* format, std::vector<uint8_t>* data, bool* noMemory) {
-  OggDecoder* d = OggDecoderOpen(std::move(bytes));
-  if (!d) return false;
-  int32_t channels = 0, rate = 0;
-  OggDecoderInfo(d, &channels, &rate);
-  const int64_t total = OggDecoderPcmTotal(d);
-  const int64_t size = total < 0 ? 0 : total * channels * 2;
-  bool ok = size <= 0x7FFFFFFF;
-  if (ok) {
-    try {
-      data->assign(static_cast<size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
-  }
-  if (!ok) {
-    *noMemory = true;
-    OggDecoderClose(d);
+// The first step of a whole decode is this many times the file's bytes
+// (Vorbis packs 16-bit PCM about 1:10 at usual rates, 1:45 at its lowest),
+// at least kFirstStepMin and at most the length the file states; steps after
+// it double.
+constexpr int64_t kPlausibleRatio = 32;
+constexpr int64_t kFirstStepMin = 256 * 1024;
+// The mixer's buffers hold at most this many bytes.
+constexpr int64_t kMaxWholeBytes = 0x7FFFFFFF;
+
+// Grows `data` (size == capacity == the bytes counted in `held`) to
+// `capacity`: the new block is counted before it is allocated, the old one
+// released after it is freed.
+bool GrowDecoded(std::vector<uint8_t>* data, int64_t capacity, voSound::HeldMemory& held) {
+  const int64_t before = static_cast<int64_t>(data->size());
+  if (!held.Add(capacity)) return false;
+  try {
+    std::vector<uint8_t> bigger;
+    bigger.reserve(static_cast<size_t>(capacity));
+    bigger.assign(data->begin(), data->end());
+    bigger.resize(static_cast<size_t>(capacity));
+    data->swap(bigger);
+  } catch (const std::exception&) {
+    held.Drop(capacity);
     return false;
   }
-  size_t filled = 0;
-  while (filled < data->size()) {
-    const int32_t ask = static_cast<int32_t>(std::min<size_t>(kOggBlock, data->size() - filled));
-    const int32_t got = OggDecoderRead(d, data->data() + filled, ask);
-    if (got <= 0) break;
-    filled += static_cast<size_t>(got);
-  }
-  data->resize(filled);
-  *format = AudioPcm16Format(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate));
-  OggDecoderClose(d);
+  held.Drop(before);
   return true;
 }
 
-// A resource: the 44-byte header (format at byte 20, data size at byte 40), then the data.
-bool ReadSoundResource(const char* name, AudioFormat* format, std::vector<uint8_t>* data) {
+// A resource: the 44-byte header (format at byte 20, data size at byte 40),
+// then the data, used where it lies.
+bool FindSoundResourceData(const char* name, AudioFormat* format, const uint8_t** data, size_t* size) {
   const SoundResource* r = FindSoundResource(name);
   if (!r || !r->bytes || r->size < 44) return false;
   std::vector<uint8_t> header(r->bytes, r->bytes + 44);
@@ -82,8 +78,8 @@ bool ReadSoundResource(const char* name, AudioFormat* format, std::vector<uint8_
   format->blockAlign = static_cast<uint16_t>(in.ReadI16());
   format->bitsPerSample = static_cast<uint16_t>(in.ReadI16());
   in.Seek(40);
-  const uint32_t size = std::min(static_cast<uint32_t>(in.ReadI32()), r->size - 44);
-  data->assign(r->bytes + 44, r->bytes + 44 + size);
+  *size = std::min(static_cast<uint32_t>(in.ReadI32()), r->size - 44);
+  *data = r->bytes + 44;
   return true;
 }
 
@@ -109,6 +105,8 @@ void voSound::Release() {
         AudioReleaseBuffer(b);
         b = kAudioNoBuffer;
       }
+      ReleaseMemory(s.memoryKind, s.memoryBytes);
+      s.memoryBytes = 0;
     }
     AudioMixerClose();
   }
@@ -169,27 +167,97 @@ void voSound::ReleaseBuffers(int32_t* buffers, int32_t count) {
   }
 }
 
+voSound::OggWholeResult voSound::DecodeOggWhole(std::vector<uint8_t> bytes, MemoryKind kind, AudioFormat* format,
+                                                std::vector<uint8_t>* data, int64_t* dataHeld) {
+  *dataHeld = 0;
+  data->clear();
+  const int64_t fileBytes = static_cast<int64_t>(bytes.size());
+  OggDecoder* d = OggDecoderOpen(std::move(bytes));
+  if (!d) return OggWholeResult::NotOgg;
+  int32_t channels = 0, rate = 0;
+  OggDecoderInfo(d, &channels, &rate);
+  const int64_t frameBytes = int64_t{channels} * 2;
+  const int64_t frames = OggDecoderPcmTotal(d);
+  // The length the last page states, which a file may overstate at will.
+  const int64_t stated = frames <= 0 ? 0 : std::min(frames, kMaxWholeBytes / frameBytes + 1) * frameBytes;
+  const int64_t firstStep = std::max(kFirstStepMin, fileBytes * kPlausibleRatio);
+  HeldMemory held(kind);
+  size_t filled = 0;
+  OggWholeResult result = OggWholeResult::Ok;
+  for (;;) {
+    if (filled == data->size()) {
+      const int64_t size = static_cast<int64_t>(data->size());
+      if (size >= kMaxWholeBytes || (stated > 0 && size >= stated)) break;
+      int64_t next = size == 0 ? firstStep : size * 2;
+      if (stated > size && stated < next) next = stated;
+      next = std::min(next, kMaxWholeBytes);
+      if (!GrowDecoded(data, next, held)) {
+        result = OggWholeResult::NoMemory;
+        break;
+      }
+    }
+    const int32_t ask = static_cast<int32_t>(std::min<size_t>(kOggBlock, data->size() - filled));
+    const int32_t got = OggDecoderRead(d, data->data() + filled, ask);
+    if (got <= 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  OggDecoderClose(d);
+  if (result != OggWholeResult::Ok) {
+    std::vector<uint8_t>().swap(*data);
+    return result;
+  }
+  data->resize(filled);
+  *format = AudioPcm16Format(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate));
+  *dataHeld = held.Keep();
+  return OggWholeResult::Ok;
+}
+
 int32_t voSound::LoadObject(const char* name, int32_t mixes) {
   const int32_t slot = ChooseSlot(name, mixes, kLoadOperation);
   if (slot < 0) return -1;
+  // Every byte the load holds is counted before it is allocated; when the
+  // account refuses or the memory cannot be had, the load fails with the
+  // source's message and keeps nothing.
   AudioFormat format{};
-  std::vector<uint8_t> data;
+  const uint8_t* pcm = nullptr;
+  size_t pcmBytes = 0;
+  HeldMemory fileHeld(MemoryKind::Sounds);
+  HeldMemory decodedHeld(MemoryKind::Sounds);
+  std::vector<uint8_t> file, decoded;
   const std::string path = SoundPath(name);
-  FileReadResult file;
-  if (!path.empty()) file = ReadHostFile(path);
-  bool found = file.ok && ParseWaveFile(file.bytes, &format, &data) == 0;
-  if (!found && file.ok) {
-    bool noMemory = false;
-    found = DecodeOggWhole(std::move(file.bytes), &format, &data, &noMemory);
-    if (noMemory) return ReportError(kLoadOperation, "メモリが確保できないため、Oggファイルの読み込みに失敗しました。"), -1;
+  const SoundFileRead read = path.empty() ? SoundFileRead::Missing : ReadSoundFile(path, fileHeld, &file);
+  if (read == SoundFileRead::NoMemory)
+    return ReportError(kLoadOperation, "サウンドバッファが生成できません", kAudioNoMemory), -1;
+  bool found = false;
+  if (read == SoundFileRead::Ok) {
+    size_t at = 0;
+    if (FindWaveData(file, &format, &at, &pcmBytes) == 0) {
+      pcm = file.data() + at;
+      found = true;
+    } else {
+      int64_t held = 0;
+      const OggWholeResult r = DecodeOggWhole(std::move(file), MemoryKind::Sounds, &format, &decoded, &held);
+      decodedHeld.Adopt(held);
+      fileHeld.Drop(fileHeld.bytes());  // the decoder has freed them
+      if (r == OggWholeResult::NoMemory)
+        return ReportError(kLoadOperation, "メモリが確保できないため、Oggファイルの読み込みに失敗しました。"), -1;
+      if (r == OggWholeResult::Ok) {
+        pcm = decoded.data();
+        pcmBytes = decoded.size();
+        found = true;
+      }
+    }
   }
-  if (!found && !ReadSoundResource(name, &format, &data))
+  if (!found && !FindSoundResourceData(name, &format, &pcm, &pcmBytes))
     return ReportError(kLoadOperation, "WAVEリソースが見つかりません"), -1;
 
   const int32_t count = MixesOf(mixes);
+  HeldMemory buffersHeld(MemoryKind::Sounds);
+  if (pcmBytes > UINT32_MAX || !buffersHeld.Add(static_cast<int64_t>(pcmBytes) * count))
+    return ReportError(kLoadOperation, "サウンドバッファが生成できません", kAudioNoMemory), -1;
   int32_t buffers[kMaxMixes];
   for (int32_t m = 0; m < count; ++m) {
-    const AudioResult r = AudioCreateBuffer(format, static_cast<uint32_t>(data.size()), BufferFlags(), &buffers[m]);
+    const AudioResult r = AudioCreateBuffer(format, static_cast<uint32_t>(pcmBytes), BufferFlags(), &buffers[m]);
     if (r != kAudioOk) {
       ReleaseBuffers(buffers, m);
       return ReportError(kLoadOperation, "サウンドバッファが生成できません", r), -1;
@@ -198,12 +266,14 @@ int32_t voSound::LoadObject(const char* name, int32_t mixes) {
     void* p2 = nullptr;
     uint32_t n1 = 0, n2 = 0;
     if (AudioLock(buffers[m], 0, 0, &p1, &n1, &p2, &n2, kAudioLockEntire) == kAudioOk) {
-      std::memcpy(p1, data.data(), n1);
-      if (p2) std::memcpy(p2, data.data() + n1, std::min<size_t>(n2, data.size() - n1));
+      std::memcpy(p1, pcm, n1);
+      if (p2) std::memcpy(p2, pcm + n1, std::min<size_t>(n2, pcmBytes - n1));
       AudioUnlock(buffers[m], p1, n1, p2, n2);
     }
   }
   FinishLoad(slot, name, mixes, buffers);
+  SoundSlotTable[slot].memoryKind = MemoryKind::Sounds;
+  SoundSlotTable[slot].memoryBytes = buffersHeld.Keep();
   return slot;
 }
 
@@ -214,6 +284,7 @@ void voSound::FreeObject(int32_t slot) {
     AudioStop(b);
     AudioReleaseBuffer(b);
   }
+  ReleaseMemory(s.memoryKind, s.memoryBytes);
   ClearSlot(s);
 }
 

@@ -1,10 +1,12 @@
 // Sound objects: the 70 sound slots of effects and of Ogg streams, each one
 // sound in 1 to 10 identical mixer buffers (its mixes).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/audio_mixer.h"
+#include "system/memory_account.h"
 
 struct OggDecoder;
 
@@ -30,6 +32,8 @@ struct SoundSlot {
   uint32_t frequency[kMaxMixes];
   int32_t volume[kMaxMixes];
   int32_t pan[kMaxMixes];
+  MemoryKind memoryKind;  // the account's kind of the buffers' bytes
+  int64_t memoryBytes;    // the buffers' bytes counted in the account
 };
 
 // One open Ogg Vorbis file of the streaming path, owned by its audio item.
@@ -37,6 +41,7 @@ struct OggStream {
   OggDecoder* decoder;
   int32_t halfBytes;  // half the one-second buffer, a whole number of blocks
   int32_t nextHalf;   // 0: the first half is the next to refill, 1: the second
+  int64_t memoryBytes;  // the file's bytes held by the decoder, counted as Streams
 };
 
 // 1 once Init has opened the mixer; while 0 every operation does nothing and
@@ -83,11 +88,24 @@ void StopStream(int32_t slot, OggStream* stream);
 // looping); the bytes decoded. A null destination gives 0 with the end flag set.
 int32_t DecodeOgg(OggStream* stream, void* dest, int32_t length, int32_t loop, bool* endOut);
 
-// A RIFF sound file ("WAVE" or "KAVE" form) parsed: 0 on success, 1 on
-// failure (then the data is empty). Chunk sizes are bounded by the file.
+// The format and the place of the data chunk (cut at the file's end) of a
+// RIFF sound file ("WAVE" or "KAVE" form): 0 on success, 1 on failure.
+int32_t FindWaveData(const std::vector<uint8_t>& file, AudioFormat* format, size_t* offset, size_t* size);
+// A RIFF sound file parsed: 0 on success, 1 on
+// failure (then the data is empty), memory for the copy wanting included.
+// Chunk sizes are bounded by the file.
 int32_t ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* format, std::vector<uint8_t>* data);
 // Reads and parses the file at a host path.
 int32_t ReadWaveFile(const char* path, AudioFormat* format, std::vector<uint8_t>* data);
+// What decoding an Ogg file whole gave.
+enum class OggWholeResult : int32_t { Ok, NotOgg, NoMemory };
+// Decodes an Ogg Vorbis file whole into 16-bit PCM. The buffer grows with
+// what is decoded, each step counted in the account as `kind` while `data`
+// holds it (the caller releases `*dataHeld` bytes when it frees `data`): the
+// length the file states sizes only the first step, and no more than its
+// bytes could plausibly carry.
+OggWholeResult DecodeOggWhole(std::vector<uint8_t> bytes, MemoryKind kind, AudioFormat* format,
+                              std::vector<uint8_t>* data, int64_t* dataHeld);
 // The canonical 44-byte RIFF header of 16-bit PCM.
 void BuildWaveHeader(uint8_t header[44], int32_t channels, int32_t sampleRate, uint32_t dataBytes);
 

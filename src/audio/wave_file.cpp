@@ -1,5 +1,7 @@
 // RIFF sound files: the "WAVE" and "KAVE" forms, and the canonical header.
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "audio/sound_objects.h"
 #include "common/byte_io.h"
@@ -29,13 +31,12 @@ bool FindChunk(const std::vector<uint8_t>& b, size_t start, size_t end, const ch
 
 }  // namespace
 
-int32_t voSound::ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* format, std::vector<uint8_t>* data) {
-  data->clear();
+int32_t voSound::FindWaveData(const std::vector<uint8_t>& file, AudioFormat* format, size_t* offset, size_t* size) {
   if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0) return 1;
   if (std::memcmp(file.data() + 8, "WAVE", 4) != 0 && std::memcmp(file.data() + 8, "KAVE", 4) != 0) return 1;
   const size_t end = static_cast<size_t>(std::min<uint64_t>(8 + uint64_t{U32At(file, 4)}, file.size()));
-  size_t at = 0, size = 0;
-  if (!FindChunk(file, 12, end, "fmt ", &at, &size) || size < 16) return 1;
+  size_t at = 0, chunk = 0;
+  if (!FindChunk(file, 12, end, "fmt ", &at, &chunk) || chunk < 16) return 1;
   AudioFormat f{};
   f.formatTag = U16At(file, at);
   f.channels = U16At(file, at + 2);
@@ -48,8 +49,23 @@ int32_t voSound::ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* fo
     // they are checked and dropped.
     if (at + 18 > file.size() || at + 18 + U16At(file, at + 16) > file.size()) return 1;
   }
-  if (!FindChunk(file, 12, end, "data", &at, &size)) return 1;
-  data->assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + size));
+  if (!FindChunk(file, 12, end, "data", &at, &chunk)) return 1;
+  *format = f;
+  *offset = at;
+  *size = chunk;
+  return 0;
+}
+
+int32_t voSound::ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* format, std::vector<uint8_t>* data) {
+  data->clear();
+  AudioFormat f{};
+  size_t at = 0, size = 0;
+  if (FindWaveData(file, &f, &at, &size) != 0) return 1;
+  try {
+    data->assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + size));
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
   *format = f;
   return 0;
 }
@@ -57,8 +73,12 @@ int32_t voSound::ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* fo
 int32_t voSound::ReadWaveFile(const char* path, AudioFormat* format, std::vector<uint8_t>* data) {
   data->clear();
   if (!path) return 1;
-  FileReadResult file = ReadHostFile(path);
-  return file.ok ? ParseWaveFile(file.bytes, format, data) : 1;
+  try {
+    FileReadResult file = ReadHostFile(path);
+    return file.ok ? ParseWaveFile(file.bytes, format, data) : 1;
+  } catch (const std::bad_alloc&) {  // a file larger than the memory to hold it
+    return 1;
+  }
 }
 
 void voSound::BuildWaveHeader(uint8_t header[44], int32_t channels, int32_t sampleRate, uint32_t dataBytes) {

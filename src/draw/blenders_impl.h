@@ -142,6 +142,17 @@ struct HalfOp {
     }
   }
 #endif
+#if defined(KORVEL_AVX2)
+  KORVEL_TARGET_AVX2 __m256i Vector256(__m256i d, __m256i s) const {
+    if constexpr (sizeof(Pixel) == 4) {
+      const __m256i m = _mm256_set1_epi32(static_cast<int32_t>(F::kHalfMask));
+      return _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 1), m), _mm256_and_si256(_mm256_srli_epi32(d, 1), m));
+    } else {
+      const __m256i m = _mm256_set1_epi16(static_cast<int16_t>(F::kHalfMask));
+      return _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 1), m), _mm256_and_si256(_mm256_srli_epi16(d, 1), m));
+    }
+  }
+#endif
 };
 
 // d (1 - a) + s a per channel in single precision, truncated, saturated.
@@ -216,6 +227,24 @@ struct AddOp {
           _mm_add_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), g), _mm_and_si128(_mm_srli_epi16(s, 5), g)), g);
       const __m128i blue = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(d, b), _mm_and_si128(s, b)), b);
       return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 11), _mm_slli_epi16(green, 5)), blue);
+    }
+  }
+#endif
+#if defined(KORVEL_AVX2)
+  KORVEL_TARGET_AVX2 __m256i Vector256(__m256i d, __m256i s) const {
+    if constexpr (sizeof(Pixel) == 4) {
+      return _mm256_and_si256(_mm256_adds_epu8(d, s), _mm256_set1_epi32(0x00FFFFFF));
+    } else {
+      // Each channel moved to the top of its own 16-bit lane and added with
+      // unsigned saturation, then moved back: red in place, green and blue
+      // shifted up by 5 and 11 bits with the bits below them cleared.
+      const __m256i g = _mm256_set1_epi16(static_cast<int16_t>(0xFC00)), r = _mm256_set1_epi16(static_cast<int16_t>(0xF800));
+      const __m256i red = _mm256_and_si256(_mm256_adds_epu16(_mm256_and_si256(d, r), _mm256_and_si256(s, r)), r);
+      const __m256i green = _mm256_adds_epu16(_mm256_and_si256(_mm256_slli_epi16(d, 5), g),
+                                              _mm256_and_si256(_mm256_slli_epi16(s, 5), g));
+      const __m256i blue = _mm256_adds_epu16(_mm256_slli_epi16(d, 11), _mm256_slli_epi16(s, 11));
+      return _mm256_or_si256(_mm256_or_si256(red, _mm256_and_si256(_mm256_srli_epi16(green, 5), _mm256_set1_epi16(0x07E0))),
+                             _mm256_srli_epi16(blue, 11));
     }
   }
 #endif
@@ -342,11 +371,52 @@ KORVEL_TARGET_AVX2 void BlendRowAvx2(typename F::Pixel* d, const typename F::Pix
 }
 #endif
 
+#if defined(KORVEL_AVX2)
+// Ops with a form over 32 bytes of pixels as they lie (the integer blends).
+template <typename Op>
+concept HasVector256 = requires(const Op& op, __m256i v) { op.Vector256(v, v); };
+
+// op over the 32 bytes of pixels at d and s, with d kept where s is 0.
+template <typename F, typename Op>
+KORVEL_TARGET_AVX2 inline __m256i Blend256(const typename F::Pixel* d, const typename F::Pixel* s, const Op& op) {
+  const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i skip = sizeof(typename F::Pixel) == 4 ? _mm256_cmpeq_epi32(sv, _mm256_setzero_si256())
+                                                       : _mm256_cmpeq_epi16(sv, _mm256_setzero_si256());
+  return _mm256_blendv_epi8(op.Vector256(dv, sv), dv, skip);
+}
+
+// BlendRow over 32 bytes of pixels at a time, two blocks an iteration. A row
+// that is no multiple of the block has its last block blended first and
+// stored last: where it overlaps the blocks before it, it holds the same
+// values, both made from the pixels as they were (source and destination are
+// never the same surface: the second lock fails).
+template <typename F, typename Op>
+KORVEL_TARGET_AVX2 void BlendRowPackedAvx2(typename F::Pixel* d, const typename F::Pixel* s, int64_t n,
+                                           const Op& op) {
+  using Pixel = typename F::Pixel;
+  constexpr int64_t kLanes = 32 / sizeof(Pixel);
+  if (n < kLanes) return BlendRow<F>(d, s, n, op);
+  const __m256i last = Blend256<F>(d + n - kLanes, s + n - kLanes, op);
+  int64_t i = 0;
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+    const __m256i a = Blend256<F>(d + i, s + i, op), b = Blend256<F>(d + i + kLanes, s + i + kLanes, op);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + kLanes), b);
+  }
+  if (i + kLanes <= n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Blend256<F>(d + i, s + i, op));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - kLanes), last);
+}
+#endif
+
 // The row blend for this processor: the AVX2 form where the op has one and
 // the processor runs it, else BlendRow.
 template <typename F, typename Op>
 inline void BlendRowBest(typename F::Pixel* d, const typename F::Pixel* s, int64_t n, const Op& op, bool wide) {
 #if defined(KORVEL_AVX2)
+  if constexpr (HasVector256<Op>) {
+    if (wide) return BlendRowPackedAvx2<F>(d, s, n, op);
+  }
   if constexpr (HasLanes8<Op>) {
     if (wide) return BlendRowAvx2<F>(d, s, n, op);
   }

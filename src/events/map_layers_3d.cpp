@@ -14,6 +14,7 @@
 #include "events/event_table.h"
 #include "events/map_draw_table.h"
 #include "gamedata/scene_resources.h"
+#include "platform/raster3d_grid.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
 #include "render3d/render3d_state.h"
@@ -97,6 +98,10 @@ struct PixelTile {
 };
 std::vector<PixelTile> pixelColumns, pixelRows;
 Surface scratch{};
+
+// Tiles handed to the flat at a time: a map row holds at most this many.
+constexpr int32_t kTileBatch = static_cast<int32_t>(kMaxCellsPerSide);
+vo4D::Flat::ScaledSprite tileBatch[kTileBatch];
 
 bool ResolvesPixels(const Surface& image) {
   return FormatMasks(image.format).alpha != 0 && RenderStates.blendEnable != 0 &&
@@ -236,22 +241,27 @@ void DrawMap3D(int32_t e, int32_t offX, int32_t offY, int64_t firstCol, int64_t 
     coveredRows.clear();
   }
   if (drawn < 1.0f && DrawSubPixelTiles(*map, *image, flat, drawn, area)) return;
-  // The tiles in drawing order, handed over in batches.
-  constexpr int32_t kBatch = 1024;
-  vo4D::Flat::ScaledSprite batch[kBatch];
+  // The tiles in drawing order: small ones a map row at a time (drawn a
+  // pixel row at a time across it), larger ones in batches of quads.
+  const bool byRow = drawn < kRaster3DRowRectMaxWidth;
   int32_t n = 0;
-  for (const Line& row : coveredRows)
+  for (const Line& row : coveredRows) {
     for (const Line& col : coveredColumns) {
       const int64_t c = DrawnCell(*map, col.cell, row.cell);
       int32_t left, top;
       if (c == 0 || !TileSource(*map, *image, c, &left, &top)) continue;
       const float u1 = offset + static_cast<float>(left), v1 = offset + static_cast<float>(top);
       const float u2 = static_cast<float>(tile + left) + inset, v2 = static_cast<float>(tile + top) + inset;
-      batch[n++] = {col.edge, row.edge, u1, v1, u2, v2, drawn, drawn};
-      if (n == kBatch) {
-        vo4D::Flat::DrawSpritesScaled(flat, batch, n);
+      tileBatch[n++] = {col.edge, row.edge, u1, v1, u2, v2, drawn, drawn};
+      if (n == kTileBatch) {
+        vo4D::Flat::DrawSpritesScaled(flat, tileBatch, n);
         n = 0;
       }
     }
-  vo4D::Flat::DrawSpritesScaled(flat, batch, n);
+    if (byRow && n > 0) {
+      vo4D::Flat::DrawSpriteRowScaled(flat, tileBatch, n);
+      n = 0;
+    }
+  }
+  vo4D::Flat::DrawSpritesScaled(flat, tileBatch, n);
 }

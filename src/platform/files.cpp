@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -169,15 +171,23 @@ FileReadResult ReadFileBytes(const std::string& path) {
     std::fclose(f);
     return result;
   }
-  uint8_t chunk[65536];
+  // Sized by the file, so that a large file is not copied as its buffer
+  // doubles; a file that grows while it is read still reads whole.
   bool failed = false;
-  for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      failed = std::ferror(f) != 0;
-      break;
+  try {
+    if (st.st_size > 0) result.bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t chunk[65536];
+    for (;;) {
+      size_t n = std::fread(chunk, 1, sizeof chunk, f);
+      result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+      if (n < sizeof chunk) {
+        failed = std::ferror(f) != 0;
+        break;
+      }
     }
+  } catch (...) {
+    std::fclose(f);
+    throw;
   }
   std::fclose(f);
   if (failed) {
@@ -200,15 +210,62 @@ FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir) {
   return ReadFileBytes(path);
 }
 
+namespace {
+
+FileSyncHook SyncHook = nullptr;
+
+int SyncDescriptor(int fd, bool directory) {
+  if (SyncHook) return SyncHook(fd, directory);
+  int rc;
+  do rc = ::fsync(fd);
+  while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The folder holding `path` ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+void SetFileSyncHook(FileSyncHook hook) { SyncHook = hook; }
+
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (path.empty()) return false;
-  std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // The bytes reach the disk before the name points at them, so that a power
+  // failure leaves either the old file or the new one, never an empty or torn one.
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  ok = ok && SyncDescriptor(fd, false) == 0;
+  ok = ::close(fd) == 0 && ok;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  if (!ok) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  // Then the rename itself. A file system that cannot flush a folder (EINVAL)
+  // keeps its renames in order anyway; any other failure is reported, although
+  // the new file already stands in place of the old one.
+  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool synced = SyncDescriptor(dir, true) == 0 || errno == EINVAL;
+  ::close(dir);
+  return synced;
 }

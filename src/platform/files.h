@@ -36,7 +36,9 @@ struct FileReadResult {
   bool ok = false;  // false: missing, not a regular file, or a read error
   std::vector<uint8_t> bytes;
 };
-// Reads a whole file given by a host path.
+// Reads a whole file given by a host path. The buffer is taken at the file's
+// size; std::bad_alloc when it cannot be had (callers take their road for
+// memory that cannot be had).
 FileReadResult ReadFileBytes(const std::string& path);
 // Reads the file at a host path (such as the game folder followed by a name
 // from game data), matching its components as ResolveGameFileName does.
@@ -44,7 +46,14 @@ FileReadResult ReadHostFile(std::string_view path);
 // Resolves a name from game data (ResolveGameDataName) and reads the file.
 FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir = {});
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`,
-// so that a failed write leaves the old file whole. Returns false on any failure
-// (an empty path included).
+// Writes `bytes` to a temporary file beside `path`, flushes it to disk and
+// renames it over `path`, then flushes the folder, so that neither a failed
+// write nor a power failure leaves a torn file. Returns false on any failure
+// (an empty path included); a failure before the rename removes the temporary
+// and leaves the old file untouched.
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Test hook: flushes to disk go through `hook` (fd, true for a folder; 0 on
+// success, else -1 with errno set) instead of fsync; nullptr restores fsync.
+using FileSyncHook = int (*)(int fd, bool directory);
+void SetFileSyncHook(FileSyncHook hook);

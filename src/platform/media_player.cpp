@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio_mixer.h"
@@ -22,6 +24,7 @@ constexpr int32_t kWaitMs = 5000;
 struct MediaPlayer {
   bool open = false;
   MidiSong* song = nullptr;        // a MIDI file, on the synthesizer
+  int64_t songBytes = 0;           // what the song holds: its file twice over and its ring
   MediaDecoder* decoder = nullptr; // every other file
   MediaDecoderInfo info;
   AudioStream stream;              // the voice; no buffer for a silent video
@@ -179,6 +182,9 @@ int32_t MediaPlayerOpen(const std::string& hostPath) {
   if (IsMidiFile(hostPath)) {
     m.song = MidiSongOpen(hostPath);
     if (!m.song) return -1;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(hostPath, error);
+    m.songBytes = 2 * static_cast<int64_t>(error ? 0 : size) + int64_t{kMidiRate} * 3 / 2 * 4;
     m.unitRate = kMidiRate;
     m.units = MidiSongLengthFrames(m.song);
   } else {
@@ -208,6 +214,17 @@ int32_t MediaPlayerOpen(const std::string& hostPath) {
   if (m.info.hasVideo) ++VideoPlayers;
   Prime(m);
   return p;
+}
+
+int64_t MediaPlayerMemory(int32_t p) {
+  if (!Valid(p)) return 0;
+  const MediaPlayer& m = Players[p];
+  constexpr int64_t kVideoFrames = 4;  // the decoder's three slots and the frame shown
+  int64_t bytes = 0;
+  if (m.info.hasVideo) bytes += kVideoFrames * m.info.width * m.info.height * 4;
+  if (m.decoder && m.info.hasAudio) bytes += int64_t{m.info.rate} * 2 * 4;  // two seconds of stereo ahead
+  if (HasVoice(m)) bytes += AudioGetSize(m.stream.buffer);
+  return bytes + m.songBytes;
 }
 
 void MediaPlayerClose(int32_t p) {

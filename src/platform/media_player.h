@@ -24,6 +24,9 @@ enum MediaEvent : int32_t {
 // decodes, every player taken).
 int32_t MediaPlayerOpen(const std::string& hostPath);
 void MediaPlayerClose(int32_t player);
+// The bytes an open player's buffers take: its video frames (the decoder's
+// and the one shown), the audio its decoder keeps ahead and its voice.
+int64_t MediaPlayerMemory(int32_t player);
 
 void MediaPlayerRun(int32_t player);
 void MediaPlayerPause(int32_t player);

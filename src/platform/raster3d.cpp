@@ -27,6 +27,7 @@
 #endif
 
 #include "platform/cpu_features.h"
+#include "platform/raster3d_spans.h"
 
 // The vector steps of the span loops are always inlined: no wide vector
 // crosses a call, so the note on how one would be passed does not apply.
@@ -142,10 +143,24 @@ using Lanes16 = uint16_t __attribute__((vector_size(32)));
 // The steps of the span blends over a vector of 16-bit lanes (one channel of
 // a pixel in each, 0..255), written once for the SSE2 and AVX2 loops. Always
 // inlined, so the AVX2 loop compiles them for AVX2.
-// Mul255 in each lane (a x b + 128 stays below 2^16).
+// Mul255 in each lane (a x b + 128 stays below 2^16). For t below 2^16,
+// (t + (t >> 8)) >> 8 is the high half of t x 257: one unsigned high multiply.
+// The AVX2 builtin is expanded only where the caller is compiled for AVX2.
 template <typename V>
 __attribute__((always_inline)) inline V MulLanes255(V a, V b) {
   const V t = a * b + 128;
+#if defined(__SSE2__)
+  if constexpr (sizeof(V) == 16) {
+    return reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), _mm_set1_epi16(257)));
+  }
+#endif
+#if defined(RASTER3D_AVX2)
+  if constexpr (sizeof(V) == 32) {
+    using Signed16 = short __attribute__((vector_size(32)));
+    return reinterpret_cast<V>(
+        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(t), reinterpret_cast<Signed16>(V{} + 257)));
+  }
+#endif
   return (t + (t >> 8)) >> 8;
 }
 
@@ -275,39 +290,10 @@ inline int32_t Wrap(int32_t i, int32_t n) {
 
 constexpr int32_t kChunk = 128;
 
-// A value that varies linearly over the screen.
-struct Plane {
-  double at0;  // at (x0, y0)
-  double dx, dy;
-  double x0, y0;
-  double At(double x, double y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
-};
-
-Plane MakePlane(const Raster3DVertex* v[3], const double a[3], double area) {
-  const double x10 = v[1]->x - v[0]->x, y10 = v[1]->y - v[0]->y;
-  const double x20 = v[2]->x - v[0]->x, y20 = v[2]->y - v[0]->y;
-  Plane p;
-  p.at0 = a[0];
-  p.dx = ((a[1] - a[0]) * y20 - (a[2] - a[0]) * y10) / area;
-  p.dy = ((a[2] - a[0]) * x10 - (a[1] - a[0]) * x20) / area;
-  p.x0 = v[0]->x;
-  p.y0 = v[0]->y;
-  return p;
-}
-
-// Everything the spans of one triangle read.
-struct Setup {
-  const Raster3DState* state;
-  Plane colour[4];  // a, r, g, b in 0..255
-  bool constantColour;
-  uint32_t flatColour;  // 0xAARRGGBB when constantColour
-  bool perspective;     // rhw differs between the corners
-  Plane q, uq, vq;      // rhw, u x rhw, v x rhw (perspective); else uq, vq hold u, v
-  const uint8_t* texels;
-  int32_t texPitch, texW, texH;
-  SurfaceFormat texFormat;
-  bool linear;
-};
+// Planes and what the spans read: platform/raster3d_spans.h.
+using raster3d_spans::MakePlane;
+using raster3d_spans::Plane;
+using raster3d_spans::Setup;
 
 // The texel coordinates of an affine span of n pixels from (x, y): where it
 // starts and its steps, and in 16.16 fixed point where the span keeps clear
@@ -349,6 +335,278 @@ inline bool StraightRun(const AffineSpan& a, int32_t n) {
 
 // ---- pass 1: texels --------------------------------------------------------
 
+#if defined(RASTER3D_AVX2)
+#define RASTER3D_TARGET_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+using Lanes32x8 = uint32_t __attribute__((vector_size(32)));
+
+// Eight texels of a 16-bit format (one in the low half of each 32-bit lane)
+// as 0xAARRGGBB, as Texel gives them.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 Lanes32x8 TexelsOf16(Lanes32x8 p) {
+  Lanes32x8 a, r, g, b;
+  TexelChannels<F>(p, &a, &r, &g, &b);
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Channel pairs of two 0xAARRGGBB vectors: for each channel, the first
+// vector's value in the low 16 bits of a lane and the second's in the high.
+struct ChannelPairs {
+  __m256i a, r, g, b;
+};
+
+RASTER3D_TARGET_AVX2 ChannelPairs PairArgb(__m256i c0, __m256i c1) {
+  const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i rb0 = _mm256_and_si256(c0, m), rb1 = _mm256_and_si256(c1, m);
+  const __m256i ag0 = _mm256_and_si256(_mm256_srli_epi32(c0, 8), m), ag1 = _mm256_and_si256(_mm256_srli_epi32(c1, 8), m);
+  return {_mm256_blend_epi16(_mm256_srli_epi32(ag0, 16), ag1, 0xAA),
+          _mm256_blend_epi16(_mm256_srli_epi32(rb0, 16), rb1, 0xAA),
+          _mm256_blend_epi16(ag0, _mm256_slli_epi32(ag1, 16), 0xAA),
+          _mm256_blend_epi16(rb0, _mm256_slli_epi32(rb1, 16), 0xAA)};
+}
+
+// The same for 16-bit texels of F, two to a lane as they lie in the row.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 ChannelPairs PairTexels16(__m256i p) {
+  Lanes16 a, r, g, b;
+  TexelChannels<F>(reinterpret_cast<Lanes16>(p), &a, &r, &g, &b);
+  return {reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(r), reinterpret_cast<__m256i>(g),
+          reinterpret_cast<__m256i>(b)};
+}
+
+// Bilerp of one channel: the pairs of the two rows, the horizontal weights
+// as (256 - fu, fu) pairs and the vertical weight fv.
+RASTER3D_TARGET_AVX2 __m256i BilerpLanes(__m256i top, __m256i bottom, __m256i wu, __m256i fv) {
+  const __m256i t = _mm256_madd_epi16(top, wu), b = _mm256_madd_epi16(bottom, wu);
+  // t (256 - fv) + b fv = 256 t + (b - t) fv
+  const __m256i v = _mm256_add_epi32(_mm256_slli_epi32(t, 8), _mm256_mullo_epi32(_mm256_sub_epi32(b, t), fv));
+  return _mm256_srli_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(32768)), 16);
+}
+
+// 16-bit texels at byte offsets off (of column iu in their rows), one in the
+// low half of each lane: the four bytes that end with the texel where one
+// lies before it in its row (so that the last texel of the buffer is read
+// within it), else the four that start with it (a row holds two texels at
+// least).
+RASTER3D_TARGET_AVX2 __m256i Gather16(const int* base, __m256i off, __m256i iu) {
+  const __m256i first = _mm256_cmpeq_epi32(iu, _mm256_setzero_si256());
+  const __m256i at = _mm256_add_epi32(off, _mm256_andnot_si256(first, _mm256_set1_epi32(-2)));
+  const __m256i shift = _mm256_andnot_si256(first, _mm256_set1_epi32(16));
+  return _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, at, 1), shift), _mm256_set1_epi32(0xFFFF));
+}
+
+// Bilerp of the pairs of the two rows with the weights fu, fv (0..255) of
+// each lane, as 0xAARRGGBB.
+RASTER3D_TARGET_AVX2 __m256i Filtered(const ChannelPairs& top, const ChannelPairs& bottom, __m256i fu, __m256i fv) {
+  const __m256i wu = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fu), _mm256_slli_epi32(fu, 16));
+  const __m256i A = BilerpLanes(top.a, bottom.a, wu, fv), R = BilerpLanes(top.r, bottom.r, wu, fv);
+  const __m256i G = BilerpLanes(top.g, bottom.g, wu, fv), B = BilerpLanes(top.b, bottom.b, wu, fv);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(A, 24), _mm256_slli_epi32(R, 16)),
+                         _mm256_or_si256(_mm256_slli_epi32(G, 8), B));
+}
+
+// Eight texels from pixel i of the affine steps of a (clear of the texture's
+// edges): the ones the scalar steps pick, filtered alike, with gathers. fu0
+// and fv0 hold the steps' positions at pixels 0 to 7.
+template <SurfaceFormat F, bool Linear>
+RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m256i fu0, __m256i fv0, int32_t i,
+                                      uint32_t* out) {
+  constexpr bool k32 = F == SurfaceFormat::Argb8888 || F == SurfaceFormat::Xrgb8888;
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i pitch = _mm256_set1_epi32(s.texPitch);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m256i step = _mm256_set1_epi32(i);
+  const __m256i fu = _mm256_add_epi32(fu0, _mm256_mullo_epi32(step, _mm256_set1_epi32(a.su)));
+  const __m256i fv = _mm256_add_epi32(fv0, _mm256_mullo_epi32(step, _mm256_set1_epi32(a.sv)));
+  const __m256i iu = _mm256_srai_epi32(fu, 16), iv = _mm256_srai_epi32(fv, 16);
+  const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, k32 ? 2 : 1));
+  __m256i texels;
+  if constexpr (!Linear) {
+    if constexpr (k32) {
+      texels = _mm256_i32gather_epi32(base, off, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
+    } else {
+      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, off, iu))));
+    }
+  } else {
+    const __m256i off1 = _mm256_add_epi32(off, pitch);
+    ChannelPairs top, bottom;
+    if constexpr (k32) {
+      __m256i c00 = _mm256_i32gather_epi32(base, off, 1);
+      __m256i c10 = _mm256_i32gather_epi32(base + 1, off, 1);
+      __m256i c01 = _mm256_i32gather_epi32(base, off1, 1);
+      __m256i c11 = _mm256_i32gather_epi32(base + 1, off1, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) {
+        c00 = _mm256_or_si256(c00, opaque), c10 = _mm256_or_si256(c10, opaque);
+        c01 = _mm256_or_si256(c01, opaque), c11 = _mm256_or_si256(c11, opaque);
+      }
+      top = PairArgb(c00, c10);
+      bottom = PairArgb(c01, c11);
+    } else {
+      // A texel and the one after it in each lane.
+      top = PairTexels16<F>(_mm256_i32gather_epi32(base, off, 1));
+      bottom = PairTexels16<F>(_mm256_i32gather_epi32(base, off1, 1));
+    }
+    texels = Filtered(top, bottom, _mm256_and_si256(_mm256_srli_epi32(fu, 8), _mm256_set1_epi32(255)),
+                      _mm256_and_si256(_mm256_srli_epi32(fv, 8), _mm256_set1_epi32(255)));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
+}
+
+// Texel columns (or rows) of four pixels of the wrapping path: floor(t)
+// wrapped into 0..size-1, and for the filter the weight of the next one
+// (the fraction in 1/256 steps). t stays below 2^30 in magnitude, so the
+// quotient's floor is exact and so is the remainder; Near: t lies in
+// -size..2 size, where one size added or taken away wraps it.
+struct Wrapped4 {
+  __m128i index, weight;
+};
+
+template <bool Near>
+RASTER3D_TARGET_AVX2 Wrapped4 WrapLanes(__m256d t, __m256d size) {
+  const __m256d f = _mm256_floor_pd(t);
+  __m256d r;
+  if constexpr (Near) {
+    const __m256d below = _mm256_and_pd(_mm256_cmp_pd(f, _mm256_setzero_pd(), _CMP_LT_OQ), size);
+    const __m256d above = _mm256_and_pd(_mm256_cmp_pd(f, size, _CMP_GE_OQ), size);
+    r = _mm256_sub_pd(_mm256_add_pd(f, below), above);
+  } else {
+    r = _mm256_sub_pd(f, _mm256_mul_pd(size, _mm256_floor_pd(_mm256_div_pd(f, size))));
+  }
+  return {_mm256_cvttpd_epi32(r), _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(t, f), _mm256_set1_pd(256.0)))};
+}
+
+// Eight texels from pixel i of the wrapping path: the texel coordinates of
+// each pixel in double precision as the scalar samples take them.
+template <SurfaceFormat F, bool Linear, bool Near>
+RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_t i, uint32_t* out) {
+  constexpr bool k32 = F == SurfaceFormat::Argb8888 || F == SurfaceFormat::Xrgb8888;
+  const double off = Linear ? 0.5 : 0.0;
+  const __m256d width = _mm256_set1_pd(s.texW), height = _mm256_set1_pd(s.texH);
+  Wrapped4 u[2], v[2];
+  for (int32_t k = 0; k < 2; ++k) {
+    const __m256d at = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i + 4 * k), _mm_setr_epi32(0, 1, 2, 3)));
+    __m256d tu = _mm256_add_pd(_mm256_set1_pd(a.tu0 + off), _mm256_mul_pd(_mm256_set1_pd(a.du), at));
+    __m256d tv = _mm256_add_pd(_mm256_set1_pd(a.tv0 + off), _mm256_mul_pd(_mm256_set1_pd(a.dv), at));
+    if constexpr (Linear) {
+      tu = _mm256_sub_pd(tu, _mm256_set1_pd(0.5));
+      tv = _mm256_sub_pd(tv, _mm256_set1_pd(0.5));
+    }
+    u[k] = WrapLanes<Near>(tu, width);
+    v[k] = WrapLanes<Near>(tv, height);
+  }
+  const __m256i iu = _mm256_set_m128i(u[1].index, u[0].index), iv = _mm256_set_m128i(v[1].index, v[0].index);
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i pitch = _mm256_set1_epi32(s.texPitch);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  constexpr int32_t kShift = k32 ? 2 : 1;
+  const __m256i row = _mm256_mullo_epi32(iv, pitch);
+  __m256i texels;
+  if constexpr (!Linear) {
+    const __m256i at = _mm256_add_epi32(row, _mm256_slli_epi32(iu, kShift));
+    if constexpr (k32) {
+      texels = _mm256_i32gather_epi32(base, at, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
+    } else {
+      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, at, iu))));
+    }
+  } else {
+    // The next column and row, wrapped.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i u1 = _mm256_add_epi32(iu, one), v1 = _mm256_add_epi32(iv, one);
+    const __m256i iu1 = _mm256_andnot_si256(_mm256_cmpeq_epi32(u1, _mm256_set1_epi32(s.texW)), u1);
+    const __m256i row1 = _mm256_mullo_epi32(_mm256_andnot_si256(_mm256_cmpeq_epi32(v1, _mm256_set1_epi32(s.texH)), v1),
+                                            pitch);
+    const __m256i c0 = _mm256_slli_epi32(iu, kShift), c1 = _mm256_slli_epi32(iu1, kShift);
+    const __m256i o00 = _mm256_add_epi32(row, c0), o10 = _mm256_add_epi32(row, c1);
+    const __m256i o01 = _mm256_add_epi32(row1, c0), o11 = _mm256_add_epi32(row1, c1);
+    ChannelPairs top, bottom;
+    if constexpr (k32) {
+      __m256i c00 = _mm256_i32gather_epi32(base, o00, 1), c10 = _mm256_i32gather_epi32(base, o10, 1);
+      __m256i c01 = _mm256_i32gather_epi32(base, o01, 1), c11 = _mm256_i32gather_epi32(base, o11, 1);
+      if constexpr (F == SurfaceFormat::Xrgb8888) {
+        c00 = _mm256_or_si256(c00, opaque), c10 = _mm256_or_si256(c10, opaque);
+        c01 = _mm256_or_si256(c01, opaque), c11 = _mm256_or_si256(c11, opaque);
+      }
+      top = PairArgb(c00, c10);
+      bottom = PairArgb(c01, c11);
+    } else {
+      top = PairTexels16<F>(
+          _mm256_or_si256(Gather16(base, o00, iu), _mm256_slli_epi32(Gather16(base, o10, iu1), 16)));
+      bottom = PairTexels16<F>(
+          _mm256_or_si256(Gather16(base, o01, iu), _mm256_slli_epi32(Gather16(base, o11, iu1), 16)));
+    }
+    texels = Filtered(top, bottom, _mm256_set_m128i(u[1].weight, u[0].weight),
+                      _mm256_set_m128i(v[1].weight, v[0].weight));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
+}
+
+// The wrapping path over n >= 8 pixels, as FetchAffine8; false (nothing
+// done) where a texel coordinate of the span is not finite or not below 2^30.
+template <SurfaceFormat F, bool Linear>
+__attribute__((target("avx2"))) bool FetchWrapped8(const Setup& s, const AffineSpan& a, int32_t n, uint32_t* out) {
+  const double off = Linear ? 0.5 : 0.0;
+  // The coordinates of the first and the last pixel as the lanes form them
+  // (the ones between lie between them).
+  auto sampled = [&](double start, double step, int32_t i) {
+    const double v = start + off + step * i;
+    return Linear ? v - 0.5 : v;
+  };
+  const double u0 = sampled(a.tu0, a.du, 0), u1 = sampled(a.tu0, a.du, n - 1);
+  const double v0 = sampled(a.tv0, a.dv, 0), v1 = sampled(a.tv0, a.dv, n - 1);
+  for (double e : {u0, u1, v0, v1})
+    if (!(std::fabs(e) < 1073741824.0)) return false;
+  const double w = s.texW, h = s.texH;
+  const bool near = std::min(u0, u1) >= -w && std::max(u0, u1) < 2 * w && std::min(v0, v1) >= -h &&
+                    std::max(v0, v1) < 2 * h;
+  for (int32_t k = 0; k < n; k += 8) {
+    const int32_t i = k + 8 <= n ? k : n - 8;
+    if (near) WrapBlock8<F, Linear, true>(s, a, i, out);
+    else WrapBlock8<F, Linear, false>(s, a, i, out);
+  }
+  return true;
+}
+
+// The texels of `Bytes` bytes that the point-sampled affine steps of a
+// (clear of the texture's edges) pick for n >= 8 pixels, as the texture
+// holds them, into out; the last eight from n - 8 as in FetchAffine8.
+template <int32_t Bytes>
+__attribute__((target("avx2"))) void GatherTexels(const Setup& s, const AffineSpan& a, int32_t n, uint8_t* out) {
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i su = _mm256_set1_epi32(a.su), sv = _mm256_set1_epi32(a.sv), pitch = _mm256_set1_epi32(s.texPitch);
+  const __m256i fu0 = _mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(lane, su));
+  const __m256i fv0 = _mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(lane, sv));
+  for (int32_t k = 0; k < n; k += 8) {
+    const int32_t i = k + 8 <= n ? k : n - 8;
+    const __m256i step = _mm256_set1_epi32(i);
+    const __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(fu0, _mm256_mullo_epi32(step, su)), 16);
+    const __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(fv0, _mm256_mullo_epi32(step, sv)), 16);
+    const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
+    if constexpr (Bytes == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_i32gather_epi32(base, off, 1));
+    } else {
+      const __m256i v = Gather16(base, off, iu);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 2),
+                       _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+  }
+}
+
+// The affine steps over n >= 8 pixels, eight at a time; the last eight are
+// done from n - 8, over the blocks before them.
+template <SurfaceFormat F, bool Linear>
+__attribute__((target("avx2"))) void FetchAffine8(const Setup& s, const AffineSpan& a, int32_t n, uint32_t* out) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i fu0 = _mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(lane, _mm256_set1_epi32(a.su)));
+  const __m256i fv0 = _mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(lane, _mm256_set1_epi32(a.sv)));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) FetchBlock8<F, Linear>(s, a, fu0, fv0, i, out);
+  if (i < n) FetchBlock8<F, Linear>(s, a, fu0, fv0, n - 8, out);
+}
+#endif
+
 // Texels of n pixels of row y from x: out, filled, or the texture's own row
 // where it holds them as they are.
 template <SurfaceFormat F, bool Linear>
@@ -388,6 +646,9 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
   AffineSpan a;
   if (!AffineSteps<Linear>(s, x, y, n, &a)) {
     const double off = Linear ? 0.5 : 0.0;
+#if defined(RASTER3D_AVX2)
+    if (n >= 8 && w >= 2 && CpuHasAvx2() && FetchWrapped8<F, Linear>(s, a, n, out)) return out;
+#endif
     for (int32_t i = 0; i < n; ++i) out[i] = sample(a.tu0 + off + a.du * i, a.tv0 + off + a.dv * i);
     return out;
   }
@@ -406,6 +667,12 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
       }
     }
   }
+#if defined(RASTER3D_AVX2)
+  if (n >= 8 && w >= 2 && CpuHasAvx2()) {
+    FetchAffine8<F, Linear>(s, a, n, out);
+    return out;
+  }
+#endif
   for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
     const int32_t iu = fu >> 16, iv = fv >> 16;
     const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
@@ -549,19 +816,21 @@ struct Planar16 {
   Lanes16 r, g, b;
 };
 
-#define RASTER3D_TARGET_AVX2 __attribute__((target("avx2"), always_inline)) inline
-
-RASTER3D_TARGET_AVX2 __m256i Low8x8(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi32(255)); }
-
 RASTER3D_TARGET_AVX2 Planar16 SplitArgb16(const uint32_t* p, Lanes16* a) {
   const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
-  *a = reinterpret_cast<Lanes16>(_mm256_packs_epi32(_mm256_srli_epi32(t0, 24), _mm256_srli_epi32(t1, 24)));
-  return {reinterpret_cast<Lanes16>(
-              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 16)), Low8x8(_mm256_srli_epi32(t1, 16)))),
-          reinterpret_cast<Lanes16>(
-              _mm256_packs_epi32(Low8x8(_mm256_srli_epi32(t0, 8)), Low8x8(_mm256_srli_epi32(t1, 8)))),
-          reinterpret_cast<Lanes16>(_mm256_packs_epi32(Low8x8(t0), Low8x8(t1)))};
+  // Within each half of a vector (four pixels): the blues widened to 16 bits,
+  // then the greens; the reds, then the alphas. The halves of the two vectors
+  // are then paired in the order of the pack.
+  const __m256i bg = _mm256_setr_epi8(0, -1, 4, -1, 8, -1, 12, -1, 1, -1, 5, -1, 9, -1, 13, -1, 0, -1, 4, -1, 8, -1,
+                                      12, -1, 1, -1, 5, -1, 9, -1, 13, -1);
+  const __m256i ra = _mm256_add_epi8(bg, _mm256_set1_epi16(2));
+  const __m256i bg0 = _mm256_shuffle_epi8(t0, bg), bg1 = _mm256_shuffle_epi8(t1, bg);
+  const __m256i ra0 = _mm256_shuffle_epi8(t0, ra), ra1 = _mm256_shuffle_epi8(t1, ra);
+  *a = reinterpret_cast<Lanes16>(_mm256_unpackhi_epi64(ra0, ra1));
+  return {reinterpret_cast<Lanes16>(_mm256_unpacklo_epi64(ra0, ra1)),
+          reinterpret_cast<Lanes16>(_mm256_unpackhi_epi64(bg0, bg1)),
+          reinterpret_cast<Lanes16>(_mm256_unpacklo_epi64(bg0, bg1))};
 }
 
 template <bool Wide>
@@ -600,8 +869,23 @@ struct Diffuse16 {
 // Sixteen pixels from x blended (not yet stored). The texels at tex (nullptr:
 // white) are 0xAARRGGBB values when F is Argb8888, else texels of F as the
 // texture holds them.
-template <bool Wide, BlendOp Op, SurfaceFormat F>
+template <bool Wide, BlendOp Op, SurfaceFormat F, bool Plain = false>
 RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8_t* tex, const Diffuse16& d) {
+  if constexpr (Plain) {
+    // Texels under a white diffuse, the alpha scaled by the diffuse's.
+    Lanes16 ta;
+    Planar16 src;
+    if constexpr (F == SurfaceFormat::Argb8888) {
+      src = SplitArgb16(reinterpret_cast<const uint32_t*>(tex), &ta);
+    } else {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
+      TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &ta, &src.r, &src.g, &src.b);
+    }
+    const Lanes16 as = MulLanes255(ta, d.a);
+    Planar16 dst{};
+    if constexpr (Op != kOpOpaque) dst = LoadTarget16<Wide>(row, x);
+    return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
+  }
   Planar16 src{d.r, d.g, d.b};
   Lanes16 as = d.plainAs;
   if (tex) {
@@ -640,8 +924,16 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
   auto at = [&](int32_t i) { return tex ? tex + static_cast<ptrdiff_t>(i) * kTexelBytes : nullptr; };
   const bool tail = n % 16 != 0;
   Planar16 last{};
-  if (tail) last = Blend16<Wide, Op, F>(row, x + n - 16, at(n - 16), d);
-  for (int32_t i = 0; i + 16 <= n; i += 16) StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
+  if (tex && d.white && !alphaOnly) {
+    // The common case, with no choice left inside the loop.
+    if (tail) last = Blend16<Wide, Op, F, true>(row, x + n - 16, at(n - 16), d);
+    for (int32_t i = 0; i + 16 <= n; i += 16)
+      StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F, true>(row, x + i, at(i), d));
+  } else {
+    if (tail) last = Blend16<Wide, Op, F>(row, x + n - 16, at(n - 16), d);
+    for (int32_t i = 0; i + 16 <= n; i += 16)
+      StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
+  }
   if (tail) StoreTarget16<Wide>(row, x + n - 16, last);
 }
 #endif
@@ -1002,11 +1294,20 @@ void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn writ
   while (x < end) {
     const int32_t n = std::min(kChunk, end - x);
     AffineSpan a;
-    if (t.direct && n >= 16 && AffineSteps<false>(t.s, x, y, n, &a) && StraightRun(a, n)) {
-      // The texels the point-sampled steps pick, blended where they lie.
+    if (t.direct && n >= 16 && AffineSteps<false>(t.s, x, y, n, &a)) {
+      // The texels the point-sampled steps pick, blended where they lie or,
+      // off a straight run, gathered as the texture holds them.
       const Raster3DState& st = *t.s.state;
       const uint8_t* texels = t.s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * t.s.texPitch +
                               static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+#if defined(RASTER3D_AVX2)
+      if (!StraightRun(a, n)) {
+        uint8_t* raw = reinterpret_cast<uint8_t*>(texBuffer);
+        if (t.texelBytes == 4) GatherTexels<4>(t.s, a, n, raw);
+        else GatherTexels<2>(t.s, a, n, raw);
+        texels = raw;
+      }
+#endif
       t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels,
                t.s.flatColour, st.alphaFromTextureOnly != 0);
     } else {
@@ -1151,3 +1452,22 @@ void Raster3DClear(const Raster3DState& state, uint32_t colour) {
                              : ((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
   FillSurface(state.target, &clip, pixel);
 }
+
+bool raster3d_spans::SpanFunctionsFor(const Raster3DState& state, SpanFunctions* out) {
+  if (!TargetUsable(state)) return false;
+  out->clip = Scissor(state);
+  if (RectIsEmpty(out->clip)) return false;
+  out->fetchPoint = out->fetchLinear = nullptr;
+  const Surface* t = state.texture;
+  if (t && !t->lost && t->width > 0 && t->height > 0 &&
+      t->pixels.size() >= static_cast<size_t>(t->pitch) * static_cast<size_t>(t->height)) {
+    out->fetchPoint = FetchFor<false>(t->format);
+    out->fetchLinear = FetchFor<true>(t->format);
+    if (!out->fetchPoint) return false;
+  }
+  const BlendOp op = OpOf(state);
+  out->write = state.target->format == SurfaceFormat::Xrgb8888 ? WriteFor<true>(op) : WriteFor<false>(op);
+  return true;
+}
+
+double raster3d_spans::TexelsPerPixelAt(const Setup& s, double x, double y) { return TexelsPerPixel(s, x, y); }

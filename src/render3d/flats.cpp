@@ -9,6 +9,7 @@
 #include "common/trunc.h"
 #include "draw/draw_state.h"
 #include "draw/image_objects.h"
+#include "platform/raster3d_grid.h"
 #include "render3d/device3d.h"
 #include "system/error_report.h"
 
@@ -323,6 +324,10 @@ namespace {
 constexpr int32_t kBatchQuads = 4096;
 Raster3DVertex batchVertices[kBatchQuads * 4];
 uint16_t batchIndices[kBatchQuads * 6];
+Raster3DRowRect batchRects[kBatchQuads];
+
+// The flat left placed as the sprite `last` of a batch.
+void PlaceAsSprite(int32_t flat, FlatRecord& f, const vo4D::Flat::ScaledSprite& last, float W, float H);
 
 }  // namespace
 
@@ -376,17 +381,58 @@ void vo4D::Flat::DrawSpritesScaled(int32_t flat, const ScaledSprite* sprites, in
     Raster3DDrawIndexed(RenderStates, batchVertices, 4 * n, batchIndices, 6 * n);
     done += n;
   }
-  // The flat ends placed as the last sprite.
-  const ScaledSprite& last = sprites[count - 1];
-  SetCornerUV(*f, (last.sx1 + 0.5f) / (W + 0.5f), (last.sy1 + 0.5f) / (H + 0.5f), (last.sx2 + 0.5f) / (W + 0.5f),
-              (last.sy2 + 0.5f) / (H + 0.5f));
-  f->x = last.x;
-  f->y = last.y;
-  f->w = last.w;
-  f->h = last.h;
-  if (Lock(flat)) {
-    WritePositions(*f);
-    WriteUV(*f);
-  }
-  Unlock(flat);
+  PlaceAsSprite(flat, *f, sprites[count - 1], W, H);
 }
+
+void vo4D::Flat::DrawSpriteRowScaled(int32_t flat, const ScaledSprite* sprites, int32_t count) {
+  FlatRecord* f = InUseFlat(flat);
+  if (!f || !sprites || count <= 0) return;
+  // The row path draws quads of the flat's own indices whose corners share
+  // one colour and one rhw (no perspective), of one top and bottom.
+  static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
+  bool row = Scene3DOpen && f->indexCount == 6 && f->vertexCount == 4 &&
+             std::equal(kQuad, kQuad + 6, f->indices) && count <= kBatchQuads;
+  for (int32_t k = 1; row && k < 4; ++k)
+    row = f->vertices[k].diffuse == f->vertices[0].diffuse && f->vertices[k].rhw == f->vertices[0].rhw;
+  for (int32_t k = 1; row && k < count; ++k) row = sprites[k].y == sprites[0].y && sprites[k].h == sprites[0].h;
+  if (!row) {
+    DrawSpritesScaled(flat, sprites, count);
+    return;
+  }
+  float W, H;
+  PictureSize(*f, &W, &H);
+  if (f->texture != CurrentTextureMemo) CurrentTextureMemo = f->texture;
+  RenderStates.texture = f->texture < 0 ? nullptr : voDraw::ObjectSurface(f->texture);
+  RenderStates.target = BackBuffer;
+  // As DrawSpritesScaled places each quad.
+  const float top = sprites[0].y, bottom = sprites[0].y + sprites[0].h;
+  for (int32_t q = 0; q < count; ++q) {
+    const ScaledSprite& p = sprites[q];
+    batchRects[q] = {p.x, p.x + p.w, (p.sx1 + 0.5f) / (W + 0.5f), (p.sx2 + 0.5f) / (W + 0.5f),
+                     (p.sy1 + 0.5f) / (H + 0.5f), (p.sy2 + 0.5f) / (H + 0.5f)};
+  }
+  if (!Raster3DDrawRectRow(RenderStates, top, bottom, f->vertices[0].diffuse, batchRects, count)) {
+    DrawSpritesScaled(flat, sprites, count);
+    return;
+  }
+  FlatDrawCount += count;
+  PlaceAsSprite(flat, *f, sprites[count - 1], W, H);
+}
+
+namespace {
+
+void PlaceAsSprite(int32_t flat, FlatRecord& f, const vo4D::Flat::ScaledSprite& last, float W, float H) {
+  SetCornerUV(f, (last.sx1 + 0.5f) / (W + 0.5f), (last.sy1 + 0.5f) / (H + 0.5f), (last.sx2 + 0.5f) / (W + 0.5f),
+              (last.sy2 + 0.5f) / (H + 0.5f));
+  f.x = last.x;
+  f.y = last.y;
+  f.w = last.w;
+  f.h = last.h;
+  if (vo4D::Flat::Lock(flat)) {
+    WritePositions(f);
+    WriteUV(f);
+  }
+  vo4D::Flat::Unlock(flat);
+}
+
+}  // namespace

@@ -75,6 +75,10 @@ struct ScaledSprite {
 // batches of quads; the flat keeps the corners and texture coordinates of the
 // last one.
 void DrawSpritesScaled(int32_t flat, const ScaledSprite* sprites, int32_t count);
+// The same for placements of one row (all of one y and h, none rotated): the
+// same pixels, drawn a pixel row at a time across the row where the flat's
+// corners share one colour and one rhw and the placements are narrow.
+void DrawSpriteRowScaled(int32_t flat, const ScaledSprite* sprites, int32_t count);
 // Draws `picture` (a surface in a texture format) one texel per pixel with
 // its top-left corner at pixel (x, y), point-sampled, in the flat's colours
 // and the current render states; the flat's own texture and corners are left

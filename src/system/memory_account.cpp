@@ -8,7 +8,7 @@ constexpr int64_t kMiB = int64_t{1} << 20;
 const int64_t kMemoryBounds[kMemoryKindCount] = {
     256 * kMiB,  // Pictures: 256 MB, as before
     512 * kMiB,  // Sounds
-    128 * kMiB,  // Streams
+    256 * kMiB,  // Streams: a 3840 x 2160 video (four frames, 133 MB) beside a scene's music held whole
     256 * kMiB,  // Maps
     256 * kMiB,  // Emitters
     64 * kMiB,   // Texts

@@ -29,9 +29,10 @@ constexpr int64_t kWorkPerLine = 10;
 // Opening, reading and closing a file, or asking the disk whether it exists
 // [4.6 us for a small save, its name resolved].
 constexpr int64_t kWorkPerFileOperation = 5'000;
-// A replacing write: a temporary file created, written, flushed, closed and
-// renamed over the old one [about 100 us], in file operations.
-constexpr int64_t kFileOperationsPerWrite = 20;
+// A replacing write: a temporary file created, written, flushed to disk,
+// closed and renamed over the old one, and the folder flushed [about 500 us on
+// this machine's disk], in file operations.
+constexpr int64_t kFileOperationsPerWrite = 100;
 // Bytes read per unit of work [0.09 ns a byte read, 0.5 written]; a byte
 // written counts as kWrittenByteWeight bytes read.
 constexpr int64_t kFileBytesPerWork = 4;

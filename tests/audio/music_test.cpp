@@ -24,6 +24,7 @@
 #include "support/fake_clock.h"
 #include "support/sound_writer.h"
 #include "support/temp_dir.h"
+#include "system/memory_account.h"
 #include "system/system_state.h"
 
 namespace {
@@ -397,6 +398,36 @@ TEST_F(MusicTest, MidiNamesOutsideTheGameFolderPlayNothing) {
   char reply[32];
   EXPECT_NE(MciSendString("status midi mode", reply, sizeof reply), kMciOk);
   EXPECT_EQ(voMusic::Music.midiPlaying, 1) << "the playing flag is set all the same";
+}
+
+// A song is counted as a stream while it plays; past the bound it plays
+// nothing, as a file that cannot be loaded, in either mode.
+TEST_F(MusicTest, ASongPastTheStreamsBoundPlaysNothing) {
+  ASSERT_FALSE(MidiSoundFontPath().empty()) << "no General MIDI soundfont (tools/setup installs one)";
+  const std::vector<uint8_t> file = MidiFileBytes(0, 500000, {{60, 480}});
+  dir_.Write("music1.mid", file);
+  ScopedCurrentDirectory cd(dir_.path());
+  const int64_t song = 2 * static_cast<int64_t>(file.size()) + 44100 * 3 / 2 * 4;
+  const int64_t bound = kMemoryBounds[static_cast<int32_t>(MemoryKind::Streams)];
+  for (int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    voMusic::Music.midiMode = mode;
+    auto playing = [mode, this] { return mode == 0 ? Status("status midi mode") == "playing" : MidiPerformanceIsPlaying(); };
+    ASSERT_TRUE(ReserveMemory(MemoryKind::Streams, bound - song + 1));
+    voMusic::PlayMidi("music1.mid", false);
+    char reply[32];
+    EXPECT_FALSE(mode == 0 ? MciSendString("status midi mode", reply, sizeof reply) == kMciOk : MidiPerformanceIsPlaying());
+    EXPECT_EQ(voMusic::Music.midiPlaying, 1) << "the playing flag is set all the same";
+    EXPECT_EQ(MemoryInUse(MemoryKind::Streams), bound - song + 1);
+    voMusic::StopMidi();
+    ReleaseMemory(MemoryKind::Streams, bound - song + 1);
+
+    voMusic::PlayMidi("music1.mid", false);
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(MemoryInUse(MemoryKind::Streams), song);
+    voMusic::StopMidi();
+    EXPECT_EQ(MemoryInUse(MemoryKind::Streams), 0);
+  }
 }
 
 TEST_F(MusicTest, CdAudioRepliesInMsfAndRepeatsItsTrack) {

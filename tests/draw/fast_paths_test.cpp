@@ -118,8 +118,9 @@ TEST_P(WideAndNarrow, StraightBlendersMatchTheFormula) {
     for (int32_t trial = 0; trial < 400; ++trial) {
       const Op op = static_cast<Op>(trial % 4);
       const float level = Level();
-      TestSurfacePtr src = Random(Int(1, 40), Int(1, 12), f);
-      TestSurfacePtr dst = Random(Int(1, 48), Int(1, 16), f);
+      // Rows from one pixel to a few wide vector blocks and a tail.
+      TestSurfacePtr src = Random(Int(1, 90), Int(1, 12), f);
+      TestSurfacePtr dst = Random(Int(1, 100), Int(1, 16), f);
       const int32_t sl = Int(0, src->width - 1), st = Int(0, src->height - 1);
       const PixelRect sr{sl, st, Int(sl, src->width), Int(st, src->height)};
       const PixelRect clip = RandomClip(dst->width, dst->height);

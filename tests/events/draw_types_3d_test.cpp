@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/do_nothing.h"
+#include "draw/draw_state.h"
 #include "draw/pixel_format.h"
 #include "events/draw_type_fixture.h"
 #include "events/map_draw_table.h"
@@ -20,6 +21,7 @@
 #include "particles/particle_tables.h"
 #include "render3d/device3d.h"
 #include "render3d/flats.h"
+#include "render3d/render3d_state.h"
 #include "render3d/textures.h"
 #include "scene/scene_loader.h"
 #include "support/image_writer.h"
@@ -440,16 +442,32 @@ void ReferenceMap3D(int32_t flat, const Surface& image, int32_t e, int32_t offX,
   }
 }
 
-// Random map layers drawn both ways over a random background. From a pixel
-// per tile up the pictures are the same; below it they differ only in
-// pixels that a tile covers, and not at all where each tile is one colour.
+// Textures made from here on take format f (one the device offers).
+bool UseTextureFormat(SurfaceFormat f) {
+  for (int32_t k = 0; k < TextureFormatCount; ++k)
+    if (Raster3DSurfaceFormatOf(TextureFormatList[k]) == f) {
+      ChosenTextureFormat = k;
+      TextureSurfaceRules.textureFormat = f;
+      return true;
+    }
+  return false;
+}
+
+// Random map layers drawn both ways over a random background, with tiles in
+// each texture format. From a pixel per tile up the pictures are the same;
+// below it they differ only in pixels that a tile covers, and not at all
+// where each tile is one colour.
 TEST_P(Draw3D, MapLayerTilesMatchTheTileByTileDrawing) {
   std::mt19937 random(GetParam());
-  for (int32_t round = 0; round < 60; ++round) {
-    // Rounds 40 on: tiles of one colour each, opaque, no empty cells.
-    const bool plain = round >= 40;
+  const SurfaceFormat formats[] = {SurfaceFormat::Argb4444, SurfaceFormat::Argb1555, SurfaceFormat::Rgb565,
+                                   SurfaceFormat::Argb8888};
+  for (int32_t round = 0; round < 240; ++round) {
+    ASSERT_TRUE(UseTextureFormat(formats[round % 4]));
+    // Rounds 160 on: tiles of one colour each, opaque, no empty cells.
+    const bool plain = round >= 160;
     auto texel = plain ? +[](int32_t x, int32_t y) { return TexelRgb(x / 8 * 8, y / 8 * 8); } : TexelRgb;
     const int32_t flat = TexturedFlat(texel);
+    ASSERT_EQ(voDraw::ObjectSurface(texture_)->format, formats[round % 4]);
     const Surface& image = *voDraw::ObjectSurface(texture_);
     ImageInfoTable = {ImageInfo{texture_, 0, 0}};
     EventFlatTable = {0, flat};
@@ -465,10 +483,13 @@ TEST_P(Draw3D, MapLayerTilesMatchTheTileByTileDrawing) {
     layer.kind = kKindMapLayer;
     layer.cNowSt = kStateRunning;
     layer.dDrawFn = 4 + static_cast<int32_t>(random() % 2);
-    // Tiles from 0.08 to 40 pixels (zoom 1 to 500 percent), and exactly 8, 1 and 0.5.
+    // Tiles from 0.08 to 40 pixels (zoom 1 to 500 percent), every other
+    // round from 1 to 8 pixels, and exactly 8, 1 and 0.5.
     const float zooms[] = {100.0f, 12.5f, 6.25f};
-    layer.dZoom = round % 7 < 3 ? zooms[round % 7]
-                                : std::exp(std::uniform_real_distribution<float>(0.0f, std::log(500.0f))(random));
+    const int32_t kind = round / 4 % 9;
+    layer.dZoom = kind < 3   ? zooms[kind]
+                  : kind % 2 ? std::uniform_real_distribution<float>(12.5f, 100.0f)(random)
+                             : std::exp(std::uniform_real_distribution<float>(0.0f, std::log(500.0f))(random));
     layer.dBlend = plain ? 100 : static_cast<int32_t>(random() % 101);
     layer.dWaveWt = plain ? 0 : static_cast<int32_t>(random() % 2);
     layer.dWaveSz = plain ? 0 : static_cast<int32_t>(random() % 2);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/files.h"
@@ -88,6 +93,79 @@ TEST_F(FilesTest, WritesReplaceWholeFiles) {
   dir.Write("Save2.DAT", B("old"));
   EXPECT_EQ(GameFileNameForWriting("save2.dat", Base()), (dir / "Save2.DAT").string());
   EXPECT_EQ(GameFileNameForWriting("saves\\\x83\x65.dat", Base()), (dir / "saves" / "テ.dat").string());
+}
+
+// What the flushes of a replacing write saw: for each, a folder or a file, and
+// the bytes the target held at that moment.
+struct SyncSeen {
+  bool directory;
+  std::vector<uint8_t> target;
+};
+std::vector<SyncSeen> Syncs;
+std::string SyncTarget;
+int FailFileErrno = 0;  // 0: the file's flush succeeds
+int FailFolderErrno = 0;
+
+int RecordSync(int fd, bool directory) {
+  std::ifstream in(SyncTarget, std::ios::binary);
+  Syncs.push_back({directory, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})});
+  const int fail = directory ? FailFolderErrno : FailFileErrno;
+  if (fail != 0) {
+    errno = fail;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+class ReplacingWriteTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    Syncs.clear();
+    FailFileErrno = FailFolderErrno = 0;
+    SyncTarget = (dir / "save1.dat").string();
+    SetFileSyncHook(RecordSync);
+  }
+  void TearDown() override { SetFileSyncHook(nullptr); }
+};
+
+TEST_F(ReplacingWriteTest, TheFileReachesTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+  dir.Write("save1.dat", B("old"));
+  EXPECT_TRUE(WriteFileReplacing(SyncTarget, B("new")));
+  ASSERT_EQ(Syncs.size(), 2u);
+  EXPECT_FALSE(Syncs[0].directory);
+  EXPECT_EQ(Syncs[0].target, B("old"));  // the temporary is flushed while the old file stands
+  EXPECT_TRUE(Syncs[1].directory);
+  EXPECT_EQ(Syncs[1].target, B("new"));  // the folder once the rename is done
+  EXPECT_EQ(dir.Read("save1.dat"), B("new"));
+}
+
+TEST_F(ReplacingWriteTest, FailedFlushes) {
+  struct Case {
+    const char* what;
+    int fileErrno, folderErrno;
+    bool ok;
+    std::string after;  // the target's bytes after the write
+  } cases[] = {
+      {"the file's flush fails", EIO, 0, false, "old"},
+      {"the disk is full at the flush", ENOSPC, 0, false, "old"},
+      {"the folder's flush fails after the rename", 0, EIO, false, "new"},
+      {"the file system cannot flush a folder", 0, EINVAL, true, "new"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("save1.dat", B("old"));
+    FailFileErrno = c.fileErrno;
+    FailFolderErrno = c.folderErrno;
+    EXPECT_EQ(WriteFileReplacing(SyncTarget, B("new")), c.ok) << c.what;
+    EXPECT_EQ(dir.Read("save1.dat"), B(c.after)) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(SyncTarget + ".tmp")) << c.what;
+  }
+  // A bare name flushes the current folder.
+  ScopedCurrentDirectory here(dir.path());
+  FailFileErrno = FailFolderErrno = 0;
+  Syncs.clear();
+  EXPECT_TRUE(WriteFileReplacing("save1.dat", B("bare")));
+  ASSERT_EQ(Syncs.size(), 2u);
+  EXPECT_EQ(Syncs[1].target, B("bare"));
 }
 
 TEST_F(FilesTest, NamesFromGameDataStayInsideTheGameFolder) {

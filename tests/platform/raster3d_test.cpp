@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/cpu_features.h"
@@ -277,6 +278,24 @@ const Case kCases[] = {
      8.5f, 6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, kWhole, 0, 0x9060FF30},
     {"sprite_4444_invert_clipped_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 1, kBlendInvDestColor,
      kBlendZero, 8.5f, 6.5f, 32, 24, 0, 0, 0, 1, 1, false, false, {13, 0, 96, 80}, 0},
+    // Turned sprites in each texture format, filtered: texels fetched eight
+    // pixels at a time.
+    {"linear_rotated_565_16", SurfaceFormat::Rgb565, SurfaceFormat::Rgb565, 2, kBlendSrcAlpha, kBlendInvSrcAlpha, 12,
+     9, 60, 50, 0.5f, 0.02f, 0.03f, 0.97f, 0.96f, false, false, kWhole, 0},
+    {"linear_rotated_1555_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb1555, 2, kBlendSrcAlpha,
+     kBlendInvSrcAlpha, 12, 9, 60, 50, -0.9f, 0.02f, 0.03f, 0.97f, 0.96f, false, false, kWhole, 0},
+    {"linear_rotated_4444_tinted_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 2, kBlendSrcAlpha, kBlendOne,
+     12, 9, 60, 50, 2.4f, 0.02f, 0.03f, 0.97f, 0.96f, false, false, kWhole, 0, 0xC040A0FF},
+    {"linear_rotated_8888_clipped_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Argb8888, 2, kBlendSrcAlpha,
+     kBlendInvSrcAlpha, 12, 9, 60, 50, 0.3f, 0.02f, 0.03f, 0.97f, 0.96f, false, false, {21, 15, 96, 80}, 0},
+    {"linear_rotated_x888_16", SurfaceFormat::Rgb565, SurfaceFormat::Xrgb8888, 2, kBlendSrcAlpha, kBlendInvSrcAlpha,
+     12, 9, 60, 50, 1.2f, 0.02f, 0.03f, 0.97f, 0.96f, false, false, kWhole, 0},
+    {"point_rotated_x888_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Xrgb8888, 1, kBlendSrcAlpha, kBlendInvSrcAlpha,
+     12, 9, 60, 50, 1.2f, 0, 0, 1, 1, false, false, kWhole, 0},
+    {"point_rotated_565_32", SurfaceFormat::Xrgb8888, SurfaceFormat::Rgb565, 1, kBlendSrcAlpha, kBlendInvSrcAlpha,
+     12, 9, 60, 50, -0.4f, 0, 0, 1, 1, false, false, kWhole, 0},
+    {"point_rotated_4444_16", SurfaceFormat::Rgb565, SurfaceFormat::Argb4444, 1, kBlendSrcAlpha, kBlendInvSrcAlpha,
+     12, 9, 60, 50, 2.0f, 0, 0, 1, 1, false, false, kWhole, 0},
 };
 
 // Each case with the AVX2 forms where the processor has them, then with the
@@ -344,6 +363,62 @@ TEST_P(Raster3DReference, MatchesThePerPixelReference) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Raster3DReference, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Random quads (turned, scaled, clipped, partly off the target) with random
+// texels of every format and size, point sampled and filtered: the AVX2
+// texel fetch and blends give the pixels of the SSE2 and scalar forms.
+TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
+  std::mt19937 rng(77);
+  auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto integer = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  const SurfaceFormat textures[] = {SurfaceFormat::Argb8888, SurfaceFormat::Xrgb8888, SurfaceFormat::Rgb565,
+                                    SurfaceFormat::Argb1555, SurfaceFormat::Argb4444};
+  const int32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne}, {0, 0}};
+  for (int32_t trial = 0; trial < 300; ++trial) {
+    const SurfaceFormat target = trial % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
+    const SurfaceFormat format = textures[trial / 2 % 5];
+    // Mostly textures of a few texels up to 40, some one or two wide.
+    const int32_t tw = trial % 7 == 0 ? integer(1, 2) : integer(3, 40), th = integer(1, 30);
+    Surface* tex = CreateSurface(tw, th, format);
+    for (int32_t y = 0; y < th; ++y)
+      for (int32_t x = 0; x < tw; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+    Surface* fast = CreateSurface(kWhole.right, kWhole.bottom, target);
+    Surface* narrow = CreateSurface(kWhole.right, kWhole.bottom, target);
+    PaintTarget(fast);
+    PaintTarget(narrow);
+    const uint32_t d = trial % 3 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+    const uint32_t diffuse[4] = {d, d, d, d};
+    const float rhw[4] = {1, 1, 1, 1};
+    // Mostly about one copy of the texture; every fifth quad tiles it a few
+    // times from further off, so that its coordinates wrap more than once.
+    const bool tiled = trial % 5 == 0;
+    const float u0 = static_cast<float>(tiled ? real(-3, 0) : real(-0.1, 0.4));
+    const float v0 = static_cast<float>(tiled ? real(-3, 0) : real(-0.1, 0.4));
+    const double span = tiled ? 4.0 : 1.2;
+    const Quad q = MakeQuad(static_cast<float>(real(-30, 80)), static_cast<float>(real(-30, 60)),
+                            static_cast<float>(real(8, 90)), static_cast<float>(real(8, 70)),
+                            static_cast<float>(real(-3.2, 3.2)), u0, v0, u0 + static_cast<float>(real(0.3, span)),
+                            v0 + static_cast<float>(real(0.3, span)), diffuse, rhw);
+    Raster3DState st = Raster3DDefaultState();
+    st.viewport = trial % 4 ? kWhole : PixelRect{integer(0, 30), integer(0, 30), integer(40, 96), integer(40, 80)};
+    st.texture = tex;
+    st.minFilter = st.magFilter = trial % 3 == 2 ? kRaster3DFilterPoint : kRaster3DFilterLinear;
+    const int32_t* b = blends[trial % 3];
+    st.blendEnable = b[0] != 0;
+    if (b[0]) st.srcBlend = b[0], st.dstBlend = b[1];
+    st.target = fast;
+    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
+    ForceNarrowVectors(true);
+    st.target = narrow;
+    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
+    ForceNarrowVectors(false);
+    ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": texture format "
+                                            << static_cast<int32_t>(format) << " " << tw << " x " << th;
+    ReleaseSurface(tex);
+    ReleaseSurface(fast);
+    ReleaseSurface(narrow);
+  }
+}
 
 // Coverage, culling and the scissor on a 32-bit target cleared to 0.
 class Raster3DCoverage : public ::testing::Test {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "render3d/flats.h"
 #include "render3d/render3d_fixture.h"
+#include "render3d/render3d_state.h"
 
 namespace {
 
@@ -104,6 +106,67 @@ TEST_F(FlatTest, PointSpriteCoversExactlyItsRectangleTexelForTexel) {
       ASSERT_EQ(Rgb(x, y), expected) << x << ", " << y;
     }
 }
+
+// A row of sprites drawn at once gives each sprite's pixels, in order where
+// they overlap, counts each draw and leaves the flat placed as the last one,
+// whether the row path takes it or the quads do (corners of two colours or
+// two rhw, sprites of two heights, wide sprites).
+class FlatRowTest : public FlatTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(FlatRowTest, ARowOfSpritesDrawsAsEachSpriteInTurn) {
+  struct Case {
+    const char* name;
+    bool shaded, tilted, uneven, wide;
+  };
+  const Case cases[] = {{"row", false, false, false, false},
+                        {"corner colours", true, false, false, false},
+                        {"rhw", false, true, false, false},
+                        {"heights", false, false, true, false},
+                        {"wide", false, false, false, true}};
+  const int32_t bits = GetParam();
+  Open3D(bits);
+  // Texels 8 steps apart, so that a neighbour differs in 5 bits too.
+  const int32_t tex = SolidTexture(32, 32, 0);
+  Surface* t = voDraw::ObjectSurface(tex);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x)
+      PutSurfacePixel(t, x, y,
+                      ConvertSurfacePixel(0xFF000040u | uint32_t(x * 8) << 16 | uint32_t(y * 8) << 8,
+                                          SurfaceFormat::Argb8888, t->format));
+  for (const Case& c : cases) {
+    const int32_t flat = vo4D::Flat::Load(tex);
+    vo4D::Flat::SetAlpha(flat, 0.6f);
+    if (c.shaded) vo4D::Flat::SetColorTopLeft(flat, 1.0f, 0.5f, 0.25f);
+    if (c.tilted) vo4D::Flat::SetRhw(flat, 0.5f, 1.0f, 0.5f, 1.0f);
+    vo4D::SetBlendMode(2);
+    std::vector<vo4D::Flat::ScaledSprite> row;
+    float x = -1.3f;
+    for (int32_t k = 0; k < 24; ++k) {
+      const float w = c.wide ? 20.0f : 1.0f + 0.37f * static_cast<float>(k % 7);
+      const float sx = static_cast<float>(k % 5 * 4);
+      row.push_back({x, 3.6f, sx, 2.0f, sx + 3.0f, 7.0f, w, c.uneven && k == 5 ? 9.0f : 5.5f});
+      x += k % 3 == 0 ? w - 0.6f : w;  // every third one overlaps the next
+    }
+    FillBack(0x203040);
+    for (const vo4D::Flat::ScaledSprite& p : row)
+      vo4D::Flat::DrawSpriteScaled(p.x, p.y, flat, p.sx1, p.sy1, p.sx2, p.sy2, p.w, p.h);
+    const std::vector<uint8_t> want = BackBuffer->pixels;
+    const FlatRecord placed = FlatTable[flat];
+    const int64_t draws = FlatDrawCount;
+    FillBack(0x203040);
+    vo4D::Flat::DrawSpriteRowScaled(flat, row.data(), static_cast<int32_t>(row.size()));
+    EXPECT_EQ(FlatDrawCount - draws, 24) << c.name;
+    EXPECT_TRUE(BackBuffer->pixels == want) << bits << " " << c.name;
+    for (int32_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(FlatTable[flat].vertices[k].x, placed.vertices[k].x) << c.name;
+      EXPECT_EQ(FlatTable[flat].vertices[k].u, placed.vertices[k].u) << c.name;
+      EXPECT_EQ(FlatTable[flat].vertices[k].v, placed.vertices[k].v) << c.name;
+    }
+    vo4D::Flat::Release(flat);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FlatRowTest, ::testing::Values(16, 32));
 
 TEST_F(FlatTest, AnEmptyOrInvertedViewportDrawsNothing) {
   Open3D(32);

@@ -3,6 +3,7 @@
 // files, replacing writes and the temporary save.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,7 @@
 #include "scene/scene_loader.h"
 #include "gamedata/scene_table.h"
 #include "particles/emitter_buffers.h"
+#include "platform/files.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "system/frame_driver.h"
@@ -517,6 +519,32 @@ TEST_F(SaveFileTest, AFailedWriteReturnsZeroAndKeepsTheOldSave) {
   EXPECT_EQ(SaveGame("no such folder/x.sav"), 0);
 
   std::filesystem::remove(dir_ / "keep.sav.tmp");
+  EXPECT_EQ(SaveGame("keep.sav"), 1);
+  EXPECT_EQ(LoadGame("keep.sav"), 1);
+}
+
+int FailFlush(int, bool) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(SaveFileTest, AFailedFlushToDiskKeepsTheOldSaveAndLeavesTheRestartUndone) {
+  dir_.Write("keep.sav", Text("old save"));
+  dir_.Write(kTempSaveName, Text("old temp"));
+  SetFileSyncHook(FailFlush);
+  const int32_t saved = SaveGame("keep.sav");
+  WriteTempSave();
+  SetFileSyncHook(nullptr);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(dir_.Read("keep.sav"), Text("old save"));
+  EXPECT_EQ(TempSaveWritten, 0);
+  EXPECT_EQ(dir_.Read(kTempSaveName), Text("old temp"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "keep.sav.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "kvetemp.bin.tmp"));
+
+  // The next request tries again and succeeds.
+  WriteTempSave();
+  EXPECT_EQ(TempSaveWritten, 1);
   EXPECT_EQ(SaveGame("keep.sav"), 1);
   EXPECT_EQ(LoadGame("keep.sav"), 1);
 }

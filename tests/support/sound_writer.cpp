@@ -77,6 +77,19 @@ std::vector<int16_t> RampSamples(int32_t frames, int32_t channels) {
   return out;
 }
 
+void SetLastOggGranule(std::vector<uint8_t>& ogg, int64_t granule) {
+  size_t at = ogg.size() < 27 ? 0 : ogg.size() - 27;
+  while (at > 0 && std::memcmp(ogg.data() + at, "OggS", 4) != 0) --at;
+  if (ogg.size() < at + 27 || std::memcmp(ogg.data() + at, "OggS", 4) != 0) std::abort();
+  for (int32_t i = 0; i < 8; ++i) ogg[at + 6 + static_cast<size_t>(i)] = static_cast<uint8_t>(uint64_t(granule) >> (8 * i));
+  ogg_page page;
+  page.header = ogg.data() + at;
+  page.header_len = 27 + ogg[at + 26];
+  page.body = ogg.data() + at + static_cast<size_t>(page.header_len);
+  page.body_len = static_cast<long>(ogg.size() - at - static_cast<size_t>(page.header_len));
+  ogg_page_checksum_set(&page);
+}
+
 std::vector<uint8_t> OggFileBytes(int32_t channels, int32_t rate, const std::vector<int16_t>& samples) {
   vorbis_info info;
   vorbis_info_init(&info);

@@ -24,6 +24,10 @@ std::vector<int16_t> RampSamples(int32_t frames, int32_t channels);
 // An Ogg Vorbis file of the interleaved samples (quality 0.4).
 std::vector<uint8_t> OggFileBytes(int32_t channels, int32_t rate, const std::vector<int16_t>& samples);
 
+// Sets the granule position of the file's last page, the length in frames
+// that readers take from it, and recomputes that page's checksum.
+void SetLastOggGranule(std::vector<uint8_t>& ogg, int64_t granule);
+
 // One note of a melody: `key` held for `ticks` (at 480 ticks a quarter note);
 // key 0 is a rest. A tempo of 0 or more is set (microseconds a quarter note)
 // where the note starts; the note is struck `strikes` times at once.

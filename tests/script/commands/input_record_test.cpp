@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
 
 #include "common/byte_io.h"
 #include "common/random.h"
+#include "platform/files.h"
 #include "script/commands/input_fixture.h"
 #include "script/vm/script_runner.h"
 #include "system/script_work.h"
@@ -231,6 +234,27 @@ TEST_F(InputRecordTest, SaveToAnUnwritablePlaceFails) {
   std::filesystem::create_directory(temp_ / "record8.dat");
   Run(kOpSaveInputRecord, kSelf, 8);
   EXPECT_EQ(RetVal(), 0);
+}
+
+int FailFlush(int, bool) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(InputRecordTest, AFailedFlushToDiskKeepsTheOldRecord) {
+  const std::vector<uint8_t> old = RecordFile(5, 1, {{3, 9}});
+  temp_.Write("record6.dat", old);
+  Run(kOpClearInputRecord, kSelf);
+  RecordFrame(true);
+  SetFileSyncHook(FailFlush);
+  Run(kOpSaveInputRecord, kSelf, 6);
+  SetFileSyncHook(nullptr);
+  EXPECT_EQ(RetVal(), 0);
+  EXPECT_EQ(temp_.Read("record6.dat"), old);
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "record6.dat.tmp"));
+  Run(kOpSaveInputRecord, kSelf, 6);
+  EXPECT_EQ(RetVal(), 1);
+  EXPECT_NE(temp_.Read("record6.dat"), old);
 }
 
 TEST_F(InputRecordTest, ClearEmptiesTheBuffer) {

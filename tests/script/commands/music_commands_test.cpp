@@ -42,6 +42,9 @@ class MusicCommandsTest : public SoundFixture {
     InitCommandTable();
     MediaPlayerSetNoticeSink(IgnoreMediaNotice);
     MciSetNoticeSink(IgnoreMciNotice);
+    // The media item's frames are decoded on the media worker: each read
+    // waits for them, so that the played time is the item's own.
+    MediaPlayerSetWaitForDecoder(true);
     // One second of a square wave at 8000 Hz mono: the media item.
     std::vector<int16_t> samples(8000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 4) % 2 ? 8000 : -8000;
@@ -63,6 +66,7 @@ class MusicCommandsTest : public SoundFixture {
     AudioItemTable.clear();
     MciSetCdSource("");
     MediaPlayerSetNoticeSink(nullptr);
+    MediaPlayerSetWaitForDecoder(false);
     MciSetNoticeSink(nullptr);
     FreeEventTable();
     SoundFixture::TearDown();
