@@ -41,18 +41,17 @@ size_t CountTexts(const uint8_t* data, size_t size) {
 }  // namespace
 
 std::vector<std::string> SplitTexts(const uint8_t* data, size_t size) {
-  std::string text;
-  if (size > 0 && data[0] == 0xFF) {
-    text.reserve(size - 1);
-    for (size_t k = 1; k < size; ++k) text.push_back(static_cast<char>(static_cast<uint8_t>(~data[k])));
-  } else if (size > 0) {
-    text.assign(reinterpret_cast<const char*>(data), size);
-  }
+  // The texts are cut straight from the file's bytes, decoded as they are
+  // copied: no copy of the whole text is made.
+  const bool inverted = size > 0 && data[0] == 0xFF;
+  const size_t length = inverted ? size - 1 : size;
   std::vector<std::string> texts;
+  texts.reserve(CountTexts(data, size));
   size_t start = 0;
-  for (size_t k = 0; k + 1 < text.size();) {
-    if (text[k] == '%' && text[k + 1] == '%') {
-      texts.push_back(text.substr(start, k - start));
+  for (size_t k = 0; k + 1 < length;) {
+    if (TextByte(data, inverted, k) == '%' && TextByte(data, inverted, k + 1) == '%') {
+      std::string& text = texts.emplace_back(k - start, '\0');
+      for (size_t j = start; j < k; ++j) text[j - start] = static_cast<char>(TextByte(data, inverted, j));
       k += 2;
       start = k;
     } else {
@@ -76,12 +75,12 @@ void LoadTextFile(std::string_view name) {
 
 void ParseTextFile(const uint8_t* data, size_t size) {
   FreeTexts();
-  // What the split holds at its peak: the decoded copy, the texts' bytes
-  // (never more than the file's) and their records. Past the account's
-  // bound, or when the memory cannot be had, the scene has no texts.
+  // The texts' bytes (never more than the file's) and their records, counted
+  // before they are made. Past the account's bound, or when the memory
+  // cannot be had, the scene has no texts.
   const int64_t count = static_cast<int64_t>(CountTexts(data, size));
   const int64_t records = count * static_cast<int64_t>(sizeof(std::string));
-  if (!TextMemory.Resize(MemoryKind::Texts, 2 * static_cast<int64_t>(size) + records)) return FailTextFile();
+  if (!TextMemory.Resize(MemoryKind::Texts, static_cast<int64_t>(size) + records)) return FailTextFile();
   try {
     ThrowIfAllocationForced(MemoryKind::Texts);
     TextTable = SplitTexts(data, size);
@@ -89,7 +88,6 @@ void ParseTextFile(const uint8_t* data, size_t size) {
     FreeTexts();
     return FailTextFile();
   }
-  TextMemory.Resize(MemoryKind::Texts, static_cast<int64_t>(size) + records);  // the copy is gone
 }
 
 void FreeTexts() {

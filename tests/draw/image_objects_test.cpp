@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -234,9 +235,12 @@ TEST_F(ImageTest, SurfacesAreCountedAndMemoryThatCannotBeHadGivesTheImageMessage
   EXPECT_EQ(voDraw::LoadObject("good.bmp", 1, nullptr), 0);
   ForceAllocationFailure(MemoryKind::Pictures, false);
   EXPECT_EQ(MemoryInUse(MemoryKind::Pictures), both);
-  // Every other kind at its bound leaves less than the 32 MB asked for.
-  for (int32_t k = 0; k < kMemoryKindCount; ++k)
-    if (k != static_cast<int32_t>(MemoryKind::Pictures)) ASSERT_TRUE(ReserveMemory(static_cast<MemoryKind>(k), kMemoryBounds[k]));
+  // The other kinds fill the bound of all together but for 16 MB.
+  for (int32_t k = 0; k < kMemoryKindCount; ++k) {
+    if (k == static_cast<int32_t>(MemoryKind::Pictures)) continue;
+    const int64_t room = kMemoryTotalBound - (int64_t{16} << 20) - MemoryInUseTotal();
+    ASSERT_TRUE(ReserveMemory(static_cast<MemoryKind>(k), std::max<int64_t>(0, std::min(kMemoryBounds[k], room))));
+  }
   ASSERT_LT(kMemoryTotalBound - MemoryInUseTotal(), int64_t{32} << 20);
   EXPECT_EQ(voDraw::CreateObject(4096, 2048, 1), 0) << "the bound of all kinds refuses";
   EXPECT_EQ(MemoryInUse(MemoryKind::Pictures), both);
