@@ -16,16 +16,9 @@
 #include "platform/media_player.h"
 #include "platform/ogg_decoder.h"
 #include "sound_fixture.h"
+#include "support/address_limit.h"
 #include "support/media_writer.h"
 #include "system/memory_account.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVEL_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -239,9 +232,8 @@ TEST_F(SoundMemoryTest, LoadUnderAnAddressSpaceLimit) {
 // each load fails with its message and returns; an abort or a crash of the
 // child fails the test.
 TEST_F(SoundMemoryTest, RunningOutOfAddressSpaceGivesTheLoadsMessage) {
-#ifdef KORVEL_ASAN
-  GTEST_SKIP() << "the sanitizer reserves the address space; the account's bound covers these roads";
-#else
+  if (!kAddressLimitWorks)
+    GTEST_SKIP() << "the sanitizer reserves the address space; the account's bound covers these roads";
   WriteWave("big.wav", 22050, 8 << 20);
   dir_.Write("quiet.ogg", OggFileBytes(2, 44100, Silence(44100 * 40, 2)));
   dir_.Write("junk.ogg", std::vector<uint8_t>(16 << 20, 0x4F));
@@ -263,7 +255,6 @@ TEST_F(SoundMemoryTest, RunningOutOfAddressSpaceGivesTheLoadsMessage) {
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-#endif
 }
 
 }  // namespace

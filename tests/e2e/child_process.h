@@ -72,4 +72,15 @@ inline int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
   return -1;
 }
 
+#ifdef KORVEL_SAMPLE_WRITER
+// Writes the sample game into `dir` with the sample's own writer: its exit
+// status, 0 when the game is written.
+inline int WriteSampleGame(const std::string& dir) {
+  Child writer = Spawn({KORVEL_SAMPLE_WRITER, dir}, dir);
+  if (writer.pid <= 0) return -1;
+  close(writer.err);
+  return WaitExit(writer.pid, std::chrono::seconds(5));
+}
+#endif
+
 }  // namespace e2e

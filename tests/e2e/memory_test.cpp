@@ -26,6 +26,7 @@
 #include "shell/engine_state.h"
 #include "shell/game_frame.h"
 #include "shell/screen_setup.h"
+#include "support/address_limit.h"
 #include "support/current_dir.h"
 #include "support/fake_clock.h"
 #include "support/fake_display.h"
@@ -47,17 +48,7 @@ using namespace e2e;
 
 constexpr int64_t kMB = int64_t{1} << 20;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = !kAddressLimitWorks;
 
 // What a measured child reports through its pipe.
 struct ChildReport {
@@ -280,10 +271,7 @@ TEST(PeakMemory, AnEmptySceneAndTheSampleGame) {
 
   // The real player on the sample game for a second, closed as by its close box.
   TempDir dir;
-  Child writer = Spawn({KORVEL_SAMPLE_WRITER, dir.path().string()}, dir.path().string());
-  ASSERT_GT(writer.pid, 0);
-  close(writer.err);
-  ASSERT_EQ(WaitExit(writer.pid, std::chrono::seconds(5)), 0);
+  ASSERT_EQ(WriteSampleGame(dir.path().string()), 0);
   Child player = Spawn({KORVEL_PLAYER, "-wm", "window"}, dir.path().string());
   ASSERT_GT(player.pid, 0);
   std::string log;

@@ -17,10 +17,7 @@ using namespace e2e;
 
 TEST(PlayerRun, SampleGameRunsFramesAndShutsDownInOrderWhenClosed) {
   TempDir dir;
-  Child writer = Spawn({KORVEL_SAMPLE_WRITER, dir.path().string()}, dir.path().string());
-  ASSERT_GT(writer.pid, 0);
-  close(writer.err);
-  ASSERT_EQ(WaitExit(writer.pid, std::chrono::seconds(5)), 0);
+  ASSERT_EQ(WriteSampleGame(dir.path().string()), 0);
 
   Child player = Spawn({KORVEL_PLAYER, "-wm", "window"}, dir.path().string());
   ASSERT_GT(player.pid, 0);
