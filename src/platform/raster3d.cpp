@@ -905,13 +905,8 @@ RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8
   return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
 }
 
-// BlendConstant8 sixteen pixels at a time, for n >= 16, with texels as
-// Blend16 takes them. When n is no multiple of sixteen, the last sixteen are
-// blended first and stored last: where they overlap the blocks before them
-// they hold the same values, both made from the pixels as they were.
-template <bool Wide, BlendOp Op, SurfaceFormat F>
-__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex,
-                                                     uint32_t diffuse, bool alphaOnly) {
+// The diffuse of a span in every lane.
+RASTER3D_TARGET_AVX2 Diffuse16 DiffuseLanes(uint32_t diffuse, bool alphaOnly) {
   Diffuse16 d;
   d.a = Lanes16{} + static_cast<uint16_t>(diffuse >> 24);
   d.r = Lanes16{} + static_cast<uint16_t>((diffuse >> 16) & 255);
@@ -920,11 +915,20 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
   d.plainAs = alphaOnly ? Lanes16{} + 255 : d.a;
   d.white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
   d.alphaOnly = alphaOnly;
+  return d;
+}
+
+// BlendConstant8 sixteen pixels at a time, for n >= 16, with texels as
+// Blend16 takes them. When n is no multiple of sixteen, the last sixteen are
+// blended first and stored last: where they overlap the blocks before them
+// they hold the same values, both made from the pixels as they were.
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+RASTER3D_TARGET_AVX2 void BlendSpan16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex, const Diffuse16& d) {
   constexpr int32_t kTexelBytes = F == SurfaceFormat::Argb8888 ? 4 : 2;
   auto at = [&](int32_t i) { return tex ? tex + static_cast<ptrdiff_t>(i) * kTexelBytes : nullptr; };
   const bool tail = n % 16 != 0;
   Planar16 last{};
-  if (tex && d.white && !alphaOnly) {
+  if (tex && d.white && !d.alphaOnly) {
     // The common case, with no choice left inside the loop.
     if (tail) last = Blend16<Wide, Op, F, true>(row, x + n - 16, at(n - 16), d);
     for (int32_t i = 0; i + 16 <= n; i += 16)
@@ -935,6 +939,22 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
       StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
   }
   if (tail) StoreTarget16<Wide>(row, x + n - 16, last);
+}
+
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex,
+                                                     uint32_t diffuse, bool alphaOnly) {
+  BlendSpan16<Wide, Op, F>(row, x, n, tex, DiffuseLanes(diffuse, alphaOnly));
+}
+
+// BlendConstant16 over `rows` rows from `row` (pitch bytes apart), each from
+// its own texels (textured: tex[r], nullptr: white), the diffuse set up once.
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+__attribute__((target("avx2"))) void BlendRows16(uint8_t* row, ptrdiff_t pitch, int32_t x, int32_t n,
+                                                 const uint8_t* const* tex, int32_t rows, uint32_t diffuse,
+                                                 bool alphaOnly) {
+  const Diffuse16 d = DiffuseLanes(diffuse, alphaOnly);
+  for (int32_t r = 0; r < rows; ++r, row += pitch) BlendSpan16<Wide, Op, F>(row, x, n, tex[r], d);
 }
 #endif
 
@@ -1112,28 +1132,44 @@ WriteFn WriteFor(BlendOp op) {
 }
 
 // Blends n >= 16 pixels from x straight from a texture row (tex: the first
-// texel) under one diffuse colour; nullptr where there is no such loop.
+// texel) under one diffuse colour; the same over rows of a rectangle, each
+// from its own texels; nullptr where there is no such loop.
 using DirectFn = void (*)(uint8_t*, int32_t, int32_t, const uint8_t*, uint32_t, bool);
+using DirectRowsFn = void (*)(uint8_t*, ptrdiff_t, int32_t, int32_t, const uint8_t* const*, int32_t, uint32_t, bool);
+
+struct DirectFns {
+  DirectFn span = nullptr;
+  DirectRowsFn rows = nullptr;
+};
+
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+DirectFns DirectPair() {
+#if defined(RASTER3D_AVX2)
+  return {BlendConstant16<Wide, Op, F>, BlendRows16<Wide, Op, F>};
+#else
+  return {};
+#endif
+}
 
 template <bool Wide, BlendOp Op>
-DirectFn DirectForOp(SurfaceFormat f) {
+DirectFns DirectForOp(SurfaceFormat f) {
 #if defined(RASTER3D_AVX2)
   if constexpr (Op != kOpGeneral) {
     switch (f) {
-      case SurfaceFormat::Argb8888: return BlendConstant16<Wide, Op, SurfaceFormat::Argb8888>;
-      case SurfaceFormat::Rgb565: return BlendConstant16<Wide, Op, SurfaceFormat::Rgb565>;
-      case SurfaceFormat::Argb1555: return BlendConstant16<Wide, Op, SurfaceFormat::Argb1555>;
-      case SurfaceFormat::Argb4444: return BlendConstant16<Wide, Op, SurfaceFormat::Argb4444>;
-      default: return nullptr;
+      case SurfaceFormat::Argb8888: return DirectPair<Wide, Op, SurfaceFormat::Argb8888>();
+      case SurfaceFormat::Rgb565: return DirectPair<Wide, Op, SurfaceFormat::Rgb565>();
+      case SurfaceFormat::Argb1555: return DirectPair<Wide, Op, SurfaceFormat::Argb1555>();
+      case SurfaceFormat::Argb4444: return DirectPair<Wide, Op, SurfaceFormat::Argb4444>();
+      default: return {};
     }
   }
 #endif
   (void)f;
-  return nullptr;
+  return {};
 }
 
 template <bool Wide>
-DirectFn DirectFor(BlendOp op, SurfaceFormat f) {
+DirectFns DirectFor(BlendOp op, SurfaceFormat f) {
   switch (op) {
     case kOpOpaque: return DirectForOp<Wide, kOpOpaque>(f);
     case kOpAlpha: return DirectForOp<Wide, kOpAlpha>(f);
@@ -1141,7 +1177,7 @@ DirectFn DirectFor(BlendOp op, SurfaceFormat f) {
     case kOpSubtract: return DirectForOp<Wide, kOpSubtract>(f);
     case kOpInvert: return DirectForOp<Wide, kOpInvert>(f);
     case kOpMultiply: return DirectForOp<Wide, kOpMultiply>(f);
-    default: return nullptr;
+    default: return {};
   }
 }
 
@@ -1191,6 +1227,7 @@ struct Triangle {
   Setup s;
   FetchFn fetch;
   DirectFn direct;     // unrotated, unscaled spans of a point-sampled flat-colour triangle; or nullptr
+  DirectRowsFn directRows;  // the same over rows, where direct is set
   int32_t texelBytes;  // of the texture's texels
   const Raster3DVertex* corner[3];            // as indexed
   double x0, y0, x1, y1;                      // the top corner and the middle one
@@ -1200,7 +1237,7 @@ struct Triangle {
 
 // false: degenerate or culled.
 bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const PixelRect& clip, FetchFn fetchPoint,
-                   FetchFn fetchLinear, DirectFn direct, Triangle* t) {
+                   FetchFn fetchLinear, const DirectFns& direct, Triangle* t) {
   const double area = (static_cast<double>(tri[1]->x) - tri[0]->x) * (static_cast<double>(tri[2]->y) - tri[0]->y) -
                       (static_cast<double>(tri[2]->x) - tri[0]->x) * (static_cast<double>(tri[1]->y) - tri[0]->y);
   // area > 0: clockwise on the screen (y down).
@@ -1226,6 +1263,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   }
   t->fetch = nullptr;
   t->direct = nullptr;
+  t->directRows = nullptr;
   t->texelBytes = 0;
   if (fetchPoint) {
     s.perspective = !(tri[0]->rhw == tri[1]->rhw && tri[0]->rhw == tri[2]->rhw);
@@ -1248,7 +1286,10 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
     const int32_t filter = TexelsPerPixel(s, cx, cy) > 1.0 ? st.minFilter : st.magFilter;
     t->fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
     t->texelBytes = FormatBytesPerPixel(st.texture->format);
-    t->direct = filter == kRaster3DFilterPoint && s.constantColour && !s.perspective ? direct : nullptr;
+    if (filter == kRaster3DFilterPoint && s.constantColour && !s.perspective) {
+      t->direct = direct.span;
+      t->directRows = direct.rows;
+    }
   }
 
   // Rows by the top-left rule: centres y with ceil(top) <= y < ceil(bottom).
@@ -1318,6 +1359,61 @@ void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn writ
   }
 }
 
+// Rows [y0, y1) of the span [x, end) of an upright rectangle drawn with t's
+// planes, each as DrawSpan draws it. Where u varies along the rows only and v
+// down the columns only, the span's u steps are the same on every row and its
+// v the same along each: they are worked out once, each row's v as DrawSpan
+// would, and the rows that blend straight from a texture row are blended in
+// one call.
+void DrawRectangle(const Triangle& t, int32_t x, int32_t end, int32_t y0, int32_t y1, WriteFn write) {
+  const int32_t n = end - x;
+  const Setup& s = t.s;
+  if (!t.directRows || n < 16 || n > kChunk || s.uq.dy != 0.0 || s.vq.dx != 0.0) {
+    for (int32_t y = y0; y < y1; ++y) DrawSpan(t, x, end, y, write);
+    return;
+  }
+  // AffineSteps<false> over the span: tu0 and du hold on every row (their
+  // plane has no slope down the rows), tv1 is tv0 (dv is 0) and sv is 0.
+  const double px = x;
+  const int32_t w = s.texW, h = s.texH;
+  AffineSpan a;
+  a.tu0 = s.uq.At(px, y0) * w, a.du = s.uq.dx * w, a.dv = s.vq.dx * h;
+  const double tu1 = a.tu0 + a.du * (n - 1);
+  const double margin = (n + 2) / 65536.0;
+  const double lo = margin, hiU = w - margin, hiV = h - margin;
+  const bool columnsClear = std::min(a.tu0, tu1) >= lo && std::max(a.tu0, tu1) < hiU;
+  a.fu = columnsClear ? RoundToInt(a.tu0 * 65536.0) : 0;
+  a.su = RoundToInt(a.du * 65536.0), a.sv = 0;
+  if (!columnsClear || !StraightRun(a, n)) {
+    for (int32_t y = y0; y < y1; ++y) DrawSpan(t, x, end, y, write);
+    return;
+  }
+  const Raster3DState& st = *s.state;
+  uint8_t* const target = st.target->pixels.data();
+  const ptrdiff_t pitch = st.target->pitch;
+  const uint8_t* const columns = s.texels + static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+  const bool alphaOnly = st.alphaFromTextureOnly != 0;
+  // Runs of rows that blend straight from the texture, at most kChunk at a time.
+  const uint8_t* texRows[kChunk];
+  int32_t first = y0, count = 0;
+  auto flush = [&] {
+    if (count > 0) t.directRows(target + first * pitch, pitch, x, n, texRows, count, s.flatColour, alphaOnly);
+    count = 0;
+  };
+  for (int32_t y = y0; y < y1; ++y) {
+    const double tv0 = s.vq.At(px, y) * h;
+    if (!(tv0 >= lo && tv0 < hiV)) {
+      flush();
+      DrawSpan(t, x, end, y, write);
+      continue;
+    }
+    if (count == kChunk) flush();
+    if (count == 0) first = y;
+    texRows[count++] = columns + static_cast<ptrdiff_t>(RoundToInt(tv0 * 65536.0) >> 16) * s.texPitch;
+  }
+  flush();
+}
+
 void DrawTriangle(const Triangle& t, const PixelRect& clip, WriteFn write) {
   for (double yy = t.firstRow; yy < t.endRow; yy += 1.0) {
     int32_t left, right;
@@ -1375,8 +1471,8 @@ void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, Write
     const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
     const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
     if (!(l < r && y0 < y1)) return;
-    for (int32_t y = static_cast<int32_t>(y0); y < static_cast<int32_t>(y1); ++y)
-      DrawSpan(a, static_cast<int32_t>(l), static_cast<int32_t>(r), y, write);
+    DrawRectangle(a, static_cast<int32_t>(l), static_cast<int32_t>(r), static_cast<int32_t>(y0),
+                  static_cast<int32_t>(y1), write);
     return;
   }
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
@@ -1413,7 +1509,7 @@ void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* verti
   const BlendOp op = OpOf(state);
   const bool wide = state.target->format == SurfaceFormat::Xrgb8888;
   const WriteFn write = wide ? WriteFor<true>(op) : WriteFor<false>(op);
-  DirectFn direct = nullptr;
+  DirectFns direct;
   if (fetchPoint && CpuHasAvx2()) direct = wide ? DirectFor<true>(op, t->format) : DirectFor<false>(op, t->format);
   // Triangle i (three indices from 3i) set up; false when it draws nothing.
   auto setUp = [&](int32_t i, Triangle* t) {
