@@ -1439,6 +1439,72 @@ bool SharePlanes(const Triangle& a, const Triangle& b) {
          (!a.s.perspective || SamePlane(a.s.q, b.s.q));
 }
 
+// The texels, as the texture holds them, that DrawSpan's straight blend takes
+// for the pixels [x, end) of row y with t's planes, into out: false where a
+// chunk of the span takes another road.
+bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* out) {
+#if defined(RASTER3D_AVX2)
+  const Setup& s = t.s;
+  for (; x < end; x += kChunk) {
+    const int32_t n = std::min(kChunk, end - x);
+    AffineSpan a;
+    if (!AffineSteps<false>(s, x, y, n, &a)) return false;
+    if (StraightRun(a, n)) {
+      std::memcpy(out, s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * s.texPitch +
+                           static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes,
+                  static_cast<size_t>(n) * t.texelBytes);
+    } else if (n >= 8) {
+      if (t.texelBytes == 4) GatherTexels<4>(s, a, n, out);
+      else GatherTexels<2>(s, a, n, out);
+    } else {
+      // The steps one pixel at a time, as the gathers take them.
+      int32_t fu = a.fu, fv = a.fv;
+      for (int32_t i = 0; i < n; ++i, fu += a.su, fv += a.sv)
+        std::memcpy(out + i * t.texelBytes,
+                    s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch +
+                        static_cast<ptrdiff_t>(fu >> 16) * t.texelBytes,
+                    static_cast<size_t>(t.texelBytes));
+    }
+    out += static_cast<ptrdiff_t>(n) * t.texelBytes;
+  }
+  return true;
+#else
+  (void)t, (void)x, (void)end, (void)y, (void)out;
+  return false;
+#endif
+}
+
+// Two triangles of a quad with planes of their own but one diffuse and a
+// straight blend, row by row: where their spans of a row meet, each span's
+// texels are taken with its own planes and the two are blended in one call
+// (the blend of a pixel does not depend on its neighbours). Elsewhere each
+// span is drawn on its own, a's before b's.
+void DrawJoinedRows(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
+  constexpr int32_t kJoined = 4 * kChunk;
+  uint8_t raw[kJoined * 4];
+  const Raster3DState& st = *a.s.state;
+  const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
+  for (double yy = first; yy < end; yy += 1.0) {
+    const int32_t y = static_cast<int32_t>(yy);
+    int32_t la = 0, ra = 0, lb = 0, rb = 0;
+    const bool inA = RowSpan(a, yy, clip, &la, &ra), inB = RowSpan(b, yy, clip, &lb, &rb);
+    if (inA && inB && (ra == lb || rb == la) && (ra - la) + (rb - lb) >= 16 && (ra - la) + (rb - lb) <= kJoined) {
+      const bool aFirst = ra == lb;
+      const Triangle& t0 = aFirst ? a : b;
+      const Triangle& t1 = aFirst ? b : a;
+      const int32_t l0 = aFirst ? la : lb, r0 = aFirst ? ra : rb, l1 = aFirst ? lb : la, r1 = aFirst ? rb : ra;
+      if (RawTexels(t0, l0, r0, y, raw) &&
+          RawTexels(t1, l1, r1, y, raw + static_cast<ptrdiff_t>(r0 - l0) * t0.texelBytes)) {
+        a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, l0, r1 - l0, raw,
+                 a.s.flatColour, st.alphaFromTextureOnly != 0);
+        continue;
+      }
+    }
+    if (inA) DrawSpan(a, la, ra, y, write);
+    if (inB) DrawSpan(b, lb, rb, y, write);
+  }
+}
+
 // True when a and b (b sharing a's edge from its second corner to its third)
 // make an upright rectangle split along a diagonal; its sides in *left and on.
 bool Rectangle(const Triangle& a, const Triangle& b, double* left, double* top, double* right, double* bottom) {
@@ -1459,6 +1525,10 @@ bool Rectangle(const Triangle& a, const Triangle& b, double* left, double* top, 
 // drawn as one span. Each row still gets a's pixels before b's.
 void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
   if (!SharePlanes(a, b)) {
+    if (a.direct && b.direct && a.s.flatColour == b.s.flatColour) {
+      DrawJoinedRows(a, b, clip, write);
+      return;
+    }
     DrawTriangle(a, clip, write);
     DrawTriangle(b, clip, write);
     return;
