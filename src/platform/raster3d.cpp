@@ -1245,8 +1245,14 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   if (st.cullMode == kRaster3DCullCounterClockwise && area < 0) return false;
   if (st.cullMode == kRaster3DCullClockwise && area > 0) return false;
 
+  // The colour planes are read only without one diffuse, q only with
+  // perspective, u and v only with a texture: each is set where it is read.
   Setup& s = t->s;
-  s = Setup{};
+  s.perspective = false;
+  s.texels = nullptr;
+  s.texPitch = s.texW = s.texH = 0;
+  s.texFormat = SurfaceFormat::None;
+  s.linear = false;
   for (int32_t k = 0; k < 3; ++k) t->corner[k] = tri[k];
   s.state = &st;
   const uint32_t d0 = tri[0]->diffuse;
@@ -1520,6 +1526,45 @@ bool Rectangle(const Triangle& a, const Triangle& b, double* left, double* top, 
   return true;
 }
 
+// An upright rectangle drawn with a's planes: the same span on every row,
+// found once. Clipped in floating point, so that edges far off the target
+// convert only once they lie within it.
+void DrawUpright(const Triangle& a, double left, double top, double right, double bottom, const PixelRect& clip,
+                 WriteFn write) {
+  const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
+  const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
+  if (!(l < r && y0 < y1)) return;
+  DrawRectangle(a, static_cast<int32_t>(l), static_cast<int32_t>(r), static_cast<int32_t>(y0),
+                static_cast<int32_t>(y1), write);
+}
+
+// True when the quad p0 (bottom-left), p1 (top-left), p2 (bottom-right), p3
+// (top-right) of triangles p0 p1 p2 and p1 p3 p2 is an upright rectangle
+// laid out as the flats lay it: u the same down each side, v along each
+// edge, one diffuse and one rhw. Its second triangle then has the first one's
+// area to the bit (the same products, negated), its diffuse, its filter and,
+// where their planes agree, its planes' steps: only the planes are left to
+// compare.
+bool FlatRectangle(const Raster3DVertex* p0, const Raster3DVertex* p1, const Raster3DVertex* p2,
+                   const Raster3DVertex* p3) {
+  return p0->x == p1->x && p2->x == p3->x && p0->y == p2->y && p1->y == p3->y && p0->u == p1->u &&
+         p2->u == p3->u && p0->v == p2->v && p1->v == p3->v && p1->diffuse == p0->diffuse &&
+         p2->diffuse == p0->diffuse && p3->diffuse == p0->diffuse && p1->rhw == p0->rhw && p2->rhw == p0->rhw &&
+         p3->rhw == p0->rhw;
+}
+
+// True when the second triangle (p1, p3, p2) of a flat rectangle whose first
+// one is a shares a's texture planes (as SharePlanes finds).
+bool SecondSharesPlanes(const Triangle& a, const Raster3DVertex* p1, const Raster3DVertex* p2,
+                        const Raster3DVertex* p3) {
+  if (!a.fetch) return true;
+  const Raster3DVertex* tri[3] = {p1, p3, p2};
+  const double area = (static_cast<double>(p3->x) - p1->x) * (static_cast<double>(p2->y) - p1->y) -
+                      (static_cast<double>(p2->x) - p1->x) * (static_cast<double>(p3->y) - p1->y);
+  const double u[3] = {p1->u, p3->u, p2->u}, v[3] = {p1->v, p3->v, p2->v};
+  return SamePlane(a.s.uq, MakePlane(tri, u, area)) && SamePlane(a.s.vq, MakePlane(tri, v, area));
+}
+
 // The two triangles of a quad (sharing an edge), row by row: where their spans
 // of a row meet on the shared edge and they share their planes, the row is
 // drawn as one span. Each row still gets a's pixels before b's.
@@ -1535,14 +1580,7 @@ void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, Write
   }
   double left, top, right, bottom;
   if (Rectangle(a, b, &left, &top, &right, &bottom)) {
-    // An upright rectangle: the same span on every row, found once. Clipped
-    // in floating point, so that edges far off the target convert only once
-    // they lie within it.
-    const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
-    const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
-    if (!(l < r && y0 < y1)) return;
-    DrawRectangle(a, static_cast<int32_t>(l), static_cast<int32_t>(r), static_cast<int32_t>(y0),
-                  static_cast<int32_t>(y1), write);
+    DrawUpright(a, left, top, right, bottom, clip, write);
     return;
   }
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
@@ -1595,6 +1633,18 @@ void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* verti
     // A quad as the flats index it (0 1 2, 1 3 2): the second triangle shares
     // the edge from the first one's second corner to its third.
     if (i + 5 < indexCount && indices[i + 3] == indices[i + 1] && indices[i + 5] == indices[i + 2]) {
+      if (drawA && indices[i + 4] < vertexCount) {
+        // A flat's rectangle: the second triangle's set-up would repeat the first's.
+        const Raster3DVertex* p3 = &vertices[indices[i + 4]];
+        if (std::isfinite(p3->x) && std::isfinite(p3->y) && FlatRectangle(a.corner[0], a.corner[1], a.corner[2], p3) &&
+            SecondSharesPlanes(a, a.corner[1], a.corner[2], p3)) {
+          DrawUpright(a, std::min(a.corner[1]->x, a.corner[2]->x), std::min(a.corner[1]->y, a.corner[2]->y),
+                      std::max(a.corner[1]->x, a.corner[2]->x), std::max(a.corner[1]->y, a.corner[2]->y), clip,
+                      write);
+          i += 3;
+          continue;
+        }
+      }
       const bool drawB = setUp(i + 3, &b);
       if (drawA && drawB) {
         DrawQuad(a, b, clip, write);
