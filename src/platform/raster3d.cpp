@@ -1334,6 +1334,25 @@ inline bool RowSpan(const Triangle& t, double yy, const PixelRect& clip, int32_t
   return true;
 }
 
+bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* out);
+
+// A span of n < 16 pixels of row y from x blended straight from its texels
+// through copies sixteen pixels long (the pixels past n are left unused);
+// false where its texels take another road.
+bool DrawShortSpan(const Triangle& t, int32_t x, int32_t n, int32_t y) {
+  uint8_t raw[16 * 4] = {};
+  if (!RawTexels(t, x, x + n, y, raw)) return false;
+  const Raster3DState& st = *t.s.state;
+  const size_t bytes = st.target->format == SurfaceFormat::Xrgb8888 ? 4 : 2;
+  uint8_t* at = st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch +
+                static_cast<ptrdiff_t>(x) * static_cast<ptrdiff_t>(bytes);
+  uint8_t pixels[16 * 4] = {};
+  std::memcpy(pixels, at, static_cast<size_t>(n) * bytes);
+  t.direct(pixels, 0, 16, raw, t.s.flatColour, st.alphaFromTextureOnly != 0);
+  std::memcpy(at, pixels, static_cast<size_t>(n) * bytes);
+  return true;
+}
+
 // Pixels [x, end) of row y with t's planes.
 void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn write) {
   uint32_t texBuffer[kChunk];
@@ -1357,7 +1376,7 @@ void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn writ
 #endif
       t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels,
                t.s.flatColour, st.alphaFromTextureOnly != 0);
-    } else {
+    } else if (!(t.direct && n < 16 && DrawShortSpan(t, x, n, y))) {
       if (t.fetch) tex = t.fetch(t.s, x, y, n, texBuffer);
       write(t.s, x, y, n, tex);
     }
