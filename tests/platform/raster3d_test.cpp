@@ -424,7 +424,10 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
 // pixel or near it, scaled, tiled past the texture's edges, mirrored, clipped,
 // wider than a chunk and taller than a batch of rows): the rows the AVX2 path
 // blends together give the pixels of the SSE2 forms, which draw each row on
-// its own.
+// its own. Under flat shading a fourth corner of another diffuse changes no
+// pixel (each triangle takes its first corner's), but makes the quad no flat
+// rectangle: the two triangles are then set up each on its own, and give the
+// same pixels as the rectangle set up once.
 TEST(Raster3DWideAndNarrow, RandomUprightRectanglesGiveTheSamePixels) {
   std::mt19937 rng(1234);
   auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -443,8 +446,10 @@ TEST(Raster3DWideAndNarrow, RandomUprightRectanglesGiveTheSamePixels) {
       for (int32_t x = 0; x < tw; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
     Surface* fast = CreateSurface(kW, kH, target);
     Surface* narrow = CreateSurface(kW, kH, target);
+    Surface* apart = CreateSurface(kW, kH, target);
     PaintTarget(fast);
     PaintTarget(narrow);
+    PaintTarget(apart);
     // A source rectangle of the texture drawn at its own size with the flats'
     // half-texel coordinates, at an exact texel a pixel, or scaled; every
     // sixth one tiles the texture from further off.
@@ -499,9 +504,15 @@ TEST(Raster3DWideAndNarrow, RandomUprightRectanglesGiveTheSamePixels) {
     ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": texture format "
                                             << static_cast<int32_t>(format) << " " << tw << " x " << th
                                             << ", rectangle " << w << " x " << h << " at " << x << ", " << y;
+    v[3].diffuse = ~d;
+    st.flatShade = 1;
+    st.target = apart;
+    Raster3DDrawIndexed(st, v, 4, kIndices, 6);
+    ASSERT_EQ(apart->pixels, fast->pixels) << "trial " << trial << ": set up apart";
     ReleaseSurface(tex);
     ReleaseSurface(fast);
     ReleaseSurface(narrow);
+    ReleaseSurface(apart);
   }
 }
 
