@@ -568,6 +568,21 @@ __attribute__((target("avx2"))) bool FetchWrapped8(const Setup& s, const AffineS
   return true;
 }
 
+// The texels of `Bytes` bytes at the 16.16 positions fu, fv of eight pixels
+// (clear of the texture's edges), as the texture holds them, into out.
+template <int32_t Bytes>
+RASTER3D_TARGET_AVX2 void GatherBlock(const int* base, __m256i pitch, __m256i fu, __m256i fv, uint8_t* out) {
+  const __m256i iu = _mm256_srai_epi32(fu, 16), iv = _mm256_srai_epi32(fv, 16);
+  const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
+  if constexpr (Bytes == 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_i32gather_epi32(base, off, 1));
+  } else {
+    const __m256i v = Gather16(base, off, iu);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+  }
+}
+
 // The texels of `Bytes` bytes that the point-sampled affine steps of a
 // (clear of the texture's edges) pick for n >= 8 pixels, as the texture
 // holds them, into out; the last eight from n - 8 as in FetchAffine8.
@@ -578,19 +593,17 @@ __attribute__((target("avx2"))) void GatherTexels(const Setup& s, const AffineSp
   const __m256i su = _mm256_set1_epi32(a.su), sv = _mm256_set1_epi32(a.sv), pitch = _mm256_set1_epi32(s.texPitch);
   const __m256i fu0 = _mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(lane, su));
   const __m256i fv0 = _mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(lane, sv));
-  for (int32_t k = 0; k < n; k += 8) {
-    const int32_t i = k + 8 <= n ? k : n - 8;
-    const __m256i step = _mm256_set1_epi32(i);
-    const __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(fu0, _mm256_mullo_epi32(step, su)), 16);
-    const __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(fv0, _mm256_mullo_epi32(step, sv)), 16);
-    const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
-    if constexpr (Bytes == 4) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_i32gather_epi32(base, off, 1));
-    } else {
-      const __m256i v = Gather16(base, off, iu);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 2),
-                       _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
-    }
+  // Block by block the positions move on by eight steps: the same sums, in
+  // the same wrapping 32-bit arithmetic, as fu0 + i x su.
+  const __m256i su8 = _mm256_slli_epi32(su, 3), sv8 = _mm256_slli_epi32(sv, 3);
+  __m256i fu = fu0, fv = fv0;
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8, fu = _mm256_add_epi32(fu, su8), fv = _mm256_add_epi32(fv, sv8))
+    GatherBlock<Bytes>(base, pitch, fu, fv, out + i * Bytes);
+  if (i < n) {
+    const __m256i step = _mm256_set1_epi32(n - 8);
+    GatherBlock<Bytes>(base, pitch, _mm256_add_epi32(fu0, _mm256_mullo_epi32(step, su)),
+                       _mm256_add_epi32(fv0, _mm256_mullo_epi32(step, sv)), out + (n - 8) * Bytes);
   }
 }
 
