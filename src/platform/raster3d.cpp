@@ -1438,8 +1438,11 @@ void DrawRectangle(const Triangle& t, int32_t x, int32_t end, int32_t y0, int32_
     if (count > 0) t.directRows(target + first * pitch, pitch, x, n, texRows, count, s.flatColour, alphaOnly);
     count = 0;
   };
+  // Plane::At(px, y) summed in its own order, the part along the row once.
+  const Plane& vq = s.vq;
+  const double alongRow = vq.at0 + vq.dx * (px - vq.x0);
   for (int32_t y = y0; y < y1; ++y) {
-    const double tv0 = s.vq.At(px, y) * h;
+    const double tv0 = (alongRow + vq.dy * (y - vq.y0)) * h;
     if (!(tv0 >= lo && tv0 < hiV)) {
       flush();
       DrawSpan(t, x, end, y, write);
@@ -1447,7 +1450,9 @@ void DrawRectangle(const Triangle& t, int32_t x, int32_t end, int32_t y0, int32_
     }
     if (count == kChunk) flush();
     if (count == 0) first = y;
-    texRows[count++] = columns + static_cast<ptrdiff_t>(RoundToInt(tv0 * 65536.0) >> 16) * s.texPitch;
+    // RoundToInt of a value above 0.
+    const int32_t fv = static_cast<int32_t>(tv0 * 65536.0 + 0.5);
+    texRows[count++] = columns + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch;
   }
   flush();
 }
