@@ -1300,9 +1300,14 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
     s.texPitch = st.texture->pitch;
     s.texW = st.texture->width;
     s.texH = st.texture->height;
-    const double cx = (static_cast<double>(tri[0]->x) + tri[1]->x + tri[2]->x) / 3.0;
-    const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
-    const int32_t filter = TexelsPerPixel(s, cx, cy) > 1.0 ? st.minFilter : st.magFilter;
+    // The texels per pixel choose between the two filters (one filter for
+    // both needs no choice).
+    int32_t filter = st.magFilter;
+    if (st.minFilter != st.magFilter) {
+      const double cx = (static_cast<double>(tri[0]->x) + tri[1]->x + tri[2]->x) / 3.0;
+      const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
+      if (TexelsPerPixel(s, cx, cy) > 1.0) filter = st.minFilter;
+    }
     t->fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
     t->texelBytes = FormatBytesPerPixel(st.texture->format);
     if (filter == kRaster3DFilterPoint && s.constantColour && !s.perspective) {
