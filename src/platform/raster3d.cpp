@@ -568,6 +568,21 @@ __attribute__((target("avx2"))) bool FetchWrapped8(const Setup& s, const AffineS
   return true;
 }
 
+// The texels of `Bytes` bytes at the 16.16 positions fu, fv of eight pixels
+// (clear of the texture's edges), as the texture holds them, into out.
+template <int32_t Bytes>
+RASTER3D_TARGET_AVX2 void GatherBlock(const int* base, __m256i pitch, __m256i fu, __m256i fv, uint8_t* out) {
+  const __m256i iu = _mm256_srai_epi32(fu, 16), iv = _mm256_srai_epi32(fv, 16);
+  const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
+  if constexpr (Bytes == 4) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_i32gather_epi32(base, off, 1));
+  } else {
+    const __m256i v = Gather16(base, off, iu);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+  }
+}
+
 // The texels of `Bytes` bytes that the point-sampled affine steps of a
 // (clear of the texture's edges) pick for n >= 8 pixels, as the texture
 // holds them, into out; the last eight from n - 8 as in FetchAffine8.
@@ -578,19 +593,17 @@ __attribute__((target("avx2"))) void GatherTexels(const Setup& s, const AffineSp
   const __m256i su = _mm256_set1_epi32(a.su), sv = _mm256_set1_epi32(a.sv), pitch = _mm256_set1_epi32(s.texPitch);
   const __m256i fu0 = _mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(lane, su));
   const __m256i fv0 = _mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(lane, sv));
-  for (int32_t k = 0; k < n; k += 8) {
-    const int32_t i = k + 8 <= n ? k : n - 8;
-    const __m256i step = _mm256_set1_epi32(i);
-    const __m256i iu = _mm256_srai_epi32(_mm256_add_epi32(fu0, _mm256_mullo_epi32(step, su)), 16);
-    const __m256i iv = _mm256_srai_epi32(_mm256_add_epi32(fv0, _mm256_mullo_epi32(step, sv)), 16);
-    const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
-    if constexpr (Bytes == 4) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), _mm256_i32gather_epi32(base, off, 1));
-    } else {
-      const __m256i v = Gather16(base, off, iu);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 2),
-                       _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
-    }
+  // Block by block the positions move on by eight steps: the same sums, in
+  // the same wrapping 32-bit arithmetic, as fu0 + i x su.
+  const __m256i su8 = _mm256_slli_epi32(su, 3), sv8 = _mm256_slli_epi32(sv, 3);
+  __m256i fu = fu0, fv = fv0;
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8, fu = _mm256_add_epi32(fu, su8), fv = _mm256_add_epi32(fv, sv8))
+    GatherBlock<Bytes>(base, pitch, fu, fv, out + i * Bytes);
+  if (i < n) {
+    const __m256i step = _mm256_set1_epi32(n - 8);
+    GatherBlock<Bytes>(base, pitch, _mm256_add_epi32(fu0, _mm256_mullo_epi32(step, su)),
+                       _mm256_add_epi32(fv0, _mm256_mullo_epi32(step, sv)), out + (n - 8) * Bytes);
   }
 }
 
@@ -905,13 +918,8 @@ RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8
   return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
 }
 
-// BlendConstant8 sixteen pixels at a time, for n >= 16, with texels as
-// Blend16 takes them. When n is no multiple of sixteen, the last sixteen are
-// blended first and stored last: where they overlap the blocks before them
-// they hold the same values, both made from the pixels as they were.
-template <bool Wide, BlendOp Op, SurfaceFormat F>
-__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex,
-                                                     uint32_t diffuse, bool alphaOnly) {
+// The diffuse of a span in every lane.
+RASTER3D_TARGET_AVX2 Diffuse16 DiffuseLanes(uint32_t diffuse, bool alphaOnly) {
   Diffuse16 d;
   d.a = Lanes16{} + static_cast<uint16_t>(diffuse >> 24);
   d.r = Lanes16{} + static_cast<uint16_t>((diffuse >> 16) & 255);
@@ -920,11 +928,20 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
   d.plainAs = alphaOnly ? Lanes16{} + 255 : d.a;
   d.white = (diffuse & 0xFFFFFFu) == 0xFFFFFFu;
   d.alphaOnly = alphaOnly;
+  return d;
+}
+
+// BlendConstant8 sixteen pixels at a time, for n >= 16, with texels as
+// Blend16 takes them. When n is no multiple of sixteen, the last sixteen are
+// blended first and stored last: where they overlap the blocks before them
+// they hold the same values, both made from the pixels as they were.
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+RASTER3D_TARGET_AVX2 void BlendSpan16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex, const Diffuse16& d) {
   constexpr int32_t kTexelBytes = F == SurfaceFormat::Argb8888 ? 4 : 2;
   auto at = [&](int32_t i) { return tex ? tex + static_cast<ptrdiff_t>(i) * kTexelBytes : nullptr; };
   const bool tail = n % 16 != 0;
   Planar16 last{};
-  if (tex && d.white && !alphaOnly) {
+  if (tex && d.white && !d.alphaOnly) {
     // The common case, with no choice left inside the loop.
     if (tail) last = Blend16<Wide, Op, F, true>(row, x + n - 16, at(n - 16), d);
     for (int32_t i = 0; i + 16 <= n; i += 16)
@@ -935,6 +952,22 @@ __attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, in
       StoreTarget16<Wide>(row, x + i, Blend16<Wide, Op, F>(row, x + i, at(i), d));
   }
   if (tail) StoreTarget16<Wide>(row, x + n - 16, last);
+}
+
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+__attribute__((target("avx2"))) void BlendConstant16(uint8_t* row, int32_t x, int32_t n, const uint8_t* tex,
+                                                     uint32_t diffuse, bool alphaOnly) {
+  BlendSpan16<Wide, Op, F>(row, x, n, tex, DiffuseLanes(diffuse, alphaOnly));
+}
+
+// BlendConstant16 over `rows` rows from `row` (pitch bytes apart), each from
+// its own texels (textured: tex[r], nullptr: white), the diffuse set up once.
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+__attribute__((target("avx2"))) void BlendRows16(uint8_t* row, ptrdiff_t pitch, int32_t x, int32_t n,
+                                                 const uint8_t* const* tex, int32_t rows, uint32_t diffuse,
+                                                 bool alphaOnly) {
+  const Diffuse16 d = DiffuseLanes(diffuse, alphaOnly);
+  for (int32_t r = 0; r < rows; ++r, row += pitch) BlendSpan16<Wide, Op, F>(row, x, n, tex[r], d);
 }
 #endif
 
@@ -1112,28 +1145,44 @@ WriteFn WriteFor(BlendOp op) {
 }
 
 // Blends n >= 16 pixels from x straight from a texture row (tex: the first
-// texel) under one diffuse colour; nullptr where there is no such loop.
+// texel) under one diffuse colour; the same over rows of a rectangle, each
+// from its own texels; nullptr where there is no such loop.
 using DirectFn = void (*)(uint8_t*, int32_t, int32_t, const uint8_t*, uint32_t, bool);
+using DirectRowsFn = void (*)(uint8_t*, ptrdiff_t, int32_t, int32_t, const uint8_t* const*, int32_t, uint32_t, bool);
+
+struct DirectFns {
+  DirectFn span = nullptr;
+  DirectRowsFn rows = nullptr;
+};
+
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+DirectFns DirectPair() {
+#if defined(RASTER3D_AVX2)
+  return {BlendConstant16<Wide, Op, F>, BlendRows16<Wide, Op, F>};
+#else
+  return {};
+#endif
+}
 
 template <bool Wide, BlendOp Op>
-DirectFn DirectForOp(SurfaceFormat f) {
+DirectFns DirectForOp(SurfaceFormat f) {
 #if defined(RASTER3D_AVX2)
   if constexpr (Op != kOpGeneral) {
     switch (f) {
-      case SurfaceFormat::Argb8888: return BlendConstant16<Wide, Op, SurfaceFormat::Argb8888>;
-      case SurfaceFormat::Rgb565: return BlendConstant16<Wide, Op, SurfaceFormat::Rgb565>;
-      case SurfaceFormat::Argb1555: return BlendConstant16<Wide, Op, SurfaceFormat::Argb1555>;
-      case SurfaceFormat::Argb4444: return BlendConstant16<Wide, Op, SurfaceFormat::Argb4444>;
-      default: return nullptr;
+      case SurfaceFormat::Argb8888: return DirectPair<Wide, Op, SurfaceFormat::Argb8888>();
+      case SurfaceFormat::Rgb565: return DirectPair<Wide, Op, SurfaceFormat::Rgb565>();
+      case SurfaceFormat::Argb1555: return DirectPair<Wide, Op, SurfaceFormat::Argb1555>();
+      case SurfaceFormat::Argb4444: return DirectPair<Wide, Op, SurfaceFormat::Argb4444>();
+      default: return {};
     }
   }
 #endif
   (void)f;
-  return nullptr;
+  return {};
 }
 
 template <bool Wide>
-DirectFn DirectFor(BlendOp op, SurfaceFormat f) {
+DirectFns DirectFor(BlendOp op, SurfaceFormat f) {
   switch (op) {
     case kOpOpaque: return DirectForOp<Wide, kOpOpaque>(f);
     case kOpAlpha: return DirectForOp<Wide, kOpAlpha>(f);
@@ -1141,7 +1190,7 @@ DirectFn DirectFor(BlendOp op, SurfaceFormat f) {
     case kOpSubtract: return DirectForOp<Wide, kOpSubtract>(f);
     case kOpInvert: return DirectForOp<Wide, kOpInvert>(f);
     case kOpMultiply: return DirectForOp<Wide, kOpMultiply>(f);
-    default: return nullptr;
+    default: return {};
   }
 }
 
@@ -1191,6 +1240,7 @@ struct Triangle {
   Setup s;
   FetchFn fetch;
   DirectFn direct;     // unrotated, unscaled spans of a point-sampled flat-colour triangle; or nullptr
+  DirectRowsFn directRows;  // the same over rows, where direct is set
   int32_t texelBytes;  // of the texture's texels
   const Raster3DVertex* corner[3];            // as indexed
   double x0, y0, x1, y1;                      // the top corner and the middle one
@@ -1200,7 +1250,7 @@ struct Triangle {
 
 // false: degenerate or culled.
 bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const PixelRect& clip, FetchFn fetchPoint,
-                   FetchFn fetchLinear, DirectFn direct, Triangle* t) {
+                   FetchFn fetchLinear, const DirectFns& direct, Triangle* t) {
   const double area = (static_cast<double>(tri[1]->x) - tri[0]->x) * (static_cast<double>(tri[2]->y) - tri[0]->y) -
                       (static_cast<double>(tri[2]->x) - tri[0]->x) * (static_cast<double>(tri[1]->y) - tri[0]->y);
   // area > 0: clockwise on the screen (y down).
@@ -1208,8 +1258,14 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   if (st.cullMode == kRaster3DCullCounterClockwise && area < 0) return false;
   if (st.cullMode == kRaster3DCullClockwise && area > 0) return false;
 
+  // The colour planes are read only without one diffuse, q only with
+  // perspective, u and v only with a texture: each is set where it is read.
   Setup& s = t->s;
-  s = Setup{};
+  s.perspective = false;
+  s.texels = nullptr;
+  s.texPitch = s.texW = s.texH = 0;
+  s.texFormat = SurfaceFormat::None;
+  s.linear = false;
   for (int32_t k = 0; k < 3; ++k) t->corner[k] = tri[k];
   s.state = &st;
   const uint32_t d0 = tri[0]->diffuse;
@@ -1226,6 +1282,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   }
   t->fetch = nullptr;
   t->direct = nullptr;
+  t->directRows = nullptr;
   t->texelBytes = 0;
   if (fetchPoint) {
     s.perspective = !(tri[0]->rhw == tri[1]->rhw && tri[0]->rhw == tri[2]->rhw);
@@ -1243,12 +1300,20 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
     s.texPitch = st.texture->pitch;
     s.texW = st.texture->width;
     s.texH = st.texture->height;
-    const double cx = (static_cast<double>(tri[0]->x) + tri[1]->x + tri[2]->x) / 3.0;
-    const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
-    const int32_t filter = TexelsPerPixel(s, cx, cy) > 1.0 ? st.minFilter : st.magFilter;
+    // The texels per pixel choose between the two filters (one filter for
+    // both needs no choice).
+    int32_t filter = st.magFilter;
+    if (st.minFilter != st.magFilter) {
+      const double cx = (static_cast<double>(tri[0]->x) + tri[1]->x + tri[2]->x) / 3.0;
+      const double cy = (static_cast<double>(tri[0]->y) + tri[1]->y + tri[2]->y) / 3.0;
+      if (TexelsPerPixel(s, cx, cy) > 1.0) filter = st.minFilter;
+    }
     t->fetch = filter == kRaster3DFilterPoint ? fetchPoint : fetchLinear;
     t->texelBytes = FormatBytesPerPixel(st.texture->format);
-    t->direct = filter == kRaster3DFilterPoint && s.constantColour && !s.perspective ? direct : nullptr;
+    if (filter == kRaster3DFilterPoint && s.constantColour && !s.perspective) {
+      t->direct = direct.span;
+      t->directRows = direct.rows;
+    }
   }
 
   // Rows by the top-left rule: centres y with ceil(top) <= y < ceil(bottom).
@@ -1287,6 +1352,25 @@ inline bool RowSpan(const Triangle& t, double yy, const PixelRect& clip, int32_t
   return true;
 }
 
+bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* out);
+
+// A span of n < 16 pixels of row y from x blended straight from its texels
+// through copies sixteen pixels long (the pixels past n are left unused);
+// false where its texels take another road.
+bool DrawShortSpan(const Triangle& t, int32_t x, int32_t n, int32_t y) {
+  uint8_t raw[16 * 4] = {};
+  if (!RawTexels(t, x, x + n, y, raw)) return false;
+  const Raster3DState& st = *t.s.state;
+  const size_t bytes = st.target->format == SurfaceFormat::Xrgb8888 ? 4 : 2;
+  uint8_t* at = st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch +
+                static_cast<ptrdiff_t>(x) * static_cast<ptrdiff_t>(bytes);
+  uint8_t pixels[16 * 4] = {};
+  std::memcpy(pixels, at, static_cast<size_t>(n) * bytes);
+  t.direct(pixels, 0, 16, raw, t.s.flatColour, st.alphaFromTextureOnly != 0);
+  std::memcpy(at, pixels, static_cast<size_t>(n) * bytes);
+  return true;
+}
+
 // Pixels [x, end) of row y with t's planes.
 void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn write) {
   uint32_t texBuffer[kChunk];
@@ -1310,12 +1394,72 @@ void DrawSpan(const Triangle& t, int32_t x, int32_t end, int32_t y, WriteFn writ
 #endif
       t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels,
                t.s.flatColour, st.alphaFromTextureOnly != 0);
-    } else {
+    } else if (!(t.direct && n < 16 && DrawShortSpan(t, x, n, y))) {
       if (t.fetch) tex = t.fetch(t.s, x, y, n, texBuffer);
       write(t.s, x, y, n, tex);
     }
     x += n;
   }
+}
+
+// Rows [y0, y1) of the span [x, end) of an upright rectangle drawn with t's
+// planes, each as DrawSpan draws it. Where u varies along the rows only and v
+// down the columns only, the span's u steps are the same on every row and its
+// v the same along each: they are worked out once, each row's v as DrawSpan
+// would, and the rows that blend straight from a texture row are blended in
+// one call.
+void DrawRectangle(const Triangle& t, int32_t x, int32_t end, int32_t y0, int32_t y1, WriteFn write) {
+  const int32_t n = end - x;
+  const Setup& s = t.s;
+  if (!t.directRows || n < 16 || n > kChunk || s.uq.dy != 0.0 || s.vq.dx != 0.0) {
+    for (int32_t y = y0; y < y1; ++y) DrawSpan(t, x, end, y, write);
+    return;
+  }
+  // AffineSteps<false> over the span: tu0 and du hold on every row (their
+  // plane has no slope down the rows), tv1 is tv0 (dv is 0) and sv is 0.
+  const double px = x;
+  const int32_t w = s.texW, h = s.texH;
+  AffineSpan a;
+  a.tu0 = s.uq.At(px, y0) * w, a.du = s.uq.dx * w, a.dv = s.vq.dx * h;
+  const double tu1 = a.tu0 + a.du * (n - 1);
+  const double margin = (n + 2) / 65536.0;
+  const double lo = margin, hiU = w - margin, hiV = h - margin;
+  const bool columnsClear = std::min(a.tu0, tu1) >= lo && std::max(a.tu0, tu1) < hiU;
+  a.fu = columnsClear ? RoundToInt(a.tu0 * 65536.0) : 0;
+  a.su = RoundToInt(a.du * 65536.0), a.sv = 0;
+  if (!columnsClear || !StraightRun(a, n)) {
+    for (int32_t y = y0; y < y1; ++y) DrawSpan(t, x, end, y, write);
+    return;
+  }
+  const Raster3DState& st = *s.state;
+  uint8_t* const target = st.target->pixels.data();
+  const ptrdiff_t pitch = st.target->pitch;
+  const uint8_t* const columns = s.texels + static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+  const bool alphaOnly = st.alphaFromTextureOnly != 0;
+  // Runs of rows that blend straight from the texture, at most kChunk at a time.
+  const uint8_t* texRows[kChunk];
+  int32_t first = y0, count = 0;
+  auto flush = [&] {
+    if (count > 0) t.directRows(target + first * pitch, pitch, x, n, texRows, count, s.flatColour, alphaOnly);
+    count = 0;
+  };
+  // Plane::At(px, y) summed in its own order, the part along the row once.
+  const Plane& vq = s.vq;
+  const double alongRow = vq.at0 + vq.dx * (px - vq.x0);
+  for (int32_t y = y0; y < y1; ++y) {
+    const double tv0 = (alongRow + vq.dy * (y - vq.y0)) * h;
+    if (!(tv0 >= lo && tv0 < hiV)) {
+      flush();
+      DrawSpan(t, x, end, y, write);
+      continue;
+    }
+    if (count == kChunk) flush();
+    if (count == 0) first = y;
+    // RoundToInt of a value above 0.
+    const int32_t fv = static_cast<int32_t>(tv0 * 65536.0 + 0.5);
+    texRows[count++] = columns + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch;
+  }
+  flush();
 }
 
 void DrawTriangle(const Triangle& t, const PixelRect& clip, WriteFn write) {
@@ -1343,6 +1487,72 @@ bool SharePlanes(const Triangle& a, const Triangle& b) {
          (!a.s.perspective || SamePlane(a.s.q, b.s.q));
 }
 
+// The texels, as the texture holds them, that DrawSpan's straight blend takes
+// for the pixels [x, end) of row y with t's planes, into out: false where a
+// chunk of the span takes another road.
+bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* out) {
+#if defined(RASTER3D_AVX2)
+  const Setup& s = t.s;
+  for (; x < end; x += kChunk) {
+    const int32_t n = std::min(kChunk, end - x);
+    AffineSpan a;
+    if (!AffineSteps<false>(s, x, y, n, &a)) return false;
+    if (StraightRun(a, n)) {
+      std::memcpy(out, s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * s.texPitch +
+                           static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes,
+                  static_cast<size_t>(n) * t.texelBytes);
+    } else if (n >= 8) {
+      if (t.texelBytes == 4) GatherTexels<4>(s, a, n, out);
+      else GatherTexels<2>(s, a, n, out);
+    } else {
+      // The steps one pixel at a time, as the gathers take them.
+      int32_t fu = a.fu, fv = a.fv;
+      for (int32_t i = 0; i < n; ++i, fu += a.su, fv += a.sv)
+        std::memcpy(out + i * t.texelBytes,
+                    s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch +
+                        static_cast<ptrdiff_t>(fu >> 16) * t.texelBytes,
+                    static_cast<size_t>(t.texelBytes));
+    }
+    out += static_cast<ptrdiff_t>(n) * t.texelBytes;
+  }
+  return true;
+#else
+  (void)t, (void)x, (void)end, (void)y, (void)out;
+  return false;
+#endif
+}
+
+// Two triangles of a quad with planes of their own but one diffuse and a
+// straight blend, row by row: where their spans of a row meet, each span's
+// texels are taken with its own planes and the two are blended in one call
+// (the blend of a pixel does not depend on its neighbours). Elsewhere each
+// span is drawn on its own, a's before b's.
+void DrawJoinedRows(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
+  constexpr int32_t kJoined = 4 * kChunk;
+  uint8_t raw[kJoined * 4];
+  const Raster3DState& st = *a.s.state;
+  const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
+  for (double yy = first; yy < end; yy += 1.0) {
+    const int32_t y = static_cast<int32_t>(yy);
+    int32_t la = 0, ra = 0, lb = 0, rb = 0;
+    const bool inA = RowSpan(a, yy, clip, &la, &ra), inB = RowSpan(b, yy, clip, &lb, &rb);
+    if (inA && inB && (ra == lb || rb == la) && (ra - la) + (rb - lb) >= 16 && (ra - la) + (rb - lb) <= kJoined) {
+      const bool aFirst = ra == lb;
+      const Triangle& t0 = aFirst ? a : b;
+      const Triangle& t1 = aFirst ? b : a;
+      const int32_t l0 = aFirst ? la : lb, r0 = aFirst ? ra : rb, l1 = aFirst ? lb : la, r1 = aFirst ? rb : ra;
+      if (RawTexels(t0, l0, r0, y, raw) &&
+          RawTexels(t1, l1, r1, y, raw + static_cast<ptrdiff_t>(r0 - l0) * t0.texelBytes)) {
+        a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, l0, r1 - l0, raw,
+                 a.s.flatColour, st.alphaFromTextureOnly != 0);
+        continue;
+      }
+    }
+    if (inA) DrawSpan(a, la, ra, y, write);
+    if (inB) DrawSpan(b, lb, rb, y, write);
+  }
+}
+
 // True when a and b (b sharing a's edge from its second corner to its third)
 // make an upright rectangle split along a diagonal; its sides in *left and on.
 bool Rectangle(const Triangle& a, const Triangle& b, double* left, double* top, double* right, double* bottom) {
@@ -1358,25 +1568,61 @@ bool Rectangle(const Triangle& a, const Triangle& b, double* left, double* top, 
   return true;
 }
 
+// An upright rectangle drawn with a's planes: the same span on every row,
+// found once. Clipped in floating point, so that edges far off the target
+// convert only once they lie within it.
+void DrawUpright(const Triangle& a, double left, double top, double right, double bottom, const PixelRect& clip,
+                 WriteFn write) {
+  const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
+  const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
+  if (!(l < r && y0 < y1)) return;
+  DrawRectangle(a, static_cast<int32_t>(l), static_cast<int32_t>(r), static_cast<int32_t>(y0),
+                static_cast<int32_t>(y1), write);
+}
+
+// True when the quad p0 (bottom-left), p1 (top-left), p2 (bottom-right), p3
+// (top-right) of triangles p0 p1 p2 and p1 p3 p2 is an upright rectangle
+// laid out as the flats lay it: u the same down each side, v along each
+// edge, one diffuse and one rhw. Its second triangle then has the first one's
+// area to the bit (the same products, negated), its diffuse, its filter and,
+// where their planes agree, its planes' steps: only the planes are left to
+// compare.
+bool FlatRectangle(const Raster3DVertex* p0, const Raster3DVertex* p1, const Raster3DVertex* p2,
+                   const Raster3DVertex* p3) {
+  return p0->x == p1->x && p2->x == p3->x && p0->y == p2->y && p1->y == p3->y && p0->u == p1->u &&
+         p2->u == p3->u && p0->v == p2->v && p1->v == p3->v && p1->diffuse == p0->diffuse &&
+         p2->diffuse == p0->diffuse && p3->diffuse == p0->diffuse && p1->rhw == p0->rhw && p2->rhw == p0->rhw &&
+         p3->rhw == p0->rhw;
+}
+
+// True when the second triangle (p1, p3, p2) of a flat rectangle whose first
+// one is a shares a's texture planes (as SharePlanes finds).
+bool SecondSharesPlanes(const Triangle& a, const Raster3DVertex* p1, const Raster3DVertex* p2,
+                        const Raster3DVertex* p3) {
+  if (!a.fetch) return true;
+  const Raster3DVertex* tri[3] = {p1, p3, p2};
+  const double area = (static_cast<double>(p3->x) - p1->x) * (static_cast<double>(p2->y) - p1->y) -
+                      (static_cast<double>(p2->x) - p1->x) * (static_cast<double>(p3->y) - p1->y);
+  const double u[3] = {p1->u, p3->u, p2->u}, v[3] = {p1->v, p3->v, p2->v};
+  return SamePlane(a.s.uq, MakePlane(tri, u, area)) && SamePlane(a.s.vq, MakePlane(tri, v, area));
+}
+
 // The two triangles of a quad (sharing an edge), row by row: where their spans
 // of a row meet on the shared edge and they share their planes, the row is
 // drawn as one span. Each row still gets a's pixels before b's.
 void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
   if (!SharePlanes(a, b)) {
+    if (a.direct && b.direct && a.s.flatColour == b.s.flatColour) {
+      DrawJoinedRows(a, b, clip, write);
+      return;
+    }
     DrawTriangle(a, clip, write);
     DrawTriangle(b, clip, write);
     return;
   }
   double left, top, right, bottom;
   if (Rectangle(a, b, &left, &top, &right, &bottom)) {
-    // An upright rectangle: the same span on every row, found once. Clipped
-    // in floating point, so that edges far off the target convert only once
-    // they lie within it.
-    const double l = std::max<double>(Ceil(left), clip.left), r = std::min<double>(Ceil(right), clip.right);
-    const double y0 = std::max<double>(Ceil(top), clip.top), y1 = std::min<double>(Ceil(bottom), clip.bottom);
-    if (!(l < r && y0 < y1)) return;
-    for (int32_t y = static_cast<int32_t>(y0); y < static_cast<int32_t>(y1); ++y)
-      DrawSpan(a, static_cast<int32_t>(l), static_cast<int32_t>(r), y, write);
+    DrawUpright(a, left, top, right, bottom, clip, write);
     return;
   }
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
@@ -1413,7 +1659,7 @@ void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* verti
   const BlendOp op = OpOf(state);
   const bool wide = state.target->format == SurfaceFormat::Xrgb8888;
   const WriteFn write = wide ? WriteFor<true>(op) : WriteFor<false>(op);
-  DirectFn direct = nullptr;
+  DirectFns direct;
   if (fetchPoint && CpuHasAvx2()) direct = wide ? DirectFor<true>(op, t->format) : DirectFor<false>(op, t->format);
   // Triangle i (three indices from 3i) set up; false when it draws nothing.
   auto setUp = [&](int32_t i, Triangle* t) {
@@ -1429,6 +1675,18 @@ void Raster3DDrawIndexed(const Raster3DState& state, const Raster3DVertex* verti
     // A quad as the flats index it (0 1 2, 1 3 2): the second triangle shares
     // the edge from the first one's second corner to its third.
     if (i + 5 < indexCount && indices[i + 3] == indices[i + 1] && indices[i + 5] == indices[i + 2]) {
+      if (drawA && indices[i + 4] < vertexCount) {
+        // A flat's rectangle: the second triangle's set-up would repeat the first's.
+        const Raster3DVertex* p3 = &vertices[indices[i + 4]];
+        if (std::isfinite(p3->x) && std::isfinite(p3->y) && FlatRectangle(a.corner[0], a.corner[1], a.corner[2], p3) &&
+            SecondSharesPlanes(a, a.corner[1], a.corner[2], p3)) {
+          DrawUpright(a, std::min(a.corner[1]->x, a.corner[2]->x), std::min(a.corner[1]->y, a.corner[2]->y),
+                      std::max(a.corner[1]->x, a.corner[2]->x), std::max(a.corner[1]->y, a.corner[2]->y), clip,
+                      write);
+          i += 3;
+          continue;
+        }
+      }
       const bool drawB = setUp(i + 3, &b);
       if (drawA && drawB) {
         DrawQuad(a, b, clip, write);

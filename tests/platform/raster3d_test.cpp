@@ -420,6 +420,102 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
   }
 }
 
+// Random upright rectangles laid out as the flats lay them (a texel per
+// pixel or near it, scaled, tiled past the texture's edges, mirrored, clipped,
+// wider than a chunk and taller than a batch of rows): the rows the AVX2 path
+// blends together give the pixels of the SSE2 forms, which draw each row on
+// its own. Under flat shading a fourth corner of another diffuse changes no
+// pixel (each triangle takes its first corner's), but makes the quad no flat
+// rectangle: the two triangles are then set up each on its own, and give the
+// same pixels as the rectangle set up once.
+TEST(Raster3DWideAndNarrow, RandomUprightRectanglesGiveTheSamePixels) {
+  std::mt19937 rng(1234);
+  auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto integer = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  const SurfaceFormat textures[] = {SurfaceFormat::Argb8888, SurfaceFormat::Xrgb8888, SurfaceFormat::Rgb565,
+                                    SurfaceFormat::Argb1555, SurfaceFormat::Argb4444};
+  const int32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne},
+                               {kBlendZero, kBlendInvSrcAlpha}, {kBlendDestColor, kBlendSrcAlpha}, {0, 0}};
+  constexpr int32_t kW = 300, kH = 200;
+  for (int32_t trial = 0; trial < 400; ++trial) {
+    const SurfaceFormat target = trial % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
+    const SurfaceFormat format = textures[trial / 2 % 5];
+    const int32_t tw = integer(2, 160), th = integer(1, 160);
+    Surface* tex = CreateSurface(tw, th, format);
+    for (int32_t y = 0; y < th; ++y)
+      for (int32_t x = 0; x < tw; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+    Surface* fast = CreateSurface(kW, kH, target);
+    Surface* narrow = CreateSurface(kW, kH, target);
+    Surface* apart = CreateSurface(kW, kH, target);
+    PaintTarget(fast);
+    PaintTarget(narrow);
+    PaintTarget(apart);
+    // A source rectangle of the texture drawn at its own size with the flats'
+    // half-texel coordinates, at an exact texel a pixel, or scaled; every
+    // sixth one tiles the texture from further off.
+    const int32_t sx1 = integer(0, tw - 1), sx2 = integer(sx1 + 1, tw), sy1 = integer(0, th - 1),
+                  sy2 = integer(sy1 + 1, th);
+    float w = static_cast<float>(sx2 - sx1), h = static_cast<float>(sy2 - sy1);
+    float uL = (sx1 + 0.5f) / (tw + 0.5f), uR = (sx2 + 0.5f) / (tw + 0.5f);
+    float vT = (sy1 + 0.5f) / (th + 0.5f), vB = (sy2 + 0.5f) / (th + 0.5f);
+    switch (trial % 6) {
+      case 1:
+        uL = static_cast<float>(sx1) / tw, uR = static_cast<float>(sx2) / tw;
+        vT = static_cast<float>(sy1) / th, vB = static_cast<float>(sy2) / th;
+        break;
+      case 2:
+        w = static_cast<float>(real(16, 250)), h = static_cast<float>(real(1, 190));
+        break;
+      case 3:
+        uL -= integer(-2, 2), uR -= integer(-2, 2), vT += static_cast<float>(real(-1.5, 1.5));
+        break;
+      case 5:
+        uL = static_cast<float>(real(-3, 1)), uR = uL + static_cast<float>(real(0.5, 3));
+        vT = static_cast<float>(real(-3, 1)), vB = vT + static_cast<float>(real(0.2, 3));
+        break;
+      default: break;
+    }
+    const bool mirrored = trial % 11 == 0;
+    if (mirrored) std::swap(uL, uR);
+    // Whole-pixel positions as point-filtered sprites have, or anywhere.
+    const float x = trial % 3 ? static_cast<float>(integer(-40, kW - 10)) : static_cast<float>(real(-40, kW - 10));
+    const float y = trial % 3 ? static_cast<float>(integer(-40, kH - 10)) : static_cast<float>(real(-40, kH - 10));
+    const uint32_t d = trial % 4 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+    Raster3DVertex v[4] = {{x, y + h, 0, 0.99f, d, 0, uL, vB},
+                           {x, y, 0, 0.99f, d, 0, uL, vT},
+                           {x + w, y + h, 0, 0.99f, d, 0, uR, vB},
+                           {x + w, y, 0, 0.99f, d, 0, uR, vT}};
+    Raster3DState st = Raster3DDefaultState();
+    st.viewport = trial % 4 == 1 ? PixelRect{integer(0, 60), integer(0, 60), integer(100, kW), integer(80, kH)}
+                                 : PixelRect{0, 0, kW, kH};
+    st.texture = tex;
+    st.minFilter = st.magFilter = trial % 7 == 3 ? kRaster3DFilterLinear : kRaster3DFilterPoint;
+    const int32_t* b = blends[trial % 5];
+    st.blendEnable = b[0] != 0;
+    if (b[0]) st.srcBlend = b[0], st.dstBlend = b[1];
+    st.alphaFromTextureOnly = trial % 9 == 4;
+    if (mirrored) st.cullMode = kRaster3DCullNone;
+    st.target = fast;
+    Raster3DDrawIndexed(st, v, 4, kIndices, 6);
+    ForceNarrowVectors(true);
+    st.target = narrow;
+    Raster3DDrawIndexed(st, v, 4, kIndices, 6);
+    ForceNarrowVectors(false);
+    ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": texture format "
+                                            << static_cast<int32_t>(format) << " " << tw << " x " << th
+                                            << ", rectangle " << w << " x " << h << " at " << x << ", " << y;
+    v[3].diffuse = ~d;
+    st.flatShade = 1;
+    st.target = apart;
+    Raster3DDrawIndexed(st, v, 4, kIndices, 6);
+    ASSERT_EQ(apart->pixels, fast->pixels) << "trial " << trial << ": set up apart";
+    ReleaseSurface(tex);
+    ReleaseSurface(fast);
+    ReleaseSurface(narrow);
+    ReleaseSurface(apart);
+  }
+}
+
 // Coverage, culling and the scissor on a 32-bit target cleared to 0.
 class Raster3DCoverage : public ::testing::Test {
  protected:
