@@ -621,9 +621,11 @@ __attribute__((target("avx2"))) void FetchAffine8(const Setup& s, const AffineSp
 #endif
 
 // Texels of n pixels of row y from x: out, filled, or the texture's own row
-// where it holds them as they are.
-template <SurfaceFormat F, bool Linear>
-const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out) {
+// where it holds them as they are. `Wide` spans (eight pixels or more) may
+// take the eight-pixel forms; narrow ones are compiled without them, so that
+// the short spans of small tiles keep a lean fetch.
+template <SurfaceFormat F, bool Linear, bool Wide>
+const uint32_t* FetchTexelsOf(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out) {
   const double px = x, py = y;
   const int32_t w = s.texW, h = s.texH;
   auto sample = [&](double tu, double tv) -> uint32_t {
@@ -660,7 +662,8 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
   if (!AffineSteps<Linear>(s, x, y, n, &a)) {
     const double off = Linear ? 0.5 : 0.0;
 #if defined(RASTER3D_AVX2)
-    if (n >= 8 && w >= 2 && CpuHasAvx2() && FetchWrapped8<F, Linear>(s, a, n, out)) return out;
+    if constexpr (Wide)
+      if (n >= 8 && w >= 2 && CpuHasAvx2() && FetchWrapped8<F, Linear>(s, a, n, out)) return out;
 #endif
     for (int32_t i = 0; i < n; ++i) out[i] = sample(a.tu0 + off + a.du * i, a.tv0 + off + a.dv * i);
     return out;
@@ -681,9 +684,11 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
     }
   }
 #if defined(RASTER3D_AVX2)
-  if (n >= 8 && w >= 2 && CpuHasAvx2()) {
-    FetchAffine8<F, Linear>(s, a, n, out);
-    return out;
+  if constexpr (Wide) {
+    if (n >= 8 && w >= 2 && CpuHasAvx2()) {
+      FetchAffine8<F, Linear>(s, a, n, out);
+      return out;
+    }
   }
 #endif
   for (int32_t i = 0; i < n; ++i, fu += su, fv += sv) {
@@ -698,6 +703,11 @@ const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uin
     }
   }
   return out;
+}
+
+template <SurfaceFormat F, bool Linear>
+const uint32_t* FetchTexels(const Setup& s, int32_t x, int32_t y, int32_t n, uint32_t* out) {
+  return n >= 8 ? FetchTexelsOf<F, Linear, true>(s, x, y, n, out) : FetchTexelsOf<F, Linear, false>(s, x, y, n, out);
 }
 
 using FetchFn = const uint32_t* (*)(const Setup&, int32_t, int32_t, int32_t, uint32_t*);
