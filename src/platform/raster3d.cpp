@@ -1532,6 +1532,59 @@ bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* ou
 #endif
 }
 
+#if defined(RASTER3D_AVX2)
+// The texels GatherTexels would take for the n0 pixels of a's steps followed
+// by the n1 of b's (n0 + n1 >= 16), gathered as one run: a block that holds
+// the end of the one and the start of the other takes each lane from its own
+// steps, in the same wrapping 32-bit sums.
+// One block of GatherJoined from pixel i of the run.
+template <int32_t Bytes>
+RASTER3D_TARGET_AVX2 void GatherJoinedBlock(const int* base, __m256i pitch, const AffineSpan& a, int32_t n0,
+                                            const AffineSpan& b, int32_t i, uint8_t* out) {
+  const __m256i p = _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i q = _mm256_sub_epi32(p, _mm256_set1_epi32(n0));
+  const __m256i inB = _mm256_cmpgt_epi32(p, _mm256_set1_epi32(n0 - 1));
+  const __m256i fu =
+      _mm256_blendv_epi8(_mm256_add_epi32(_mm256_set1_epi32(a.fu), _mm256_mullo_epi32(p, _mm256_set1_epi32(a.su))),
+                         _mm256_add_epi32(_mm256_set1_epi32(b.fu), _mm256_mullo_epi32(q, _mm256_set1_epi32(b.su))), inB);
+  const __m256i fv =
+      _mm256_blendv_epi8(_mm256_add_epi32(_mm256_set1_epi32(a.fv), _mm256_mullo_epi32(p, _mm256_set1_epi32(a.sv))),
+                         _mm256_add_epi32(_mm256_set1_epi32(b.fv), _mm256_mullo_epi32(q, _mm256_set1_epi32(b.sv))), inB);
+  GatherBlock<Bytes>(base, pitch, fu, fv, out + i * Bytes);
+}
+
+template <int32_t Bytes>
+__attribute__((target("avx2"))) void GatherJoined(const Setup& s, const AffineSpan& a, int32_t n0,
+                                                  const AffineSpan& b, int32_t n1, uint8_t* out) {
+  const int* base = reinterpret_cast<const int*>(s.texels);
+  const __m256i pitch = _mm256_set1_epi32(s.texPitch);
+  const int32_t n = n0 + n1;
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) GatherJoinedBlock<Bytes>(base, pitch, a, n0, b, i, out);
+  if (i < n) GatherJoinedBlock<Bytes>(base, pitch, a, n0, b, n - 8, out);
+}
+#endif
+
+// The texels RawTexels takes for [l0, r0) of row y with t0's planes followed
+// by [l1, r1) with t1's (one texture, 16 pixels at least in all), into out:
+// false where they take another road.
+bool RawJoinedTexels(const Triangle& t0, int32_t l0, int32_t r0, const Triangle& t1, int32_t l1, int32_t r1,
+                     int32_t y, uint8_t* out) {
+#if defined(RASTER3D_AVX2)
+  const int32_t n0 = r0 - l0, n1 = r1 - l1;
+  AffineSpan a, b;
+  if (n0 <= kChunk && n1 <= kChunk && t0.texelBytes == t1.texelBytes && t0.s.texels == t1.s.texels &&
+      t0.s.texPitch == t1.s.texPitch && AffineSteps<false>(t0.s, l0, y, n0, &a) &&
+      AffineSteps<false>(t1.s, l1, y, n1, &b)) {
+    if (t0.texelBytes == 4) GatherJoined<4>(t0.s, a, n0, b, n1, out);
+    else GatherJoined<2>(t0.s, a, n0, b, n1, out);
+    return true;
+  }
+#endif
+  return RawTexels(t0, l0, r0, y, out) &&
+         RawTexels(t1, l1, r1, y, out + static_cast<ptrdiff_t>(r0 - l0) * t0.texelBytes);
+}
+
 // Two triangles of a quad with planes of their own but one diffuse and a
 // straight blend, row by row: where their spans of a row meet, each span's
 // texels are taken with its own planes and the two are blended in one call
@@ -1551,8 +1604,7 @@ void DrawJoinedRows(const Triangle& a, const Triangle& b, const PixelRect& clip,
       const Triangle& t0 = aFirst ? a : b;
       const Triangle& t1 = aFirst ? b : a;
       const int32_t l0 = aFirst ? la : lb, r0 = aFirst ? ra : rb, l1 = aFirst ? lb : la, r1 = aFirst ? rb : ra;
-      if (RawTexels(t0, l0, r0, y, raw) &&
-          RawTexels(t1, l1, r1, y, raw + static_cast<ptrdiff_t>(r0 - l0) * t0.texelBytes)) {
+      if (RawJoinedTexels(t0, l0, r0, t1, l1, r1, y, raw)) {
         a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, l0, r1 - l0, raw,
                  a.s.flatColour, st.alphaFromTextureOnly != 0);
         continue;

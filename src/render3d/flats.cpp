@@ -202,8 +202,12 @@ void vo4D::Flat::SetAlpha(int32_t flat, float alpha) {
   FlatRecord* f = InUseFlat(flat);
   if (!f) return;
   for (float& a : f->a) a = alpha;
+  // The colour bytes of each diffuse already hold the corner's colour
+  // (WriteDiffuse writes them on every colour change): only the alpha byte,
+  // the same for all four corners, is new.
+  const uint32_t top = Channel(alpha) << 24;
   if (Lock(flat))
-    for (int32_t k = 0; k < 4; ++k) WriteDiffuse(*f, k);
+    for (Raster3DVertex& v : f->vertices) v.diffuse = top | (v.diffuse & 0x00FFFFFFu);
   Unlock(flat);
 }
 

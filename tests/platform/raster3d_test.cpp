@@ -420,6 +420,53 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
   }
 }
 
+// Random turned sprites, point sampled with one diffuse and the engine's
+// alpha blends: the rows where the two triangles' spans meet take their texels
+// in one run across the shared edge (spans of every length, some of a few
+// pixels either side of it), and give the pixels of the SSE2 forms, which
+// draw each triangle's span on its own.
+TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
+  std::mt19937 rng(2027);
+  auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const SurfaceFormat textures[] = {SurfaceFormat::Argb8888, SurfaceFormat::Rgb565, SurfaceFormat::Argb4444,
+                                    SurfaceFormat::Argb1555};
+  const int32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne}, {0, 0}};
+  for (int32_t trial = 0; trial < 240; ++trial) {
+    const SurfaceFormat target = trial % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
+    const int32_t side = 8 + trial % 5 * 8;
+    Surface* tex = CreateSurface(side, side, textures[trial / 2 % 4]);
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+    Surface* fast = CreateSurface(kWhole.right, kWhole.bottom, target);
+    Surface* narrow = CreateSurface(kWhole.right, kWhole.bottom, target);
+    PaintTarget(fast);
+    PaintTarget(narrow);
+    const uint32_t d = trial % 3 ? 0x99FFFFFFu : static_cast<uint32_t>(rng());
+    const uint32_t diffuse[4] = {d, d, d, d};
+    const float rhw[4] = {0.99f, 0.99f, 0.99f, 0.99f};
+    const float w = static_cast<float>(real(4, 70)), h = static_cast<float>(real(4, 60));
+    const Quad q = MakeQuad(static_cast<float>(real(-10, 60)), static_cast<float>(real(-10, 50)), w, h,
+                            static_cast<float>(real(-3.2, 3.2)), 0.01f, 0.01f, 0.99f, 0.99f, diffuse, rhw);
+    Raster3DState st = Raster3DDefaultState();
+    st.texture = tex;
+    st.minFilter = st.magFilter = kRaster3DFilterPoint;
+    const int32_t* b = blends[trial % 3];
+    st.blendEnable = b[0] != 0;
+    if (b[0]) st.srcBlend = b[0], st.dstBlend = b[1];
+    st.alphaFromTextureOnly = trial % 7 == 0;
+    st.target = fast;
+    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
+    ForceNarrowVectors(true);
+    st.target = narrow;
+    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
+    ForceNarrowVectors(false);
+    ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": " << w << " x " << h;
+    ReleaseSurface(tex);
+    ReleaseSurface(fast);
+    ReleaseSurface(narrow);
+  }
+}
+
 // Random upright rectangles laid out as the flats lay them (a texel per
 // pixel or near it, scaled, tiled past the texture's edges, mirrored, clipped,
 // wider than a chunk and taller than a batch of rows): the rows the AVX2 path

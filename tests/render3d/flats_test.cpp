@@ -68,6 +68,29 @@ TEST_F(FlatTest, DiffuseFromColourAndAlphaLimitedPerChannel) {
   EXPECT_EQ(FlatTable[flat].vertices[0].diffuse, 0xFFFF007Fu);
 }
 
+TEST_F(FlatTest, AlphaKeepsEachCornersOwnColour) {
+  Open3D(16);
+  const int32_t flat = vo4D::Flat::Create();
+  vo4D::Flat::SetColorTopLeft(flat, 1.0f, 0.0f, 0.25f);
+  vo4D::Flat::SetColorTopRight(flat, 0.1f, 0.9f, 3.0f);
+  vo4D::Flat::SetColorBottomLeft(flat, -2.0f, 0.5f, 0.75f);
+  vo4D::Flat::SetColorBottomRight(flat, 0.33f, 0.66f, 0.99f);
+  // Corner k's colour bytes, worked out from the colours set above.
+  const uint32_t rgb[4] = {0x007FBF, 0xFF003F, 0x54A8FC, 0x19E5FF};  // bottom-left, top-left, bottom-right, top-right
+  const struct {
+    float alpha;
+    uint32_t top;
+  } cases[] = {{0.5f, 0x7F}, {0.0f, 0x00}, {-1.0f, 0x00}, {1.0f, 0xFF}, {9.0f, 0xFF}, {0.999f, 0xFE}, {0.3f, 0x4C}};
+  for (const auto& c : cases) {
+    vo4D::Flat::SetAlpha(flat, c.alpha);
+    for (int32_t k = 0; k < 4; ++k)
+      EXPECT_EQ(FlatTable[flat].vertices[k].diffuse, c.top << 24 | rgb[k]) << "alpha " << c.alpha << " corner " << k;
+  }
+  // A colour set after the alpha keeps the alpha.
+  vo4D::Flat::SetColorTopLeft(flat, 0.0f, 0.0f, 1.0f);
+  EXPECT_EQ(FlatTable[flat].vertices[1].diffuse, 0x4C0000FFu);
+}
+
 TEST_F(FlatTest, SpriteTextureCoordinatesWithHalfTexelOffsets) {
   Open3D(32);
   const int32_t flat = vo4D::Flat::Load(SolidTexture(64, 64, 0xFFFFFFFF));
