@@ -182,6 +182,17 @@ struct Quad {
 };
 constexpr uint16_t kIndices[6] = {0, 1, 2, 1, 3, 2};
 
+// The quad of vertices v drawn with the AVX2 forms into `fast` and with the
+// SSE2 forms into `narrow`, under the state st.
+void DrawWideAndNarrow(Raster3DState st, const Raster3DVertex* v, Surface* fast, Surface* narrow) {
+  st.target = fast;
+  Raster3DDrawIndexed(st, v, 4, kIndices, 6);
+  ForceNarrowVectors(true);
+  st.target = narrow;
+  Raster3DDrawIndexed(st, v, 4, kIndices, 6);
+  ForceNarrowVectors(false);
+}
+
 // Corners bottom-left, top-left, bottom-right, top-right.
 Quad MakeQuad(float x, float y, float w, float h, float angle, float u0, float v0, float u1, float v1,
               const uint32_t diffuse[4], const float rhw[4]) {
@@ -326,12 +337,7 @@ TEST_P(Raster3DReference, MatchesThePerPixelReference) {
   st.blendEnable = c.src != 0;
   if (c.src) st.srcBlend = c.src, st.dstBlend = c.dst;
   st.alphaFromTextureOnly = c.alphaOnly;
-  st.target = fast;
-  Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
-  ForceNarrowVectors(true);
-  st.target = narrow;
-  Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
-  ForceNarrowVectors(false);
+  DrawWideAndNarrow(st, q.v, fast, narrow);
   EXPECT_EQ(narrow->pixels, fast->pixels) << c.name << ": the SSE2 and AVX2 forms differ";
   st.target = ref;
   ReferenceDraw(st, q.v, kIndices, 6);
@@ -406,12 +412,7 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
     const int32_t* b = blends[trial % 3];
     st.blendEnable = b[0] != 0;
     if (b[0]) st.srcBlend = b[0], st.dstBlend = b[1];
-    st.target = fast;
-    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
-    ForceNarrowVectors(true);
-    st.target = narrow;
-    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
-    ForceNarrowVectors(false);
+    DrawWideAndNarrow(st, q.v, fast, narrow);
     ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": texture format "
                                             << static_cast<int32_t>(format) << " " << tw << " x " << th;
     ReleaseSurface(tex);
@@ -454,12 +455,7 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
     st.blendEnable = b[0] != 0;
     if (b[0]) st.srcBlend = b[0], st.dstBlend = b[1];
     st.alphaFromTextureOnly = trial % 7 == 0;
-    st.target = fast;
-    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
-    ForceNarrowVectors(true);
-    st.target = narrow;
-    Raster3DDrawIndexed(st, q.v, 4, kIndices, 6);
-    ForceNarrowVectors(false);
+    DrawWideAndNarrow(st, q.v, fast, narrow);
     ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": " << w << " x " << h;
     ReleaseSurface(tex);
     ReleaseSurface(fast);
@@ -542,12 +538,7 @@ TEST(Raster3DWideAndNarrow, RandomUprightRectanglesGiveTheSamePixels) {
     if (b[0]) st.srcBlend = b[0], st.dstBlend = b[1];
     st.alphaFromTextureOnly = trial % 9 == 4;
     if (mirrored) st.cullMode = kRaster3DCullNone;
-    st.target = fast;
-    Raster3DDrawIndexed(st, v, 4, kIndices, 6);
-    ForceNarrowVectors(true);
-    st.target = narrow;
-    Raster3DDrawIndexed(st, v, 4, kIndices, 6);
-    ForceNarrowVectors(false);
+    DrawWideAndNarrow(st, v, fast, narrow);
     ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": texture format "
                                             << static_cast<int32_t>(format) << " " << tw << " x " << th
                                             << ", rectangle " << w << " x " << h << " at " << x << ", " << y;
