@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "draw/draw_state.h"
 #include "draw/image_objects.h"
 #include "draw/pixel_format.h"
 #include "draw/screen.h"
@@ -98,7 +99,11 @@ bool Open(int32_t bits) {
 
 }  // namespace
 
-bool BenchScreen::Use(int32_t bits) { return bits == OpenBits || Open(bits); }
+// Opened again when another benchmark's engine reset took the screen and its
+// font list away since.
+bool BenchScreen::Use(int32_t bits) {
+  return (bits == OpenBits && BackBuffer && FontListCount > 0) || Open(bits);
+}
 
 const BenchScreen::Images& BenchScreen::Objects() { return Made; }
 
