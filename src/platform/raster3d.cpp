@@ -171,8 +171,31 @@ __attribute__((always_inline)) inline V Min255(V v) {
 }
 
 // 5-6-5 pixels widened to 8 bits a side (as ReadTarget), and back (as WriteTarget).
+// In vector lanes each widened channel is one unsigned high multiply: with c
+// at the top of its field (c << k), (c << k) x m >> 16 is (c << 3) | (c >> 2)
+// for five bits and (c << 2) | (c >> 4) for six, the two parts not overlapping.
 template <typename V>
 __attribute__((always_inline)) inline void Widen565(V p, V* r, V* g, V* b) {
+#if defined(__SSE2__)
+  if constexpr (sizeof(V) == 16) {
+    const __m128i q = reinterpret_cast<__m128i>(p), m5 = _mm_set1_epi16(264);
+    *r = reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(p & 0xF800), m5));
+    *g = reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(p & 0x07E0), _mm_set1_epi16(8320)));
+    *b = reinterpret_cast<V>(_mm_mulhi_epu16(_mm_slli_epi16(q, 11), m5));
+    return;
+  }
+#endif
+#if defined(RASTER3D_AVX2)
+  if constexpr (sizeof(V) == 32) {
+    using Signed16 = short __attribute__((vector_size(32)));
+    const Signed16 m5 = reinterpret_cast<Signed16>(V{} + 264);
+    *r = reinterpret_cast<V>(__builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(p & 0xF800), m5));
+    *g = reinterpret_cast<V>(
+        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(p & 0x07E0), reinterpret_cast<Signed16>(V{} + 8320)));
+    *b = reinterpret_cast<V>(__builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(p << 11), m5));
+    return;
+  }
+#endif
   *r = p >> 11;
   *g = (p >> 5) & 63;
   *b = p & 31;
