@@ -438,8 +438,8 @@ TEST_F(FakeLayout, TextOutPlacesGlyphsByTheirAdvances) {
 
 // --- the kept fonts and glyphs of the installed faces ---------------------------------
 
-// Draws the text once in a font of the spec at (0, 0) and gives back what the
-// text layer did for it.
+// Draws the text once at (0, 0) in a font made from `spec` (the face, size and
+// style asked for) and gives back what the text layer did for it.
 FontWork DrawOnce(TextSurface& s, const FontSpec& spec, const std::string& text) {
   TakeFontWork();
   ScopedFont f(spec);
