@@ -431,13 +431,31 @@ RASTER3D_TARGET_AVX2 __m256i Filtered(const ChannelPairs& top, const ChannelPair
 // Eight texels from pixel i of the affine steps of a (clear of the texture's
 // edges): the ones the scalar steps pick, filtered alike, with gathers. fu0
 // and fv0 hold the steps' positions at pixels 0 to 7.
+// Eight texels at the byte offsets `off` (columns iu) as 0xAARRGGBB, as
+// Texel gives them.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 __m256i GatherTexels8(const int* base, __m256i off, __m256i iu) {
+  if constexpr (F == SurfaceFormat::Argb8888) {
+    return _mm256_i32gather_epi32(base, off, 1);
+  } else if constexpr (F == SurfaceFormat::Xrgb8888) {
+    return _mm256_or_si256(_mm256_i32gather_epi32(base, off, 1), _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+  } else {
+    return reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, off, iu))));
+  }
+}
+
+// The channel pairs of the 32-bit texels at the offsets o0 and o1 of each lane.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 ChannelPairs GatherPairs32(const int* base, __m256i o0, __m256i o1) {
+  return PairArgb(GatherTexels8<F>(base, o0, o0), GatherTexels8<F>(base, o1, o1));
+}
+
 template <SurfaceFormat F, bool Linear>
 RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m256i fu0, __m256i fv0, int32_t i,
                                       uint32_t* out) {
   constexpr bool k32 = F == SurfaceFormat::Argb8888 || F == SurfaceFormat::Xrgb8888;
   const int* base = reinterpret_cast<const int*>(s.texels);
   const __m256i pitch = _mm256_set1_epi32(s.texPitch);
-  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
   const __m256i step = _mm256_set1_epi32(i);
   const __m256i fu = _mm256_add_epi32(fu0, _mm256_mullo_epi32(step, _mm256_set1_epi32(a.su)));
   const __m256i fv = _mm256_add_epi32(fv0, _mm256_mullo_epi32(step, _mm256_set1_epi32(a.sv)));
@@ -445,26 +463,14 @@ RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m25
   const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, k32 ? 2 : 1));
   __m256i texels;
   if constexpr (!Linear) {
-    if constexpr (k32) {
-      texels = _mm256_i32gather_epi32(base, off, 1);
-      if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
-    } else {
-      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, off, iu))));
-    }
+    texels = GatherTexels8<F>(base, off, iu);
   } else {
     const __m256i off1 = _mm256_add_epi32(off, pitch);
     ChannelPairs top, bottom;
     if constexpr (k32) {
-      __m256i c00 = _mm256_i32gather_epi32(base, off, 1);
-      __m256i c10 = _mm256_i32gather_epi32(base + 1, off, 1);
-      __m256i c01 = _mm256_i32gather_epi32(base, off1, 1);
-      __m256i c11 = _mm256_i32gather_epi32(base + 1, off1, 1);
-      if constexpr (F == SurfaceFormat::Xrgb8888) {
-        c00 = _mm256_or_si256(c00, opaque), c10 = _mm256_or_si256(c10, opaque);
-        c01 = _mm256_or_si256(c01, opaque), c11 = _mm256_or_si256(c11, opaque);
-      }
-      top = PairArgb(c00, c10);
-      bottom = PairArgb(c01, c11);
+      const __m256i four = _mm256_set1_epi32(4);
+      top = GatherPairs32<F>(base, off, _mm256_add_epi32(off, four));
+      bottom = GatherPairs32<F>(base, off1, _mm256_add_epi32(off1, four));
     } else {
       // A texel and the one after it in each lane.
       top = PairTexels16<F>(_mm256_i32gather_epi32(base, off, 1));
@@ -521,18 +527,11 @@ RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_
   const __m256i iu = _mm256_set_m128i(u[1].index, u[0].index), iv = _mm256_set_m128i(v[1].index, v[0].index);
   const int* base = reinterpret_cast<const int*>(s.texels);
   const __m256i pitch = _mm256_set1_epi32(s.texPitch);
-  const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
   constexpr int32_t kShift = k32 ? 2 : 1;
   const __m256i row = _mm256_mullo_epi32(iv, pitch);
   __m256i texels;
   if constexpr (!Linear) {
-    const __m256i at = _mm256_add_epi32(row, _mm256_slli_epi32(iu, kShift));
-    if constexpr (k32) {
-      texels = _mm256_i32gather_epi32(base, at, 1);
-      if constexpr (F == SurfaceFormat::Xrgb8888) texels = _mm256_or_si256(texels, opaque);
-    } else {
-      texels = reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, at, iu))));
-    }
+    texels = GatherTexels8<F>(base, _mm256_add_epi32(row, _mm256_slli_epi32(iu, kShift)), iu);
   } else {
     // The next column and row, wrapped.
     const __m256i one = _mm256_set1_epi32(1);
@@ -545,14 +544,8 @@ RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_
     const __m256i o01 = _mm256_add_epi32(row1, c0), o11 = _mm256_add_epi32(row1, c1);
     ChannelPairs top, bottom;
     if constexpr (k32) {
-      __m256i c00 = _mm256_i32gather_epi32(base, o00, 1), c10 = _mm256_i32gather_epi32(base, o10, 1);
-      __m256i c01 = _mm256_i32gather_epi32(base, o01, 1), c11 = _mm256_i32gather_epi32(base, o11, 1);
-      if constexpr (F == SurfaceFormat::Xrgb8888) {
-        c00 = _mm256_or_si256(c00, opaque), c10 = _mm256_or_si256(c10, opaque);
-        c01 = _mm256_or_si256(c01, opaque), c11 = _mm256_or_si256(c11, opaque);
-      }
-      top = PairArgb(c00, c10);
-      bottom = PairArgb(c01, c11);
+      top = GatherPairs32<F>(base, o00, o10);
+      bottom = GatherPairs32<F>(base, o01, o11);
     } else {
       top = PairTexels16<F>(
           _mm256_or_si256(Gather16(base, o00, iu), _mm256_slli_epi32(Gather16(base, o10, iu1), 16)));
