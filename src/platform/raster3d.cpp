@@ -1290,8 +1290,6 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   s.perspective = false;
   s.texels = nullptr;
   s.texPitch = s.texW = s.texH = 0;
-  s.texFormat = SurfaceFormat::None;
-  s.linear = false;
   for (int32_t k = 0; k < 3; ++k) t->corner[k] = tri[k];
   s.state = &st;
   const uint32_t d0 = tri[0]->diffuse;
@@ -1356,13 +1354,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   return true;
 }
 
-// std::ceil without SSE4.1's rounding instruction: through the integers where
-// the value fits them (the same result), else the library's.
-inline double Ceil(double v) {
-  if (!(std::fabs(v) < 4503599627370496.0)) return std::ceil(v);  // 2^52, and NaN
-  const double t = static_cast<double>(static_cast<int64_t>(v));
-  return t < v ? t + 1.0 : t;
-}
+using raster3d_spans::Ceil;
 
 // The pixels [*left, *right) of row yy within the scissor; false when none.
 inline bool RowSpan(const Triangle& t, double yy, const PixelRect& clip, int32_t* left, int32_t* right) {

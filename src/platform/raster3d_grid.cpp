@@ -20,12 +20,7 @@ using raster3d_spans::FetchFn;
 using raster3d_spans::Plane;
 using raster3d_spans::Setup;
 
-// ceil through the integers where the value fits them (the same result).
-inline double Ceil(double v) {
-  if (!(std::fabs(v) < 4503599627370496.0)) return std::ceil(v);  // 2^52, and NaN
-  const double t = static_cast<double>(static_cast<int64_t>(v));
-  return t < v ? t + 1.0 : t;
-}
+using raster3d_spans::Ceil;
 
 // A tile as its quad draws it: the pixels [left, right) of each row, the
 // planes of its texture coordinates and its texel fetch.

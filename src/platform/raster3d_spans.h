@@ -2,12 +2,21 @@
 // the planes of a triangle, what its spans read, and the texel fetch and blend
 // functions one draw picks. Internal to platform/.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "platform/raster3d.h"
 #include "platform/surface.h"
 
 namespace raster3d_spans {
+
+// std::ceil without SSE4.1's rounding instruction: through the integers where
+// the value fits them (the same result), else the library's.
+inline double Ceil(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return std::ceil(v);  // 2^52, and NaN
+  const double t = static_cast<double>(static_cast<int64_t>(v));
+  return t < v ? t + 1.0 : t;
+}
 
 // A value that varies linearly over the screen.
 struct Plane {
@@ -39,8 +48,6 @@ struct Setup {
   Plane q, uq, vq;      // rhw, u x rhw, v x rhw (perspective); else uq, vq hold u, v
   const uint8_t* texels;
   int32_t texPitch, texW, texH;
-  SurfaceFormat texFormat;
-  bool linear;
 };
 
 // Texels of n pixels of row y from x: the buffer given, filled, or the

@@ -138,7 +138,7 @@ void vo4D::Flat::Unlock(int32_t flat) {
 void vo4D::Flat::Draw(int32_t flat) {
   FlatRecord* f = InUseFlat(flat);
   if (!f || !Scene3DOpen) return;
-  if (f->texture != CurrentTextureMemo) CurrentTextureMemo = f->texture;
+  CurrentTextureMemo = f->texture;
   // The surface is looked up at every draw, so a reloaded image is never stale.
   RenderStates.texture = f->texture < 0 ? nullptr : voDraw::ObjectSurface(f->texture);
   RenderStates.target = BackBuffer;
@@ -326,6 +326,8 @@ namespace {
 
 // Quads per batch of DrawSpritesScaled: their vertices index with 16 bits.
 constexpr int32_t kBatchQuads = 4096;
+// The indices of a flat's quad: two triangles over its four corners.
+constexpr uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
 Raster3DVertex batchVertices[kBatchQuads * 4];
 uint16_t batchIndices[kBatchQuads * 6];
 Raster3DRowRect batchRects[kBatchQuads];
@@ -338,29 +340,20 @@ void PlaceAsSprite(int32_t flat, FlatRecord& f, const vo4D::Flat::ScaledSprite& 
 void vo4D::Flat::DrawSpritesScaled(int32_t flat, const ScaledSprite* sprites, int32_t count) {
   FlatRecord* f = InUseFlat(flat);
   if (!f || !sprites || count <= 0) return;
-  if (!Scene3DOpen || f->indexCount != 6 || f->vertexCount != 4) {
+  // The indices of every quad are the flat's own, as DrawSpriteScaled draws them.
+  if (!Scene3DOpen || f->indexCount != 6 || f->vertexCount != 4 || !std::equal(kQuad, kQuad + 6, f->indices)) {
     for (int32_t k = 0; k < count; ++k) {
       const ScaledSprite& p = sprites[k];
       DrawSpriteScaled(p.x, p.y, flat, p.sx1, p.sy1, p.sx2, p.sy2, p.w, p.h);
     }
     return;
   }
-  // The indices of every quad are the flat's own, as DrawSpriteScaled draws them.
-  static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
-  for (int32_t k = 0; k < 6; ++k)
-    if (f->indices[k] != kQuad[k]) {
-      for (int32_t q = 0; q < count; ++q) {
-        const ScaledSprite& p = sprites[q];
-        DrawSpriteScaled(p.x, p.y, flat, p.sx1, p.sy1, p.sx2, p.sy2, p.w, p.h);
-      }
-      return;
-    }
   if (batchIndices[6 * kBatchQuads - 1] == 0)
     for (int32_t q = 0; q < kBatchQuads; ++q)
       for (int32_t k = 0; k < 6; ++k) batchIndices[6 * q + k] = static_cast<uint16_t>(4 * q + kQuad[k]);
   float W, H;
   PictureSize(*f, &W, &H);
-  if (f->texture != CurrentTextureMemo) CurrentTextureMemo = f->texture;
+  CurrentTextureMemo = f->texture;
   RenderStates.texture = f->texture < 0 ? nullptr : voDraw::ObjectSurface(f->texture);
   RenderStates.target = BackBuffer;
   for (int32_t done = 0; done < count;) {
@@ -393,7 +386,6 @@ void vo4D::Flat::DrawSpriteRowScaled(int32_t flat, const ScaledSprite* sprites, 
   if (!f || !sprites || count <= 0) return;
   // The row path draws quads of the flat's own indices whose corners share
   // one colour and one rhw (no perspective), of one top and bottom.
-  static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
   bool row = Scene3DOpen && f->indexCount == 6 && f->vertexCount == 4 &&
              std::equal(kQuad, kQuad + 6, f->indices) && count <= kBatchQuads;
   for (int32_t k = 1; row && k < 4; ++k)
@@ -405,7 +397,7 @@ void vo4D::Flat::DrawSpriteRowScaled(int32_t flat, const ScaledSprite* sprites, 
   }
   float W, H;
   PictureSize(*f, &W, &H);
-  if (f->texture != CurrentTextureMemo) CurrentTextureMemo = f->texture;
+  CurrentTextureMemo = f->texture;
   RenderStates.texture = f->texture < 0 ? nullptr : voDraw::ObjectSurface(f->texture);
   RenderStates.target = BackBuffer;
   // As DrawSpritesScaled places each quad.

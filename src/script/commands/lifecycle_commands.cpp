@@ -39,9 +39,6 @@ bool ClipInclusive(int64_t first, int64_t last, int64_t* lo, int64_t* hi) {
   return *lo <= *hi;
 }
 
-// Script work of a walk over event records: each record looked at, and more
-// for one taken (placed, reset or copied into).
-void ChargeEventWalk(int64_t visited, int64_t taken) { ChargeEventWork(visited, taken); }
 
 // Calls take(i) for every event of first..last (ascending, or descending
 // when `reverse`) that `match` accepts, until `maxCount` were taken (0 or
@@ -59,7 +56,7 @@ void ForEachInRange(int64_t first, int64_t last, bool reverse, int64_t maxCount,
     take(i);
     if (++count == maxCount) break;
   }
-  ChargeEventWalk(n, count);
+  ChargeEventWork(n, count);
 }
 
 bool IsSpawnCandidate(const EventRecord& r) { return r.kind == kKindSprite && r.cNowSt == kStateStopped; }
@@ -208,9 +205,9 @@ void SpawnEventsInFan(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
   int64_t count = 0;
   for (int64_t i = lo; i <= hi; ++i) {
     int32_t c = static_cast<int32_t>(i);
-    ChargeEventWalk(1, 0);
+    ChargeEventWork(1, 0);
     if (!IsSpawnCandidate(Ev(c))) continue;
-    ChargeEventWalk(0, 1);
+    ChargeEventWork(0, 1);
     const EventRecord src = *self;
     PlaceSpawnAtOffset(src, c, dx, dy);
     EventRecord& r = Ev(c);
@@ -253,7 +250,7 @@ void PauseEventOrAll(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
     if (r && r->cNowSt >= kStateStopped) ApplyPause(*r, Pause);
     return;
   }
-  ChargeEventWalk(EventCount(), 0);
+  ChargeEventWork(EventCount(), 0);
   for (int32_t i = 0; i < EventCount(); ++i)
     if (i != e && Ev(i).cNowSt >= kStateStopped) ApplyPause(Ev(i), Pause);
 }
@@ -262,7 +259,7 @@ template <bool Pause>
 void PauseEvents(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   int64_t lo, hi;
   if (!ClipInclusive(ArgInt(e, a1, a3), ArgInt(e, a2, a4), &lo, &hi)) return;
-  ChargeEventWalk(hi - lo + 1, 0);
+  ChargeEventWork(hi - lo + 1, 0);
   for (int64_t i = lo; i <= hi; ++i)
     if (i != e && Ev(static_cast<int32_t>(i)).cNowSt >= kStateStopped) ApplyPause(Ev(static_cast<int32_t>(i)), Pause);
 }

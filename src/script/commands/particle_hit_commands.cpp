@@ -187,7 +187,7 @@ void ForEachSlot(int32_t index, F visit) {
 template <typename F>
 void ForEachEmitter(int64_t first, int64_t last, F visit) {
   const EventRange range = ClipEventRange(first, last);
-  ChargeEventWork(int64_t{range.last} - range.first + 1, 0);
+  ChargeEventRange(range);
   for (int32_t i = range.first; i <= range.last; ++i) {
     EventRecord& r = Ev(i);
     if (IsParticleKind(r.kind)) visit(i, AsEmitter(r));
@@ -294,7 +294,7 @@ EventRange GroupSpan(int32_t e) {
 // Calls hits(sprite) for every running sprite of the span; true when any hit.
 template <typename F>
 int32_t CountSpriteHits(EventRange span, F hits) {
-  ChargeEventWork(int64_t{span.last} - span.first + 1, 0);
+  ChargeEventRange(span);
   int32_t n = 0;
   for (int32_t g = span.first; g <= span.last; ++g)
     if (IsHitCandidate(Ev(g)) && hits(Ev(g))) ++n;
