@@ -17,7 +17,6 @@ int32_t CursorShown;
 int32_t WindowOriginX;
 int32_t WindowOriginY;
 
-
 void ResetShellState() {
   FrameStart = 0;
   FrameStartTaken = 0;
@@ -31,7 +30,6 @@ void ResetShellState() {
   CursorShown = 1;
   WindowOriginX = 0;
   WindowOriginY = 0;
-
 
   ResetStartupFrames();
   ResetQuitApplication();

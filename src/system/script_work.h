@@ -83,6 +83,8 @@ inline void ChargeFileWriteWork(int64_t bytes) {
   ChargeFileWork(kFileOperationsPerWrite, ClampWorkCount(bytes) * kWrittenByteWeight);
 }
 inline void ChargePixelWork(int64_t pixels) { ChargeScriptWork(ClampWorkCount(pixels) / kPixelsPerWork); }
+// A present of the screen: it converts every pixel, four times a fill's work.
+void ChargePresentWork();
 inline void ChargeGlyphWork(int64_t measured, int64_t drawn) {
   ChargeScriptWork(ClampWorkCount(measured) * kWorkPerGlyphMeasured + ClampWorkCount(drawn) * kWorkPerGlyphDrawn);
 }

@@ -20,7 +20,8 @@ namespace {
 // present (which converts the screen: four fills' work) when asked for.
 void ChargePrint(bool presented) {
   constexpr int64_t kPrintPixels = 64 * 8 * 8;
-  ChargePixelWork(kPrintPixels + (presented ? 4 * int64_t{ScreenWidth} * ScreenHeight : 0));
+  ChargePixelWork(kPrintPixels);
+  if (presented) ChargePresentWork();
 }
 
 // Variable `slot` of event `index`, read with the printed event as the current

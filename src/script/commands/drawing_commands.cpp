@@ -41,10 +41,9 @@ void BlankScreen(int32_t, int32_t, int32_t, int32_t, int32_t) {
   ChargePixels(ScreenWidth, ScreenHeight);
 }
 
-// A present converts the screen, so it counts four times a fill's work.
 void PresentNow(int32_t, int32_t, int32_t, int32_t, int32_t) {
   voDraw::Present();
-  ChargePixels(ScreenWidth, ScreenHeight, 4);
+  ChargePresentWork();
 }
 
 void SetScale(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
