@@ -515,8 +515,12 @@ bool SystemGlyph(int32_t font, uint16_t code, GlyphBitmap* out) {
       RenderGlyph(f, code, &g);
       const size_t bytes = g.ink.capacity() + sizeof g + kGlyphOverheadBytes;
       MakeGlyphRoom(f, bytes);
-      // Past the account's bound the glyph is not kept: it draws nothing.
-      if (GlyphMemory && !GlyphMemory(static_cast<int64_t>(bytes))) return false;
+      // Past the account's bound the glyph is not kept: it draws nothing, and
+      // its render is still counted, so that the work is charged.
+      if (GlyphMemory && !GlyphMemory(static_cast<int64_t>(bytes))) {
+        out->rendered = true;
+        return false;
+      }
       reserved = bytes;
       it = f.glyphs.emplace(code, std::move(g)).first;
       f.glyphBytes += bytes;
