@@ -39,7 +39,9 @@ struct FrameGaps {
 };
 FrameGaps Gaps;
 
+// Only traced runs keep the frame gaps: the processor time is a system call.
 void TimeFrameGap(uint32_t gap) {
+  if (!TraceOn()) return;
   const uint64_t cpu = ThreadCpuMicroseconds();
   Gaps.lastPass = cpu - Gaps.passStart;
   Gaps.passStart = cpu;
@@ -92,8 +94,9 @@ void ResetTermination() {
 
 void FramePass() {
   uint32_t now = TimeGetTime();
-  TimeFrameGap(ElapsedMs(now, PreviousFrameTime));
-  FrameDeltaSeconds = static_cast<float>(ElapsedMs(now, PreviousFrameTime)) / 1000.0f;
+  const uint32_t gap = ElapsedMs(now, PreviousFrameTime);
+  TimeFrameGap(gap);
+  FrameDeltaSeconds = static_cast<float>(gap) / 1000.0f;
   PreviousFrameTime = TimeGetTime();
   voSystem::PollInput();
   InputTime = TimeGetTime();

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-void TraceLine(const char* format, ...) {
+bool TraceOn() {
   static const bool on = std::getenv("KORVEL_TRACE") != nullptr;
-  if (!on) return;
+  return on;
+}
+
+void TraceLine(const char* format, ...) {
+  if (!TraceOn()) return;
   std::fputs("korvel: ", stderr);
   va_list args;
   va_start(args, format);

@@ -2,4 +2,6 @@
 // variable KORVEL_TRACE is set, so that a test can follow a headless run.
 #pragma once
 
+// True when KORVEL_TRACE asks for the trace.
+bool TraceOn();
 void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
