@@ -590,13 +590,12 @@ template <int32_t Bytes>
 RASTER3D_TARGET_AVX2 void GatherBlock(const int* base, __m256i pitch, __m256i fu, __m256i fv, uint8_t* out) {
   const __m256i iu = _mm256_srai_epi32(fu, 16), iv = _mm256_srai_epi32(fv, 16);
   const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(iv, pitch), _mm256_slli_epi32(iu, Bytes == 4 ? 2 : 1));
-  if constexpr (Bytes == 4) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_i32gather_epi32(base, off, 1));
-  } else {
-    const __m256i v = Gather16(base, off, iu);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
-  }
+  // Eight plain loads: a gather's latency is paid at every short span.
+  (void)iu;
+  alignas(32) uint32_t k[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(k), off);
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(base);
+  for (int32_t j = 0; j < 8; ++j) std::memcpy(out + Bytes * j, b + k[j], Bytes);
 }
 
 // The texels of `Bytes` bytes that the point-sampled affine steps of a
