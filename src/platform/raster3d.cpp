@@ -1374,9 +1374,18 @@ bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* ou
 // A span of n < 16 pixels of row y from x blended straight from its texels
 // through copies sixteen pixels long (the pixels past n are left unused);
 // false where its texels take another road.
+void BlendShortSpan(const Triangle& t, int32_t x, int32_t n, int32_t y, const uint8_t* raw);
+
 bool DrawShortSpan(const Triangle& t, int32_t x, int32_t n, int32_t y) {
   uint8_t raw[16 * 4] = {};
   if (!RawTexels(t, x, x + n, y, raw)) return false;
+  BlendShortSpan(t, x, n, y, raw);
+  return true;
+}
+
+// The straight blend of n < 16 pixels of row y from x with texels raw (room
+// for sixteen), through a copy of the target sixteen pixels long.
+void BlendShortSpan(const Triangle& t, int32_t x, int32_t n, int32_t y, const uint8_t* raw) {
   const Raster3DState& st = *t.s.state;
   const size_t bytes = st.target->format == SurfaceFormat::Xrgb8888 ? 4 : 2;
   uint8_t* at = st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch +
@@ -1385,7 +1394,6 @@ bool DrawShortSpan(const Triangle& t, int32_t x, int32_t n, int32_t y) {
   std::memcpy(pixels, at, static_cast<size_t>(n) * bytes);
   t.direct(pixels, 0, 16, raw, t.s.flatColour, st.alphaFromTextureOnly != 0);
   std::memcpy(at, pixels, static_cast<size_t>(n) * bytes);
-  return true;
 }
 
 // Pixels [x, end) of row y with t's planes.
@@ -1572,55 +1580,196 @@ __attribute__((target("avx2"))) void GatherJoined(const Setup& s, const AffineSp
 }
 #endif
 
-// The texels RawTexels takes for [l0, r0) of row y with t0's planes followed
-// by [l1, r1) with t1's (one texture, 16 pixels at least in all), into out:
-// false where they take another road.
-bool RawJoinedTexels(const Triangle& t0, int32_t l0, int32_t r0, const Triangle& t1, int32_t l1, int32_t r1,
-                     int32_t y, uint8_t* out) {
 #if defined(RASTER3D_AVX2)
-  const int32_t n0 = r0 - l0, n1 = r1 - l1;
-  AffineSpan a, b;
-  if (n0 <= kChunk && n1 <= kChunk && t0.texelBytes == t1.texelBytes && t0.s.texels == t1.s.texels &&
-      t0.s.texPitch == t1.s.texPitch && AffineSteps<false>(t0.s, l0, y, n0, &a) &&
-      AffineSteps<false>(t1.s, l1, y, n1, &b)) {
-    if (t0.texelBytes == 4) GatherJoined<4>(t0.s, a, n0, b, n1, out);
-    else GatherJoined<2>(t0.s, a, n0, b, n1, out);
-    return true;
-  }
-#endif
-  return RawTexels(t0, l0, r0, y, out) &&
-         RawTexels(t1, l1, r1, y, out + static_cast<ptrdiff_t>(r0 - l0) * t0.texelBytes);
+// Two triangles of a quad in vector lanes, a's in lanes 0 and 1, b's in 2 and
+// 3, so that a row's edges and texel steps for both are worked out at once,
+// each lane with the operations, in the order, that RowSpan and
+// AffineSteps<false> use for it.
+struct QuadLanes {
+  // Row edges: x = base + (yy - start) x slope; the long edge in lanes 0 and
+  // 2, the short one in 1 and 3 (its upper part above the middle corner's row).
+  __m256d upperBase, upperStart, upperSlope, lowerBase, lowerStart, lowerSlope, middle;
+  __m256d clipLeft, clipRight;
+  // Texture planes: u in lanes 0 and 2, v in 1 and 3; size: the texture's
+  // width or height; step: dx x size.
+  __m256d at0, dx, dy, x0, y0, size, step;
+  __m128i fixedStep;  // RoundToInt(step x 65536) where it fits
+};
+
+// RoundToInt in each lane: halves away from zero, then truncated.
+RASTER3D_TARGET_AVX2 __m128i RoundLanes(__m256d v) {
+  const __m256d half = _mm256_or_pd(_mm256_set1_pd(0.5), _mm256_and_pd(v, _mm256_set1_pd(-0.0)));
+  return _mm256_cvttpd_epi32(_mm256_add_pd(v, half));
 }
 
-// Two triangles of a quad with planes of their own but one diffuse and a
-// straight blend, row by row: where their spans of a row meet, each span's
-// texels are taken with its own planes and the two are blended in one call
-// (the blend of a pixel does not depend on its neighbours). Elsewhere each
-// span is drawn on its own, a's before b's.
-void DrawJoinedRows(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
-  constexpr int32_t kJoined = 4 * kChunk;
-  uint8_t raw[kJoined * 4];
+RASTER3D_TARGET_AVX2 QuadLanes MakeQuadLanes(const Triangle& a, const Triangle& b, const PixelRect& clip) {
+  QuadLanes q;
+  q.upperBase = _mm256_setr_pd(a.x0, a.x0, b.x0, b.x0);
+  q.upperStart = _mm256_setr_pd(a.y0, a.y0, b.y0, b.y0);
+  q.upperSlope = _mm256_setr_pd(a.longSlope, a.upperSlope, b.longSlope, b.upperSlope);
+  q.lowerBase = _mm256_setr_pd(a.x0, a.x1, b.x0, b.x1);
+  q.lowerStart = _mm256_setr_pd(a.y0, a.y1, b.y0, b.y1);
+  q.lowerSlope = _mm256_setr_pd(a.longSlope, a.lowerSlope, b.longSlope, b.lowerSlope);
+  q.middle = _mm256_setr_pd(a.y1, a.y1, b.y1, b.y1);
+  q.clipLeft = _mm256_set1_pd(clip.left);
+  q.clipRight = _mm256_set1_pd(clip.right);
+  const Setup &sa = a.s, &sb = b.s;
+  q.at0 = _mm256_setr_pd(sa.uq.at0, sa.vq.at0, sb.uq.at0, sb.vq.at0);
+  q.dx = _mm256_setr_pd(sa.uq.dx, sa.vq.dx, sb.uq.dx, sb.vq.dx);
+  q.dy = _mm256_setr_pd(sa.uq.dy, sa.vq.dy, sb.uq.dy, sb.vq.dy);
+  q.x0 = _mm256_setr_pd(sa.uq.x0, sa.vq.x0, sb.uq.x0, sb.vq.x0);
+  q.y0 = _mm256_setr_pd(sa.uq.y0, sa.vq.y0, sb.uq.y0, sb.vq.y0);
+  q.size = _mm256_setr_pd(sa.texW, sa.texH, sb.texW, sb.texH);
+  q.step = _mm256_mul_pd(q.dx, q.size);
+  // Steps too large for 32 bits are never used: their spans do not keep
+  // clear of the texture's edges.
+  const __m256d fixed = _mm256_mul_pd(q.step, _mm256_set1_pd(65536.0));
+  const __m256d fits = _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), fixed), _mm256_set1_pd(2147483647.0),
+                                     _CMP_LT_OQ);
+  q.fixedStep = RoundLanes(_mm256_and_pd(fixed, fits));
+  return q;
+}
+
+// The pixels of row yy of both triangles as RowSpan finds them before its
+// last test: a's left and right in lanes 0 and 1, b's in 2 and 3.
+RASTER3D_TARGET_AVX2 __m256d QuadRowEdges(const QuadLanes& q, double yy) {
+  const __m256d y = _mm256_set1_pd(yy);
+  const __m256d upper = _mm256_cmp_pd(y, q.middle, _CMP_LT_OQ);
+  const __m256d base = _mm256_blendv_pd(q.lowerBase, q.upperBase, upper);
+  const __m256d start = _mm256_blendv_pd(q.lowerStart, q.upperStart, upper);
+  const __m256d slope = _mm256_blendv_pd(q.lowerSlope, q.upperSlope, upper);
+  const __m256d x = _mm256_add_pd(base, _mm256_mul_pd(_mm256_sub_pd(y, start), slope));
+  // std::min(xl, xs) and std::max(xl, xs) of each pair, NaNs as they give them.
+  const __m256d swapped = _mm256_permute_pd(x, 0x5);
+  const __m256d lo = _mm256_min_pd(swapped, x), hi = _mm256_max_pd(swapped, x);
+  const __m256d sides = _mm256_blend_pd(lo, _mm256_permute_pd(hi, 0x0), 0xA);
+  const __m256d c = _mm256_round_pd(sides, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+  return _mm256_blend_pd(_mm256_max_pd(q.clipLeft, c), _mm256_min_pd(q.clipRight, c), 0xA);
+}
+
+// AffineSteps<false> for a's span of na pixels from xa and b's of nb from xb
+// in row y: the spans in *sa and *sb (valid where they keep clear of the
+// texture's edges); the return value has bits 0-1 set where a's do, 2-3 b's.
+RASTER3D_TARGET_AVX2 int32_t QuadRowSteps(const QuadLanes& q, int32_t xa, int32_t na, int32_t xb, int32_t nb,
+                                          int32_t y, AffineSpan* sa, AffineSpan* sb) {
+  const __m256d px = _mm256_setr_pd(xa, xa, xb, xb), count = _mm256_setr_pd(na, na, nb, nb);
+  const __m256d py = _mm256_set1_pd(y);
+  const __m256d at = _mm256_add_pd(_mm256_add_pd(q.at0, _mm256_mul_pd(q.dx, _mm256_sub_pd(px, q.x0))),
+                                   _mm256_mul_pd(q.dy, _mm256_sub_pd(py, q.y0)));
+  const __m256d t0 = _mm256_mul_pd(at, q.size);
+  const __m256d t1 = _mm256_add_pd(t0, _mm256_mul_pd(q.step, _mm256_sub_pd(count, _mm256_set1_pd(1.0))));
+  const __m256d margin = _mm256_div_pd(_mm256_add_pd(count, _mm256_set1_pd(2.0)), _mm256_set1_pd(65536.0));
+  const __m256d clear = _mm256_and_pd(
+      _mm256_cmp_pd(_mm256_min_pd(t1, t0), margin, _CMP_GE_OQ),
+      _mm256_cmp_pd(_mm256_max_pd(t1, t0), _mm256_sub_pd(q.size, margin), _CMP_LT_OQ));
+  alignas(16) int32_t fixed[4], step[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(fixed), RoundLanes(_mm256_mul_pd(t0, _mm256_set1_pd(65536.0))));
+  const __m128i single = _mm_cmpeq_epi32(_mm_setr_epi32(na, na, nb, nb), _mm_set1_epi32(1));
+  _mm_store_si128(reinterpret_cast<__m128i*>(step), _mm_andnot_si128(single, q.fixedStep));
+  sa->fu = fixed[0], sa->fv = fixed[1], sa->su = step[0], sa->sv = step[1];
+  sb->fu = fixed[2], sb->fv = fixed[3], sb->su = step[2], sb->sv = step[3];
+  return _mm256_movemask_pd(clear);
+}
+
+// The texels RawTexels takes for n <= kChunk pixels from x with the steps a
+// (clear of the texture's edges), into out.
+RASTER3D_TARGET_AVX2 void SpanTexels(const Triangle& t, const AffineSpan& a, int32_t n, uint8_t* out) {
+  const Setup& s = t.s;
+  if (StraightRun(a, n)) {
+    std::memcpy(out, s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * s.texPitch +
+                         static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes,
+                static_cast<size_t>(n) * t.texelBytes);
+  } else if (n >= 8) {
+    if (t.texelBytes == 4) GatherTexels<4>(s, a, n, out);
+    else GatherTexels<2>(s, a, n, out);
+  } else {
+    int32_t fu = a.fu, fv = a.fv;
+    for (int32_t i = 0; i < n; ++i, fu += a.su, fv += a.sv)
+      std::memcpy(out + i * t.texelBytes,
+                  s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch +
+                      static_cast<ptrdiff_t>(fu >> 16) * t.texelBytes,
+                  static_cast<size_t>(t.texelBytes));
+  }
+}
+
+// One span of row y, [x, x + n), with the steps a (valid when clear), as
+// DrawSpan draws it.
+RASTER3D_TARGET_AVX2 void QuadSpan(const Triangle& t, int32_t x, int32_t n, int32_t y, const AffineSpan& a,
+                                   bool clear, uint8_t* raw, WriteFn write) {
+  if (!clear || n > kChunk) {
+    DrawSpan(t, x, x + n, y, write);
+    return;
+  }
+  const Raster3DState& st = *t.s.state;
+  if (n < 16) {
+    SpanTexels(t, a, n, raw);
+    BlendShortSpan(t, x, n, y, raw);
+    return;
+  }
+  const uint8_t* texels = t.s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * t.s.texPitch +
+                          static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+  if (!StraightRun(a, n)) {
+    if (t.texelBytes == 4) GatherTexels<4>(t.s, a, n, raw);
+    else GatherTexels<2>(t.s, a, n, raw);
+    texels = raw;
+  }
+  t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels, t.s.flatColour,
+           st.alphaFromTextureOnly != 0);
+}
+
+// Two triangles of a quad with planes of their own but one diffuse, one
+// texture and a straight blend, row by row, both triangles' edges and steps
+// worked out together: where their spans of a row meet, each span's texels
+// are taken with its own steps and the two are blended in one call (the blend
+// of a pixel does not depend on its neighbours). Elsewhere each span is drawn
+// as DrawSpan draws it, a's before b's.
+__attribute__((target("avx2"))) void DrawJoinedRows(const Triangle& a, const Triangle& b, const PixelRect& clip,
+                                                    WriteFn write) {
+  uint8_t raw[2 * kChunk * 4 + 16 * 4] = {};
+  const QuadLanes q = MakeQuadLanes(a, b, clip);
   const Raster3DState& st = *a.s.state;
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
   for (double yy = first; yy < end; yy += 1.0) {
     const int32_t y = static_cast<int32_t>(yy);
-    int32_t la = 0, ra = 0, lb = 0, rb = 0;
-    const bool inA = RowSpan(a, yy, clip, &la, &ra), inB = RowSpan(b, yy, clip, &lb, &rb);
-    if (inA && inB && (ra == lb || rb == la) && (ra - la) + (rb - lb) >= 16 && (ra - la) + (rb - lb) <= kJoined) {
+    alignas(32) double side[4];
+    _mm256_store_pd(side, QuadRowEdges(q, yy));
+    const bool inA = yy >= a.firstRow && yy < a.endRow && side[0] < side[1];
+    const bool inB = yy >= b.firstRow && yy < b.endRow && side[2] < side[3];
+    if (!inA && !inB) continue;
+    alignas(16) int32_t edge[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(edge), _mm256_cvttpd_epi32(_mm256_load_pd(side)));
+    // A triangle the row misses takes an empty span at 0.
+    const int32_t la = inA ? edge[0] : 0, ra = inA ? edge[1] : 0, lb = inB ? edge[2] : 0, rb = inB ? edge[3] : 0;
+    AffineSpan sa, sb;
+    const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
+    const bool clearA = (clear & 3) == 3, clearB = (clear & 12) == 12;
+    if (inA && inB && (ra == lb || rb == la)) {
       const bool aFirst = ra == lb;
-      const Triangle& t0 = aFirst ? a : b;
-      const Triangle& t1 = aFirst ? b : a;
-      const int32_t l0 = aFirst ? la : lb, r0 = aFirst ? ra : rb, l1 = aFirst ? lb : la, r1 = aFirst ? rb : ra;
-      if (RawJoinedTexels(t0, l0, r0, t1, l1, r1, y, raw)) {
-        a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, l0, r1 - l0, raw,
-                 a.s.flatColour, st.alphaFromTextureOnly != 0);
+      const int32_t n0 = aFirst ? ra - la : rb - lb, n1 = aFirst ? rb - lb : ra - la;
+      if (clearA && clearB && n0 <= kChunk && n1 <= kChunk) {
+        const AffineSpan& s0 = aFirst ? sa : sb;
+        const AffineSpan& s1 = aFirst ? sb : sa;
+        const int32_t x = aFirst ? la : lb, n = n0 + n1;
+        if (n >= 8) {
+          if (a.texelBytes == 4) GatherJoined<4>(a.s, s0, n0, s1, n1, raw);
+          else GatherJoined<2>(a.s, s0, n0, s1, n1, raw);
+        } else {
+          SpanTexels(aFirst ? a : b, s0, n0, raw);
+          SpanTexels(aFirst ? b : a, s1, n1, raw + static_cast<ptrdiff_t>(n0) * a.texelBytes);
+        }
+        if (n >= 16)
+          a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, raw,
+                   a.s.flatColour, st.alphaFromTextureOnly != 0);
+        else
+          BlendShortSpan(a, x, n, y, raw);
         continue;
       }
     }
-    if (inA) DrawSpan(a, la, ra, y, write);
-    if (inB) DrawSpan(b, lb, rb, y, write);
+    if (inA) QuadSpan(a, la, ra - la, y, sa, clearA, raw, write);
+    if (inB) QuadSpan(b, lb, rb - lb, y, sb, clearB, raw, write);
   }
 }
+#endif
 
 // True when a and b (b sharing a's edge from its second corner to its third)
 // make an upright rectangle split along a diagonal; its sides in *left and on.
@@ -1681,10 +1830,13 @@ bool SecondSharesPlanes(const Triangle& a, const Raster3DVertex* p1, const Raste
 // drawn as one span. Each row still gets a's pixels before b's.
 void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
   if (!SharePlanes(a, b)) {
-    if (a.direct && b.direct && a.s.flatColour == b.s.flatColour) {
+#if defined(RASTER3D_AVX2)
+    if (a.direct && b.direct && a.s.flatColour == b.s.flatColour && a.s.texels == b.s.texels &&
+        a.texelBytes == b.texelBytes && a.s.texPitch == b.s.texPitch) {
       DrawJoinedRows(a, b, clip, write);
       return;
     }
+#endif
     DrawTriangle(a, clip, write);
     DrawTriangle(b, clip, write);
     return;

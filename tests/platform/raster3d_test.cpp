@@ -432,6 +432,7 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
   const SurfaceFormat textures[] = {SurfaceFormat::Argb8888, SurfaceFormat::Rgb565, SurfaceFormat::Argb4444,
                                     SurfaceFormat::Argb1555};
   const int32_t blends[][2] = {{kBlendSrcAlpha, kBlendInvSrcAlpha}, {kBlendSrcAlpha, kBlendOne}, {0, 0}};
+  int64_t drawn = 0;  // bytes of the target the fast form changed: no trial passes by drawing nothing
   for (int32_t trial = 0; trial < 240; ++trial) {
     const SurfaceFormat target = trial % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
     const int32_t side = 8 + trial % 5 * 8;
@@ -449,6 +450,7 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
     const Quad q = MakeQuad(static_cast<float>(real(-10, 60)), static_cast<float>(real(-10, 50)), w, h,
                             static_cast<float>(real(-3.2, 3.2)), 0.01f, 0.01f, 0.99f, 0.99f, diffuse, rhw);
     Raster3DState st = Raster3DDefaultState();
+    st.viewport = kWhole;
     st.texture = tex;
     st.minFilter = st.magFilter = kRaster3DFilterPoint;
     const int32_t* b = blends[trial % 3];
@@ -457,10 +459,15 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
     st.alphaFromTextureOnly = trial % 7 == 0;
     DrawWideAndNarrow(st, q.v, fast, narrow);
     ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": " << w << " x " << h;
+    Surface* painted = CreateSurface(kWhole.right, kWhole.bottom, target);
+    PaintTarget(painted);
+    for (size_t p = 0; p < fast->pixels.size(); ++p) drawn += fast->pixels[p] != painted->pixels[p];
+    ReleaseSurface(painted);
     ReleaseSurface(tex);
     ReleaseSurface(fast);
     ReleaseSurface(narrow);
   }
+  EXPECT_GT(drawn, 240 * 100);
 }
 
 // Random upright rectangles laid out as the flats lay them (a texel per
