@@ -1717,14 +1717,16 @@ RASTER3D_TARGET_AVX2 void QuadSpan(const Triangle& t, int32_t x, int32_t n, int3
            st.alphaFromTextureOnly != 0);
 }
 
-// Two triangles of a quad with planes of their own but one diffuse, one
-// texture and a straight blend, row by row, both triangles' edges and steps
-// worked out together: where their spans of a row meet, each span's texels
-// are taken with its own steps and the two are blended in one call (the blend
-// of a pixel does not depend on its neighbours). Elsewhere each span is drawn
-// as DrawSpan draws it, a's before b's.
-__attribute__((target("avx2"))) void DrawJoinedRows(const Triangle& a, const Triangle& b, const PixelRect& clip,
-                                                    WriteFn write) {
+// Two triangles of a quad with one diffuse, one texture and a straight blend,
+// row by row, both triangles' edges and steps worked out together. Where their
+// spans of a row meet, the row is one run: with planes of their own (Shared
+// false) each span's texels are taken with its own steps and the two are
+// blended in one call (the blend of a pixel does not depend on its
+// neighbours); with planes they share, the run is drawn with a's, as DrawSpan
+// draws it. Elsewhere each span is drawn as DrawSpan draws it, a's before b's.
+template <bool Shared>
+__attribute__((target("avx2"))) void DrawQuadRows(const Triangle& a, const Triangle& b, const PixelRect& clip,
+                                                  WriteFn write) {
   uint8_t raw[2 * kChunk * 4 + 16 * 4] = {};
   const QuadLanes q = MakeQuadLanes(a, b, clip);
   const Raster3DState& st = *a.s.state;
@@ -1741,32 +1743,41 @@ __attribute__((target("avx2"))) void DrawJoinedRows(const Triangle& a, const Tri
     // A triangle the row misses takes an empty span at 0.
     const int32_t la = inA ? edge[0] : 0, ra = inA ? edge[1] : 0, lb = inB ? edge[2] : 0, rb = inB ? edge[3] : 0;
     AffineSpan sa, sb;
-    const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
-    const bool clearA = (clear & 3) == 3, clearB = (clear & 12) == 12;
     if (inA && inB && (ra == lb || rb == la)) {
       const bool aFirst = ra == lb;
-      const int32_t n0 = aFirst ? ra - la : rb - lb, n1 = aFirst ? rb - lb : ra - la;
-      if (clearA && clearB && n0 <= kChunk && n1 <= kChunk) {
-        const AffineSpan& s0 = aFirst ? sa : sb;
-        const AffineSpan& s1 = aFirst ? sb : sa;
-        const int32_t x = aFirst ? la : lb, n = n0 + n1;
-        if (n >= 8) {
-          if (a.texelBytes == 4) GatherJoined<4>(a.s, s0, n0, s1, n1, raw);
-          else GatherJoined<2>(a.s, s0, n0, s1, n1, raw);
-        } else {
-          SpanTexels(aFirst ? a : b, s0, n0, raw);
-          SpanTexels(aFirst ? b : a, s1, n1, raw + static_cast<ptrdiff_t>(n0) * a.texelBytes);
+      const int32_t x = aFirst ? la : lb, n0 = aFirst ? ra - la : rb - lb, n1 = aFirst ? rb - lb : ra - la;
+      const int32_t n = n0 + n1;
+      if constexpr (Shared) {
+        const bool clear = (QuadRowSteps(q, x, n, 0, 0, y, &sa, &sb) & 3) == 3;
+        QuadSpan(a, x, n, y, sa, clear, raw, write);
+        continue;
+      } else {
+        const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
+        if (clear == 15 && n0 <= kChunk && n1 <= kChunk) {
+          const AffineSpan& s0 = aFirst ? sa : sb;
+          const AffineSpan& s1 = aFirst ? sb : sa;
+          if (n >= 8) {
+            if (a.texelBytes == 4) GatherJoined<4>(a.s, s0, n0, s1, n1, raw);
+            else GatherJoined<2>(a.s, s0, n0, s1, n1, raw);
+          } else {
+            SpanTexels(aFirst ? a : b, s0, n0, raw);
+            SpanTexels(aFirst ? b : a, s1, n1, raw + static_cast<ptrdiff_t>(n0) * a.texelBytes);
+          }
+          if (n >= 16)
+            a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, raw,
+                     a.s.flatColour, st.alphaFromTextureOnly != 0);
+          else
+            BlendShortSpan(a, x, n, y, raw);
+          continue;
         }
-        if (n >= 16)
-          a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, raw,
-                   a.s.flatColour, st.alphaFromTextureOnly != 0);
-        else
-          BlendShortSpan(a, x, n, y, raw);
+        QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, raw, write);
+        QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, raw, write);
         continue;
       }
     }
-    if (inA) QuadSpan(a, la, ra - la, y, sa, clearA, raw, write);
-    if (inB) QuadSpan(b, lb, rb - lb, y, sb, clearB, raw, write);
+    const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
+    if (inA) QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, raw, write);
+    if (inB) QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, raw, write);
   }
 }
 #endif
@@ -1825,15 +1836,23 @@ bool SecondSharesPlanes(const Triangle& a, const Raster3DVertex* p1, const Raste
   return SamePlane(a.s.uq, MakePlane(tri, u, area)) && SamePlane(a.s.vq, MakePlane(tri, v, area));
 }
 
+#if defined(RASTER3D_AVX2)
+// True when the quad of a and b may be drawn by DrawQuadRows: both blend
+// straight from one texture under one diffuse.
+bool QuadRowsApply(const Triangle& a, const Triangle& b) {
+  return a.direct && b.direct && a.s.flatColour == b.s.flatColour && a.s.texels == b.s.texels &&
+         a.texelBytes == b.texelBytes && a.s.texPitch == b.s.texPitch;
+}
+#endif
+
 // The two triangles of a quad (sharing an edge), row by row: where their spans
 // of a row meet on the shared edge and they share their planes, the row is
 // drawn as one span. Each row still gets a's pixels before b's.
 void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, WriteFn write) {
   if (!SharePlanes(a, b)) {
 #if defined(RASTER3D_AVX2)
-    if (a.direct && b.direct && a.s.flatColour == b.s.flatColour && a.s.texels == b.s.texels &&
-        a.texelBytes == b.texelBytes && a.s.texPitch == b.s.texPitch) {
-      DrawJoinedRows(a, b, clip, write);
+    if (QuadRowsApply(a, b)) {
+      DrawQuadRows<false>(a, b, clip, write);
       return;
     }
 #endif
@@ -1846,6 +1865,12 @@ void DrawQuad(const Triangle& a, const Triangle& b, const PixelRect& clip, Write
     DrawUpright(a, left, top, right, bottom, clip, write);
     return;
   }
+#if defined(RASTER3D_AVX2)
+  if (QuadRowsApply(a, b)) {
+    DrawQuadRows<true>(a, b, clip, write);
+    return;
+  }
+#endif
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
   for (double yy = first; yy < end; yy += 1.0) {
     const int32_t y = static_cast<int32_t>(yy);
