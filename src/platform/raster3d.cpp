@@ -996,6 +996,37 @@ __attribute__((target("avx2"))) void BlendRows16(uint8_t* row, ptrdiff_t pitch, 
 }
 #endif
 
+// A run of n pixels from x of a target row blended straight from texels
+// (sixteen readable where n is below sixteen).
+struct DirectRun {
+  uint8_t* row;
+  int32_t x, n;
+  const uint8_t* texels;
+};
+
+#if defined(RASTER3D_AVX2)
+// BlendConstant16 over runs of rows, the diffuse set up once; runs of fewer
+// than sixteen pixels through a copy of the target sixteen pixels long.
+template <bool Wide, BlendOp Op, SurfaceFormat F>
+__attribute__((target("avx2"))) void BlendRuns16(const DirectRun* runs, int32_t count, uint32_t diffuse,
+                                                 bool alphaOnly) {
+  constexpr size_t kBytes = Wide ? 4 : 2;
+  const Diffuse16 d = DiffuseLanes(diffuse, alphaOnly);
+  for (int32_t r = 0; r < count; ++r) {
+    const DirectRun& run = runs[r];
+    if (run.n >= 16) {
+      BlendSpan16<Wide, Op, F>(run.row, run.x, run.n, run.texels, d);
+      continue;
+    }
+    uint8_t* at = run.row + static_cast<ptrdiff_t>(run.x) * static_cast<ptrdiff_t>(kBytes);
+    uint8_t pixels[16 * kBytes] = {};
+    std::memcpy(pixels, at, static_cast<size_t>(run.n) * kBytes);
+    BlendSpan16<Wide, Op, F>(pixels, 0, 16, run.texels, d);
+    std::memcpy(at, pixels, static_cast<size_t>(run.n) * kBytes);
+  }
+}
+#endif
+
 // The blend of a span under one diffuse colour, eight pixels at a time: texels
 // (nullptr: white) times the diffuse, blended onto the target with the same
 // rounding as the per-pixel loop; the number of pixels done (n, or 0 without
@@ -1174,16 +1205,18 @@ WriteFn WriteFor(BlendOp op) {
 // from its own texels; nullptr where there is no such loop.
 using DirectFn = void (*)(uint8_t*, int32_t, int32_t, const uint8_t*, uint32_t, bool);
 using DirectRowsFn = void (*)(uint8_t*, ptrdiff_t, int32_t, int32_t, const uint8_t* const*, int32_t, uint32_t, bool);
+using DirectRunsFn = void (*)(const DirectRun*, int32_t, uint32_t, bool);
 
 struct DirectFns {
   DirectFn span = nullptr;
   DirectRowsFn rows = nullptr;
+  DirectRunsFn runs = nullptr;
 };
 
 template <bool Wide, BlendOp Op, SurfaceFormat F>
 DirectFns DirectPair() {
 #if defined(RASTER3D_AVX2)
-  return {BlendConstant16<Wide, Op, F>, BlendRows16<Wide, Op, F>};
+  return {BlendConstant16<Wide, Op, F>, BlendRows16<Wide, Op, F>, BlendRuns16<Wide, Op, F>};
 #else
   return {};
 #endif
@@ -1266,6 +1299,7 @@ struct Triangle {
   FetchFn fetch;
   DirectFn direct;     // unrotated, unscaled spans of a point-sampled flat-colour triangle; or nullptr
   DirectRowsFn directRows;  // the same over rows, where direct is set
+  DirectRunsFn directRuns;  // the same over runs of rows, where direct is set
   int32_t texelBytes;  // of the texture's texels
   const Raster3DVertex* corner[3];            // as indexed
   double x0, y0, x1, y1;                      // the top corner and the middle one
@@ -1306,6 +1340,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
   t->fetch = nullptr;
   t->direct = nullptr;
   t->directRows = nullptr;
+  t->directRuns = nullptr;
   t->texelBytes = 0;
   if (fetchPoint) {
     s.perspective = !(tri[0]->rhw == tri[1]->rhw && tri[0]->rhw == tri[2]->rhw);
@@ -1336,6 +1371,7 @@ bool SetUpTriangle(const Raster3DState& st, const Raster3DVertex* tri[3], const 
     if (filter == kRaster3DFilterPoint && s.constantColour && !s.perspective) {
       t->direct = direct.span;
       t->directRows = direct.rows;
+      t->directRuns = direct.runs;
     }
   }
 
@@ -1692,44 +1728,74 @@ RASTER3D_TARGET_AVX2 void SpanTexels(const Triangle& t, const AffineSpan& a, int
   }
 }
 
+// The runs of a quad's rows waiting for their blend, and the texels gathered
+// for them: blended in one call at a time, in the order they were added.
+struct RunBatch {
+  static constexpr int32_t kRuns = 128;
+  static constexpr int32_t kRunBytes = (2 * kChunk + 16) * 4;  // the most one run takes
+  DirectRun runs[kRuns];
+  int32_t count = 0, used = 0;
+  alignas(32) uint8_t raw[16384];
+};
+
+void FlushRuns(const Triangle& t, RunBatch* b) {
+  if (b->count > 0) t.directRuns(b->runs, b->count, t.s.flatColour, t.s.state->alphaFromTextureOnly != 0);
+  b->count = b->used = 0;
+}
+
+// Room in the batch's texels for one more run (at most two spans of kChunk).
+uint8_t* RunTexels(const Triangle& t, RunBatch* b) {
+  if (b->count == RunBatch::kRuns || b->used + RunBatch::kRunBytes > static_cast<int32_t>(sizeof b->raw))
+    FlushRuns(t, b);
+  return b->raw + b->used;
+}
+
+void AddRun(const Triangle& t, int32_t x, int32_t n, int32_t y, const uint8_t* texels, RunBatch* b) {
+  const Raster3DState& st = *t.s.state;
+  if (texels == b->raw + b->used) {
+    // The texels past a short run are read and left unused: they are set.
+    if (n < 16) std::memset(b->raw + b->used + n * t.texelBytes, 0, static_cast<size_t>(16 - n) * t.texelBytes);
+    b->used += std::max(n, 16) * t.texelBytes;
+  }
+  b->runs[b->count++] = {st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels};
+}
+
 // One span of row y, [x, x + n), with the steps a (valid when clear), as
 // DrawSpan draws it.
 RASTER3D_TARGET_AVX2 void QuadSpan(const Triangle& t, int32_t x, int32_t n, int32_t y, const AffineSpan& a,
-                                   bool clear, uint8_t* raw, WriteFn write) {
+                                   bool clear, RunBatch* batch, WriteFn write) {
   if (!clear || n > kChunk) {
+    FlushRuns(t, batch);
     DrawSpan(t, x, x + n, y, write);
     return;
   }
-  const Raster3DState& st = *t.s.state;
+  uint8_t* raw = RunTexels(t, batch);
+  const uint8_t* texels = raw;
   if (n < 16) {
     SpanTexels(t, a, n, raw);
-    BlendShortSpan(t, x, n, y, raw);
-    return;
+  } else if (StraightRun(a, n)) {
+    texels = t.s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * t.s.texPitch +
+             static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
+  } else if (t.texelBytes == 4) {
+    GatherTexels<4>(t.s, a, n, raw);
+  } else {
+    GatherTexels<2>(t.s, a, n, raw);
   }
-  const uint8_t* texels = t.s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * t.s.texPitch +
-                          static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes;
-  if (!StraightRun(a, n)) {
-    if (t.texelBytes == 4) GatherTexels<4>(t.s, a, n, raw);
-    else GatherTexels<2>(t.s, a, n, raw);
-    texels = raw;
-  }
-  t.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, texels, t.s.flatColour,
-           st.alphaFromTextureOnly != 0);
+  AddRun(t, x, n, y, texels, batch);
 }
 
 // Two triangles of a quad with one diffuse, one texture and a straight blend,
 // row by row, both triangles' edges and steps worked out together. Where their
 // spans of a row meet, the row is one run: with planes of their own (Shared
-// false) each span's texels are taken with its own steps and the two are
-// blended in one call (the blend of a pixel does not depend on its
-// neighbours); with planes they share, the run is drawn with a's, as DrawSpan
-// draws it. Elsewhere each span is drawn as DrawSpan draws it, a's before b's.
+// false) each span's texels are taken with its own steps (the blend of a
+// pixel does not depend on its neighbours); with planes they share, the run
+// is drawn with a's, as DrawSpan draws it. Elsewhere each span is drawn as
+// DrawSpan draws it, a's before b's. The runs are blended a batch at a time.
 template <bool Shared>
 __attribute__((target("avx2"))) void DrawQuadRows(const Triangle& a, const Triangle& b, const PixelRect& clip,
                                                   WriteFn write) {
-  uint8_t raw[2 * kChunk * 4 + 16 * 4] = {};
+  RunBatch batch;
   const QuadLanes q = MakeQuadLanes(a, b, clip);
-  const Raster3DState& st = *a.s.state;
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
   for (double yy = first; yy < end; yy += 1.0) {
     const int32_t y = static_cast<int32_t>(yy);
@@ -1749,13 +1815,14 @@ __attribute__((target("avx2"))) void DrawQuadRows(const Triangle& a, const Trian
       const int32_t n = n0 + n1;
       if constexpr (Shared) {
         const bool clear = (QuadRowSteps(q, x, n, 0, 0, y, &sa, &sb) & 3) == 3;
-        QuadSpan(a, x, n, y, sa, clear, raw, write);
+        QuadSpan(a, x, n, y, sa, clear, &batch, write);
         continue;
       } else {
         const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
         if (clear == 15 && n0 <= kChunk && n1 <= kChunk) {
           const AffineSpan& s0 = aFirst ? sa : sb;
           const AffineSpan& s1 = aFirst ? sb : sa;
+          uint8_t* raw = RunTexels(a, &batch);
           if (n >= 8) {
             if (a.texelBytes == 4) GatherJoined<4>(a.s, s0, n0, s1, n1, raw);
             else GatherJoined<2>(a.s, s0, n0, s1, n1, raw);
@@ -1763,22 +1830,19 @@ __attribute__((target("avx2"))) void DrawQuadRows(const Triangle& a, const Trian
             SpanTexels(aFirst ? a : b, s0, n0, raw);
             SpanTexels(aFirst ? b : a, s1, n1, raw + static_cast<ptrdiff_t>(n0) * a.texelBytes);
           }
-          if (n >= 16)
-            a.direct(st.target->pixels.data() + static_cast<ptrdiff_t>(y) * st.target->pitch, x, n, raw,
-                     a.s.flatColour, st.alphaFromTextureOnly != 0);
-          else
-            BlendShortSpan(a, x, n, y, raw);
+          AddRun(a, x, n, y, raw, &batch);
           continue;
         }
-        QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, raw, write);
-        QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, raw, write);
+        QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, &batch, write);
+        QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, &batch, write);
         continue;
       }
     }
     const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
-    if (inA) QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, raw, write);
-    if (inB) QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, raw, write);
+    if (inA) QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, &batch, write);
+    if (inB) QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, &batch, write);
   }
+  FlushRuns(a, &batch);
 }
 #endif
 
