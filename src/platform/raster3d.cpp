@@ -174,6 +174,24 @@ __attribute__((always_inline)) inline V Min255(V v) {
 // In vector lanes each widened channel is one unsigned high multiply: with c
 // at the top of its field (c << k), (c << k) x m >> 16 is (c << 3) | (c >> 2)
 // for five bits and (c << 2) | (c >> 4) for six, the two parts not overlapping.
+// A five-bit field at the top of each lane (the bits below it clear) widened
+// to 8 bits: (c << 3) | (c >> 2), one high multiply in vector lanes.
+template <typename V>
+__attribute__((always_inline)) inline V WidenTop5(V t) {
+#if defined(__SSE2__)
+  if constexpr (sizeof(V) == 16) return reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), _mm_set1_epi16(264)));
+#endif
+#if defined(RASTER3D_AVX2)
+  if constexpr (sizeof(V) == 32) {
+    using Signed16 = short __attribute__((vector_size(32)));
+    return reinterpret_cast<V>(
+        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(t), reinterpret_cast<Signed16>(V{} + 264)));
+  }
+#endif
+  const V c = t >> 11;
+  return (c << 3) | (c >> 2);
+}
+
 template <typename V>
 __attribute__((always_inline)) inline void Widen565(V p, V* r, V* g, V* b) {
 #if defined(__SSE2__)
@@ -215,13 +233,10 @@ __attribute__((always_inline)) inline void TexelChannels(V p, V* a, V* r, V* g, 
     *a = V{} + 255;
     Widen565(p, r, g, b);
   } else if constexpr (F == SurfaceFormat::Argb1555) {
-    *a = (p >> 15) * 255;
-    *r = (p >> 10) & 31;
-    *g = (p >> 5) & 31;
-    *b = p & 31;
-    *r = (*r << 3) | (*r >> 2);
-    *g = (*g << 3) | (*g >> 2);
-    *b = (*b << 3) | (*b >> 2);
+    *a = (V{} - (p >> 15)) & 255;
+    *r = WidenTop5((p << 1) & 0xF800);
+    *g = WidenTop5((p << 6) & 0xF800);
+    *b = WidenTop5(p << 11);
   } else {
     *a = p >> 12;
     *r = (p >> 8) & 15;
@@ -919,7 +934,8 @@ RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8
       const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
       TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &ta, &src.r, &src.g, &src.b);
     }
-    const Lanes16 as = MulLanes255(ta, d.a);
+    // A 1-5-5-5 texel's alpha is 0 or 255: times the diffuse's, 0 or the diffuse's.
+    const Lanes16 as = F == SurfaceFormat::Argb1555 ? (ta & d.a) : MulLanes255(ta, d.a);
     Planar16 dst{};
     if constexpr (Op != kOpOpaque) dst = LoadTarget16<Wide>(row, x);
     return {BlendLanes<Op>(src.r, as, dst.r), BlendLanes<Op>(src.g, as, dst.g), BlendLanes<Op>(src.b, as, dst.b)};
