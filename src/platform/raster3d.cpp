@@ -421,6 +421,22 @@ RASTER3D_TARGET_AVX2 __m256i BilerpLanes(__m256i top, __m256i bottom, __m256i wu
   return _mm256_srli_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(32768)), 16);
 }
 
+// The four bytes at each byte offset off from base, as a gather of scale 1
+// takes them, by eight plain loads: a gather's latency, paid at every block of
+// a short span, is several times theirs.
+RASTER3D_TARGET_AVX2 __m256i LoadLanes(const int* base, __m256i off) {
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(base);
+  alignas(32) uint32_t k[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(k), off);
+  int32_t v[8];
+  for (int32_t j = 0; j < 8; ++j) std::memcpy(&v[j], b + static_cast<int32_t>(k[j]), 4);
+  __m128i lo = _mm_cvtsi32_si128(v[0]), hi = _mm_cvtsi32_si128(v[4]);
+  lo = _mm_insert_epi32(lo, v[1], 1), hi = _mm_insert_epi32(hi, v[5], 1);
+  lo = _mm_insert_epi32(lo, v[2], 2), hi = _mm_insert_epi32(hi, v[6], 2);
+  lo = _mm_insert_epi32(lo, v[3], 3), hi = _mm_insert_epi32(hi, v[7], 3);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
 // 16-bit texels at byte offsets off (of column iu in their rows), one in the
 // low half of each lane: the four bytes that end with the texel where one
 // lies before it in its row (so that the last texel of the buffer is read
@@ -430,7 +446,7 @@ RASTER3D_TARGET_AVX2 __m256i Gather16(const int* base, __m256i off, __m256i iu) 
   const __m256i first = _mm256_cmpeq_epi32(iu, _mm256_setzero_si256());
   const __m256i at = _mm256_add_epi32(off, _mm256_andnot_si256(first, _mm256_set1_epi32(-2)));
   const __m256i shift = _mm256_andnot_si256(first, _mm256_set1_epi32(16));
-  return _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, at, 1), shift), _mm256_set1_epi32(0xFFFF));
+  return _mm256_and_si256(_mm256_srlv_epi32(LoadLanes(base, at), shift), _mm256_set1_epi32(0xFFFF));
 }
 
 // Bilerp of the pairs of the two rows with the weights fu, fv (0..255) of
@@ -451,9 +467,9 @@ RASTER3D_TARGET_AVX2 __m256i Filtered(const ChannelPairs& top, const ChannelPair
 template <SurfaceFormat F>
 RASTER3D_TARGET_AVX2 __m256i GatherTexels8(const int* base, __m256i off, __m256i iu) {
   if constexpr (F == SurfaceFormat::Argb8888) {
-    return _mm256_i32gather_epi32(base, off, 1);
+    return LoadLanes(base, off);
   } else if constexpr (F == SurfaceFormat::Xrgb8888) {
-    return _mm256_or_si256(_mm256_i32gather_epi32(base, off, 1), _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+    return _mm256_or_si256(LoadLanes(base, off), _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
   } else {
     return reinterpret_cast<__m256i>(TexelsOf16<F>(reinterpret_cast<Lanes32x8>(Gather16(base, off, iu))));
   }
@@ -488,8 +504,8 @@ RASTER3D_TARGET_AVX2 void FetchBlock8(const Setup& s, const AffineSpan& a, __m25
       bottom = GatherPairs32<F>(base, off1, _mm256_add_epi32(off1, four));
     } else {
       // A texel and the one after it in each lane.
-      top = PairTexels16<F>(_mm256_i32gather_epi32(base, off, 1));
-      bottom = PairTexels16<F>(_mm256_i32gather_epi32(base, off1, 1));
+      top = PairTexels16<F>(LoadLanes(base, off));
+      bottom = PairTexels16<F>(LoadLanes(base, off1));
     }
     texels = Filtered(top, bottom, _mm256_and_si256(_mm256_srli_epi32(fu, 8), _mm256_set1_epi32(255)),
                       _mm256_and_si256(_mm256_srli_epi32(fv, 8), _mm256_set1_epi32(255)));
