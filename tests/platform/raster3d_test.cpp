@@ -422,10 +422,12 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
 }
 
 // Random turned sprites, point sampled with one diffuse and the engine's
-// alpha blends: the rows where the two triangles' spans meet take their texels
-// in one run across the shared edge (spans of every length, some of a few
-// pixels either side of it), and give the pixels of the SSE2 forms, which
-// draw each triangle's span on its own.
+// alpha blends, their two triangles with planes of their own or sharing them:
+// the rows where the two triangles' spans meet take their texels in one run
+// across the shared edge (spans of every length, some of a few pixels either
+// side of it, some longer than a chunk), the runs blended a batch at a time,
+// and give the pixels of the SSE2 forms, which draw each triangle's span on
+// its own.
 TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
   std::mt19937 rng(2027);
   auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -439,18 +441,24 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
     Surface* tex = CreateSurface(side, side, textures[trial / 2 % 4]);
     for (int32_t y = 0; y < side; ++y)
       for (int32_t x = 0; x < side; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
-    Surface* fast = CreateSurface(kWhole.right, kWhole.bottom, target);
-    Surface* narrow = CreateSurface(kWhole.right, kWhole.bottom, target);
+    // Every eighth sprite is large, on a larger target: rows longer than the
+    // spans are drawn in at once.
+    const bool large = trial % 8 == 0;
+    const PixelRect area = large ? PixelRect{0, 0, 360, 240} : kWhole;
+    Surface* fast = CreateSurface(area.right, area.bottom, target);
+    Surface* narrow = CreateSurface(area.right, area.bottom, target);
     PaintTarget(fast);
     PaintTarget(narrow);
     const uint32_t d = trial % 3 ? 0x99FFFFFFu : static_cast<uint32_t>(rng());
     const uint32_t diffuse[4] = {d, d, d, d};
     const float rhw[4] = {0.99f, 0.99f, 0.99f, 0.99f};
-    const float w = static_cast<float>(real(4, 70)), h = static_cast<float>(real(4, 60));
-    const Quad q = MakeQuad(static_cast<float>(real(-10, 60)), static_cast<float>(real(-10, 50)), w, h,
+    const float w = static_cast<float>(large ? real(150, 320) : real(4, 70));
+    const float h = static_cast<float>(large ? real(100, 220) : real(4, 60));
+    const Quad q = MakeQuad(static_cast<float>(large ? real(-40, 80) : real(-10, 60)),
+                            static_cast<float>(large ? real(-40, 40) : real(-10, 50)), w, h,
                             static_cast<float>(real(-3.2, 3.2)), 0.01f, 0.01f, 0.99f, 0.99f, diffuse, rhw);
     Raster3DState st = Raster3DDefaultState();
-    st.viewport = kWhole;
+    st.viewport = area;
     st.texture = tex;
     st.minFilter = st.magFilter = kRaster3DFilterPoint;
     const int32_t* b = blends[trial % 3];
@@ -459,7 +467,7 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
     st.alphaFromTextureOnly = trial % 7 == 0;
     DrawWideAndNarrow(st, q.v, fast, narrow);
     ASSERT_EQ(narrow->pixels, fast->pixels) << "trial " << trial << ": " << w << " x " << h;
-    Surface* painted = CreateSurface(kWhole.right, kWhole.bottom, target);
+    Surface* painted = CreateSurface(area.right, area.bottom, target);
     PaintTarget(painted);
     for (size_t p = 0; p < fast->pixels.size(); ++p) drawn += fast->pixels[p] != painted->pixels[p];
     ReleaseSurface(painted);
