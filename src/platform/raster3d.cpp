@@ -1816,63 +1816,87 @@ RASTER3D_TARGET_AVX2 void QuadSpan(const Triangle& t, int32_t x, int32_t n, int3
   AddRun(t, x, n, y, texels, batch);
 }
 
+// What one row of a quad draws, worked out before any of the rows is drawn,
+// so that the rows' edges and steps do not wait on one another's drawing.
+struct QuadRowPlan {
+  enum Kind : int32_t { kSpans, kShared, kJoinedAB, kJoinedBA };
+  int32_t y, kind;
+  int32_t la, na, lb, nb;  // a's and b's spans (none: n = 0); kShared: the run in la, na
+  int32_t clear;            // QuadRowSteps' bits
+  AffineSpan sa, sb;
+};
+
 // Two triangles of a quad with one diffuse, one texture and a straight blend,
 // row by row, both triangles' edges and steps worked out together. Where their
 // spans of a row meet, the row is one run: with planes of their own (Shared
 // false) each span's texels are taken with its own steps (the blend of a
 // pixel does not depend on its neighbours); with planes they share, the run
 // is drawn with a's, as DrawSpan draws it. Elsewhere each span is drawn as
-// DrawSpan draws it, a's before b's. The runs are blended a batch at a time.
+// DrawSpan draws it, a's before b's. The rows are planned a batch at a time,
+// then drawn, their runs blended a batch at a time.
 template <bool Shared>
 __attribute__((target("avx2"))) void DrawQuadRows(const Triangle& a, const Triangle& b, const PixelRect& clip,
                                                   WriteFn write) {
+  constexpr int32_t kPlans = 64;
   RunBatch batch;
+  QuadRowPlan plans[kPlans];
   const QuadLanes q = MakeQuadLanes(a, b, clip);
   const double first = std::min(a.firstRow, b.firstRow), end = std::max(a.endRow, b.endRow);
-  for (double yy = first; yy < end; yy += 1.0) {
-    const int32_t y = static_cast<int32_t>(yy);
-    alignas(32) double side[4];
-    _mm256_store_pd(side, QuadRowEdges(q, yy));
-    const bool inA = yy >= a.firstRow && yy < a.endRow && side[0] < side[1];
-    const bool inB = yy >= b.firstRow && yy < b.endRow && side[2] < side[3];
-    if (!inA && !inB) continue;
-    alignas(16) int32_t edge[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(edge), _mm256_cvttpd_epi32(_mm256_load_pd(side)));
-    // A triangle the row misses takes an empty span at 0.
-    const int32_t la = inA ? edge[0] : 0, ra = inA ? edge[1] : 0, lb = inB ? edge[2] : 0, rb = inB ? edge[3] : 0;
-    AffineSpan sa, sb;
-    if (inA && inB && (ra == lb || rb == la)) {
-      const bool aFirst = ra == lb;
-      const int32_t x = aFirst ? la : lb, n0 = aFirst ? ra - la : rb - lb, n1 = aFirst ? rb - lb : ra - la;
-      const int32_t n = n0 + n1;
-      if constexpr (Shared) {
-        const bool clear = (QuadRowSteps(q, x, n, 0, 0, y, &sa, &sb) & 3) == 3;
-        QuadSpan(a, x, n, y, sa, clear, &batch, write);
-        continue;
-      } else {
-        const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
-        if (clear == 15 && n0 <= kChunk && n1 <= kChunk) {
-          const AffineSpan& s0 = aFirst ? sa : sb;
-          const AffineSpan& s1 = aFirst ? sb : sa;
-          uint8_t* raw = RunTexels(a, &batch);
-          if (n >= 8) {
-            if (a.texelBytes == 4) GatherJoined<4>(a.s, s0, n0, s1, n1, raw);
-            else GatherJoined<2>(a.s, s0, n0, s1, n1, raw);
-          } else {
-            SpanTexels(aFirst ? a : b, s0, n0, raw);
-            SpanTexels(aFirst ? b : a, s1, n1, raw + static_cast<ptrdiff_t>(n0) * a.texelBytes);
-          }
-          AddRun(a, x, n, y, raw, &batch);
+  for (double from = first; from < end;) {
+    int32_t count = 0;
+    double yy = from;
+    for (; yy < end && count < kPlans; yy += 1.0) {
+      alignas(32) double side[4];
+      _mm256_store_pd(side, QuadRowEdges(q, yy));
+      const bool inA = yy >= a.firstRow && yy < a.endRow && side[0] < side[1];
+      const bool inB = yy >= b.firstRow && yy < b.endRow && side[2] < side[3];
+      if (!inA && !inB) continue;
+      alignas(16) int32_t edge[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(edge), _mm256_cvttpd_epi32(_mm256_load_pd(side)));
+      QuadRowPlan& p = plans[count++];
+      p.y = static_cast<int32_t>(yy);
+      // A triangle the row misses takes an empty span at 0.
+      p.la = inA ? edge[0] : 0, p.na = inA ? edge[1] - edge[0] : 0;
+      p.lb = inB ? edge[2] : 0, p.nb = inB ? edge[3] - edge[2] : 0;
+      p.kind = QuadRowPlan::kSpans;
+      if (inA && inB && (p.la + p.na == p.lb || p.lb + p.nb == p.la)) {
+        const bool aFirst = p.la + p.na == p.lb;
+        if constexpr (Shared) {
+          p.kind = QuadRowPlan::kShared;
+          p.la = aFirst ? p.la : p.lb, p.na += p.nb;
+          p.clear = QuadRowSteps(q, p.la, p.na, 0, 0, p.y, &p.sa, &p.sb);
           continue;
         }
-        QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, &batch, write);
-        QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, &batch, write);
+        p.kind = aFirst ? QuadRowPlan::kJoinedAB : QuadRowPlan::kJoinedBA;
+      }
+      p.clear = QuadRowSteps(q, p.la, p.na, p.lb, p.nb, p.y, &p.sa, &p.sb);
+    }
+    from = yy;
+    for (int32_t k = 0; k < count; ++k) {
+      const QuadRowPlan& p = plans[k];
+      if (p.kind == QuadRowPlan::kShared) {
+        QuadSpan(a, p.la, p.na, p.y, p.sa, (p.clear & 3) == 3, &batch, write);
         continue;
       }
+      if (p.kind != QuadRowPlan::kSpans && p.clear == 15 && p.na <= kChunk && p.nb <= kChunk) {
+        const bool aFirst = p.kind == QuadRowPlan::kJoinedAB;
+        const AffineSpan& s0 = aFirst ? p.sa : p.sb;
+        const AffineSpan& s1 = aFirst ? p.sb : p.sa;
+        const int32_t n0 = aFirst ? p.na : p.nb, n1 = aFirst ? p.nb : p.na, n = n0 + n1;
+        uint8_t* raw = RunTexels(a, &batch);
+        if (n >= 8) {
+          if (a.texelBytes == 4) GatherJoined<4>(a.s, s0, n0, s1, n1, raw);
+          else GatherJoined<2>(a.s, s0, n0, s1, n1, raw);
+        } else {
+          SpanTexels(aFirst ? a : b, s0, n0, raw);
+          SpanTexels(aFirst ? b : a, s1, n1, raw + static_cast<ptrdiff_t>(n0) * a.texelBytes);
+        }
+        AddRun(a, aFirst ? p.la : p.lb, n, p.y, raw, &batch);
+        continue;
+      }
+      if (p.na > 0) QuadSpan(a, p.la, p.na, p.y, p.sa, (p.clear & 3) == 3, &batch, write);
+      if (p.nb > 0) QuadSpan(b, p.lb, p.nb, p.y, p.sb, (p.clear & 12) == 12, &batch, write);
     }
-    const int32_t clear = QuadRowSteps(q, la, ra - la, lb, rb - lb, y, &sa, &sb);
-    if (inA) QuadSpan(a, la, ra - la, y, sa, (clear & 3) == 3, &batch, write);
-    if (inB) QuadSpan(b, lb, rb - lb, y, sb, (clear & 12) == 12, &batch, write);
   }
   FlushRuns(a, &batch);
 }
