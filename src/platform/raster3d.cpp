@@ -143,25 +143,35 @@ using Lanes16 = uint16_t __attribute__((vector_size(32)));
 // The steps of the span blends over a vector of 16-bit lanes (one channel of
 // a pixel in each, 0..255), written once for the SSE2 and AVX2 loops. Always
 // inlined, so the AVX2 loop compiles them for AVX2.
-// Mul255 in each lane (a x b + 128 stays below 2^16). For t below 2^16,
-// (t + (t >> 8)) >> 8 is the high half of t x 257: one unsigned high multiply.
-// The AVX2 builtin is expanded only where the caller is compiled for AVX2.
+// The high half of each lane times m: one unsigned high multiply. The AVX2
+// builtin is expanded only where the caller is compiled for AVX2.
+// Lanes of 32 bits hold values below 2^16 (their high halves give 0).
 template <typename V>
-__attribute__((always_inline)) inline V MulLanes255(V a, V b) {
-  const V t = a * b + 128;
+__attribute__((always_inline)) inline V MulHigh(V t, uint16_t m) {
 #if defined(__SSE2__)
-  if constexpr (sizeof(V) == 16) {
-    return reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), _mm_set1_epi16(257)));
-  }
+  if constexpr (sizeof(V) == 16)
+    return reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), _mm_set1_epi16(static_cast<short>(m))));
+  else
 #endif
 #if defined(RASTER3D_AVX2)
   if constexpr (sizeof(V) == 32) {
     using Signed16 = short __attribute__((vector_size(32)));
     return reinterpret_cast<V>(
-        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(t), reinterpret_cast<Signed16>(V{} + 257)));
-  }
+        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(t), reinterpret_cast<Signed16>(V{} + m)));
+  } else
 #endif
-  return (t + (t >> 8)) >> 8;
+  {
+    using Lane = std::remove_cv_t<std::remove_reference_t<decltype(t[0])>>;
+    using Wide = uint32_t __attribute__((vector_size(sizeof(V) / sizeof(Lane) * 4)));
+    return __builtin_convertvector((__builtin_convertvector(t, Wide) * m) >> 16, V);
+  }
+}
+
+// Mul255 in each lane (a x b + 128 stays below 2^16). For t below 2^16,
+// (t + (t >> 8)) >> 8 is the high half of t x 257.
+template <typename V>
+__attribute__((always_inline)) inline V MulLanes255(V a, V b) {
+  return MulHigh<V>(a * b + 128, 257);
 }
 
 // Lanes of at most 510 limited to 255.
@@ -170,56 +180,21 @@ __attribute__((always_inline)) inline V Min255(V v) {
   return (v | (V{} - (v >> 8))) & 255;
 }
 
-// 5-6-5 pixels widened to 8 bits a side (as ReadTarget), and back (as WriteTarget).
-// In vector lanes each widened channel is one unsigned high multiply: with c
-// at the top of its field (c << k), (c << k) x m >> 16 is (c << 3) | (c >> 2)
-// for five bits and (c << 2) | (c >> 4) for six, the two parts not overlapping.
-// A five-bit field at the top of each lane (the bits below it clear) widened
-// to 8 bits: (c << 3) | (c >> 2), one high multiply in vector lanes.
+// Channels widened to 8 bits by one high multiply, the two parts not
+// overlapping: a five-bit field c at the top of a lane (c << 11, the bits
+// below it clear) times 264 gives (c << 3) | (c >> 2); a six-bit one at bit 5
+// (c << 5) times 8320 gives (c << 2) | (c >> 4).
 template <typename V>
 __attribute__((always_inline)) inline V WidenTop5(V t) {
-#if defined(__SSE2__)
-  if constexpr (sizeof(V) == 16) return reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(t), _mm_set1_epi16(264)));
-#endif
-#if defined(RASTER3D_AVX2)
-  if constexpr (sizeof(V) == 32) {
-    using Signed16 = short __attribute__((vector_size(32)));
-    return reinterpret_cast<V>(
-        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(t), reinterpret_cast<Signed16>(V{} + 264)));
-  }
-#endif
-  const V c = t >> 11;
-  return (c << 3) | (c >> 2);
+  return MulHigh<V>(t, 264);
 }
 
+// 5-6-5 pixels widened to 8 bits a side (as ReadTarget), and back (as WriteTarget).
 template <typename V>
 __attribute__((always_inline)) inline void Widen565(V p, V* r, V* g, V* b) {
-#if defined(__SSE2__)
-  if constexpr (sizeof(V) == 16) {
-    const __m128i q = reinterpret_cast<__m128i>(p), m5 = _mm_set1_epi16(264);
-    *r = reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(p & 0xF800), m5));
-    *g = reinterpret_cast<V>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(p & 0x07E0), _mm_set1_epi16(8320)));
-    *b = reinterpret_cast<V>(_mm_mulhi_epu16(_mm_slli_epi16(q, 11), m5));
-    return;
-  }
-#endif
-#if defined(RASTER3D_AVX2)
-  if constexpr (sizeof(V) == 32) {
-    using Signed16 = short __attribute__((vector_size(32)));
-    const Signed16 m5 = reinterpret_cast<Signed16>(V{} + 264);
-    *r = reinterpret_cast<V>(__builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(p & 0xF800), m5));
-    *g = reinterpret_cast<V>(
-        __builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(p & 0x07E0), reinterpret_cast<Signed16>(V{} + 8320)));
-    *b = reinterpret_cast<V>(__builtin_ia32_pmulhuw256(reinterpret_cast<Signed16>(p << 11), m5));
-    return;
-  }
-#endif
-  *r = p >> 11;
-  *g = (p >> 5) & 63;
-  *b = p & 31;
-  *r = (*r << 3) | (*r >> 2);
-  *g = (*g << 2) | (*g >> 4);
-  *b = (*b << 3) | (*b >> 2);
+  *r = WidenTop5(p & 0xF800);
+  *g = MulHigh<V>(p & 0x07E0, 8320);
+  *b = WidenTop5(p << 11);
 }
 
 template <typename V>
@@ -1580,32 +1555,40 @@ bool SharePlanes(const Triangle& a, const Triangle& b) {
          (!a.s.perspective || SamePlane(a.s.q, b.s.q));
 }
 
+#if defined(RASTER3D_AVX2)
+// The texels of n <= kChunk pixels with the steps a (clear of the texture's
+// edges), as the texture holds them, into out: a straight run copied, else
+// gathered, as DrawSpan's straight blend takes them.
+inline void SpanTexels(const Triangle& t, const AffineSpan& a, int32_t n, uint8_t* out) {
+  const Setup& s = t.s;
+  if (StraightRun(a, n)) {
+    std::memcpy(out, s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * s.texPitch +
+                         static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes,
+                static_cast<size_t>(n) * t.texelBytes);
+  } else if (n >= 8) {
+    if (t.texelBytes == 4) GatherTexels<4>(s, a, n, out);
+    else GatherTexels<2>(s, a, n, out);
+  } else {
+    int32_t fu = a.fu, fv = a.fv;
+    for (int32_t i = 0; i < n; ++i, fu += a.su, fv += a.sv)
+      std::memcpy(out + i * t.texelBytes,
+                  s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch +
+                      static_cast<ptrdiff_t>(fu >> 16) * t.texelBytes,
+                  static_cast<size_t>(t.texelBytes));
+  }
+}
+#endif
+
 // The texels, as the texture holds them, that DrawSpan's straight blend takes
 // for the pixels [x, end) of row y with t's planes, into out: false where a
 // chunk of the span takes another road.
 bool RawTexels(const Triangle& t, int32_t x, int32_t end, int32_t y, uint8_t* out) {
 #if defined(RASTER3D_AVX2)
-  const Setup& s = t.s;
   for (; x < end; x += kChunk) {
     const int32_t n = std::min(kChunk, end - x);
     AffineSpan a;
-    if (!AffineSteps<false>(s, x, y, n, &a)) return false;
-    if (StraightRun(a, n)) {
-      std::memcpy(out, s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * s.texPitch +
-                           static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes,
-                  static_cast<size_t>(n) * t.texelBytes);
-    } else if (n >= 8) {
-      if (t.texelBytes == 4) GatherTexels<4>(s, a, n, out);
-      else GatherTexels<2>(s, a, n, out);
-    } else {
-      // The steps one pixel at a time, as the gathers take them.
-      int32_t fu = a.fu, fv = a.fv;
-      for (int32_t i = 0; i < n; ++i, fu += a.su, fv += a.sv)
-        std::memcpy(out + i * t.texelBytes,
-                    s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch +
-                        static_cast<ptrdiff_t>(fu >> 16) * t.texelBytes,
-                    static_cast<size_t>(t.texelBytes));
-    }
+    if (!AffineSteps<false>(t.s, x, y, n, &a)) return false;
+    SpanTexels(t, a, n, out);
     out += static_cast<ptrdiff_t>(n) * t.texelBytes;
   }
   return true;
@@ -1737,27 +1720,6 @@ RASTER3D_TARGET_AVX2 int32_t QuadRowSteps(const QuadLanes& q, int32_t xa, int32_
   sa->fu = fixed[0], sa->fv = fixed[1], sa->su = step[0], sa->sv = step[1];
   sb->fu = fixed[2], sb->fv = fixed[3], sb->su = step[2], sb->sv = step[3];
   return _mm256_movemask_pd(clear);
-}
-
-// The texels RawTexels takes for n <= kChunk pixels from x with the steps a
-// (clear of the texture's edges), into out.
-RASTER3D_TARGET_AVX2 void SpanTexels(const Triangle& t, const AffineSpan& a, int32_t n, uint8_t* out) {
-  const Setup& s = t.s;
-  if (StraightRun(a, n)) {
-    std::memcpy(out, s.texels + static_cast<ptrdiff_t>(a.fv >> 16) * s.texPitch +
-                         static_cast<ptrdiff_t>(a.fu >> 16) * t.texelBytes,
-                static_cast<size_t>(n) * t.texelBytes);
-  } else if (n >= 8) {
-    if (t.texelBytes == 4) GatherTexels<4>(s, a, n, out);
-    else GatherTexels<2>(s, a, n, out);
-  } else {
-    int32_t fu = a.fu, fv = a.fv;
-    for (int32_t i = 0; i < n; ++i, fu += a.su, fv += a.sv)
-      std::memcpy(out + i * t.texelBytes,
-                  s.texels + static_cast<ptrdiff_t>(fv >> 16) * s.texPitch +
-                      static_cast<ptrdiff_t>(fu >> 16) * t.texelBytes,
-                  static_cast<size_t>(t.texelBytes));
-  }
 }
 
 // The runs of a quad's rows waiting for their blend, and the texels gathered
