@@ -66,7 +66,7 @@ void LoadingPhase() {
     }
     ReloadOption = 0;
   } else if (LoadRequest != 0) {
-    if (LoadGame(nullptr) == 0) {
+    if (LoadGame(SaveSlotFileName(LoadSlot).c_str()) == 0) {
       ShowEngineWarning(kSaveLoadFailedMessage);
       QuitRequest = 1;
     }

@@ -63,6 +63,7 @@ int32_t ScenePending;
 int32_t LoadRequest;
 int32_t SaveRequest;
 int32_t SaveSlot;
+int32_t LoadSlot;
 int32_t ScreenRequest;
 int32_t ColourRequest;
 int32_t QuitRequest;

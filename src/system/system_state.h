@@ -57,9 +57,13 @@ extern int32_t AltColorDepth2;
 // Program-wide requests: commands and the window raise them, the game frame
 // acts on them at fixed points (system/requests.h).
 extern int32_t ScenePending;   // a scene change to sScene is pending
-extern int32_t LoadRequest;    // load a save slot or the temporary save
+extern int32_t LoadRequest;    // load save slot LoadSlot or the temporary save
 extern int32_t SaveRequest;    // write save slot SaveSlot
 extern int32_t SaveSlot;
+// The slot a load reads has its own variable, so that a save and a load asked
+// for in one frame each keep their slot (one variable for both wrote the save
+// into the slot about to be loaded).
+extern int32_t LoadSlot;
 extern int32_t ScreenRequest;  // restart in another screen mode
 extern int32_t ColourRequest;  // restart in another colour depth
 extern int32_t QuitRequest;    // shut down at the end of the frame

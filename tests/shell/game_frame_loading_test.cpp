@@ -152,6 +152,7 @@ TEST_F(SceneStartTest, ARequestedLoadReadsTheSaveSlotIntoTheFreshlyLoadedScene) 
 
   ScenePending = 1;
   LoadRequest = 1;
+  LoadSlot = 2;
   Frame();
   EXPECT_EQ(LoadRequest, 1) << "the load waits for the scene";
   LoadScene();
@@ -212,7 +213,7 @@ TEST_F(SceneStartTest, AFailedLoadAfterTheSceneShowsItsBoxAndShutsDownInTheSameC
     UseScene(SceneFileWriter().EventFile(1, "stage.evt"));
     ReloadOption = c.reload;
     LoadRequest = 1 - c.reload;
-    SaveSlot = 5;  // no such file
+    LoadSlot = 5;  // no such file
     EXPECT_EQ(LoadScene(), 5);
     ASSERT_EQ(boxes_.texts(), std::vector<std::string>{c.text});
     EXPECT_EQ(boxes_.shown()[0].caption, kCaption);

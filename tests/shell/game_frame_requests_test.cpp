@@ -10,11 +10,13 @@
 #include "events/event_table.h"
 #include "gamedata/gamedata_state.h"
 #include "particles/particle_slot.h"
+#include "scene/save_file.h"
 #include "script/vm/command_table.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "shell/game_frame_fixture.h"
 #include "support/scoped_emitter_ring.h"
+#include "system/system_state.h"
 
 namespace {
 
@@ -113,6 +115,30 @@ TEST_F(FrameRequestTest, ASaveSceneChangeAndLoadRestoreGlobalsEventsParticlesMap
   EXPECT_EQ(JoystickTable[2].axes[1], 640);
   EXPECT_EQ(QuitRequest, 0);
   EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(FrameRequestTest, ASaveAndALoadAskedForInOneFrameEachKeepTheirSlot) {
+  // A script asks for a save of slot 1 and a load of slot 2 in one frame, in
+  // either order: the save is written after the event pass, the load reads
+  // slot 2 as it was.
+  for (const bool saveFirst : {true, false}) {
+    SCOPED_TRACE(saveFirst ? "save, then load" : "load, then save");
+    WriteGame(saveFirst ? ScriptWriter().Line(kOpRequestSave, 1).Line(kOpRequestLoad, 2)
+                        : ScriptWriter().Line(kOpRequestLoad, 2).Line(kOpRequestSave, 1));
+    Ev(0).b[4] = 22;
+    ASSERT_EQ(SaveGame("save2.dat"), 1);
+    const std::vector<uint8_t> slot2 = dir_.Read("save2.dat");
+    Ev(0).b[4] = 11;
+    Frame();
+    EXPECT_EQ(dir_.Read("save2.dat"), slot2) << "the slot to be loaded is not written";
+    LoadScene();
+    EXPECT_EQ(Ev(0).b[4], 22) << "the load reads its own slot";
+    EXPECT_TRUE(boxes_.shown().empty());
+    ASSERT_EQ(LoadGame("save1.dat"), 1);
+    EXPECT_EQ(Ev(0).b[4], 11) << "the save went to its own slot";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(FrameRequestTest, ASaveAskedForWithASceneChangeStoresTheSceneItsTablesBelongTo) {

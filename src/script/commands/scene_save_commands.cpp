@@ -58,7 +58,7 @@ void RequestLoad(int32_t e, int32_t a1, int32_t a2, int32_t, int32_t) {
   SceneNumber = image.scene;
   ScenePending = 1;
   LoadRequest = 1;
-  SaveSlot = slot;
+  LoadSlot = slot;
 }
 
 void ReadSaveInfo(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {

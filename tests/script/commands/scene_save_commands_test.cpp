@@ -95,13 +95,13 @@ TEST_F(SaveCommandTest, RequestsRaiseTheirFlagsOnly) {
 TEST_F(SaveCommandTest, RequestLoadTakesOnlyAReadableSceneSave) {
   const Bytes save = WriteSceneSave();
   dir_.Write("save2.dat", Slice(save, 0, kTrailer));  // cut inside its trailer
-  SaveSlot = 0;
+  LoadSlot = 0;
   SceneNumber = 1;
   for (int32_t slot : {2, 3}) {  // broken, missing
     Run(kOpRequestLoad, kRunning, slot);
     EXPECT_EQ(ScenePending, 0) << slot;
     EXPECT_EQ(LoadRequest, 0) << slot;
-    EXPECT_EQ(SaveSlot, 0) << slot;
+    EXPECT_EQ(LoadSlot, 0) << slot;
   }
   Run(kOpWriteGlobalToSave, kRunning, 3);
   Run(kOpRequestLoad, kRunning, 3);
@@ -112,7 +112,8 @@ TEST_F(SaveCommandTest, RequestLoadTakesOnlyAReadableSceneSave) {
   EXPECT_EQ(SceneNumber, 2) << "the scene the save names";
   EXPECT_EQ(ScenePending, 1);
   EXPECT_EQ(LoadRequest, 1);
-  EXPECT_EQ(SaveSlot, 1);
+  EXPECT_EQ(LoadSlot, 1);
+  EXPECT_EQ(SaveSlot, 0) << "a save's slot is its own";
 }
 
 TEST_F(SaveCommandTest, WriteGlobalToSaveOnAMissingFileMakesAGlobalsFile) {
