@@ -82,6 +82,9 @@ const FontBackend* SystemFontBackend();
 constexpr int64_t kSystemGlyphCacheBytes = int64_t{32} << 20;
 // The bytes its glyphs hold now.
 int64_t SystemGlyphCacheBytes();
+// Gives back the fonts it keeps that no open font uses, with their glyphs:
+// the next use of each makes it anew.
+void ReleaseKeptFonts();
 // The memory account of the room above: the cache asks it for each glyph's
 // bytes before keeping the glyph (false: the glyph is not kept and draws
 // nothing) and gives back what it frees (a negative count). None: no account.

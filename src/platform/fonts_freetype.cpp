@@ -546,4 +546,8 @@ const FontBackend kSystemBackend{SystemEnumerate, SystemOpen, SystemClose, Syste
 
 const FontBackend* SystemFontBackend() { return &kSystemBackend; }
 int64_t SystemGlyphCacheBytes() { return static_cast<int64_t>(GlyphBytes); }
+void ReleaseKeptFonts() {
+  for (SizedFont& f : Fonts)
+    if (f.openCount == 0) FreeSized(f);
+}
 void SetGlyphMemoryHook(GlyphMemoryHook hook) { GlyphMemory = hook; }

@@ -453,6 +453,7 @@ TEST(InstalledFonts, SizesUsedInALoopAreMadeOnceAndDrawAsWhenNew) {
   // size inks as it did when it was new.
   const std::string text = Sjis("あいう") + "Ag";
   constexpr int32_t kSizes = 40;
+  ReleaseKeptFonts();  // sizes other tests of this process drew are made anew
   std::vector<Box> first;
   for (int32_t round = 0; round < 2; ++round) {
     for (int32_t i = 0; i < kSizes; ++i) {
