@@ -76,7 +76,7 @@ int32_t voSound::ReadWaveFile(const char* path, AudioFormat* format, std::vector
   try {
     FileReadResult file = ReadHostFile(path);
     return file.ok ? ParseWaveFile(file.bytes, format, data) : 1;
-  } catch (const std::bad_alloc&) {  // a file larger than the memory to hold it
+  } catch (const std::bad_alloc&) {  // the data chunk's copy
     return 1;
   }
 }

@@ -21,12 +21,7 @@ MapRecord FailMapFile() {
 }  // namespace
 
 MapRecord LoadMapFile(std::string_view name) {
-  FileReadResult file;
-  try {
-    file = ReadGameFile(name);
-  } catch (const std::bad_alloc&) {
-    file = FileReadResult{};
-  }
+  const FileReadResult file = ReadGameFile(name);
   if (!file.ok) return FailMapFile();
   return ParseMapFile(file.bytes.data(), file.bytes.size());
 }

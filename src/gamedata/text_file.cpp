@@ -63,12 +63,7 @@ std::vector<std::string> SplitTexts(const uint8_t* data, size_t size) {
 
 void LoadTextFile(std::string_view name) {
   FreeTexts();
-  FileReadResult file;
-  try {
-    file = ReadGameFile(name);
-  } catch (const std::bad_alloc&) {
-    file = FileReadResult{};
-  }
+  const FileReadResult file = ReadGameFile(name);
   if (!file.ok) return FailTextFile();
   ParseTextFile(file.bytes.data(), file.bytes.size());
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "common/sjis.h"
@@ -167,12 +168,13 @@ FileReadResult ReadFileBytes(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return result;
   struct stat st;
-  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxWholeFileBytes) {
     std::fclose(f);
     return result;
   }
   // Sized by the file, so that a large file is not copied as its buffer
-  // doubles; a file that grows while it is read still reads whole.
+  // doubles; a file that grows while it is read still reads whole, up to the
+  // limit.
   bool failed = false;
   try {
     if (st.st_size > 0) result.bytes.reserve(static_cast<size_t>(st.st_size));
@@ -180,18 +182,21 @@ FileReadResult ReadFileBytes(const std::string& path) {
     for (;;) {
       size_t n = std::fread(chunk, 1, sizeof chunk, f);
       result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+      if (static_cast<int64_t>(result.bytes.size()) > kMaxWholeFileBytes) {
+        failed = true;
+        break;
+      }
       if (n < sizeof chunk) {
         failed = std::ferror(f) != 0;
         break;
       }
     }
-  } catch (...) {
-    std::fclose(f);
-    throw;
+  } catch (const std::bad_alloc&) {
+    failed = true;
   }
   std::fclose(f);
   if (failed) {
-    result.bytes.clear();
+    std::vector<uint8_t>().swap(result.bytes);
     return result;
   }
   result.ok = true;

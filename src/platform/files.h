@@ -33,12 +33,18 @@ std::string ResolveGameDataName(std::string_view name, std::string_view baseDir 
 std::string GameFileNameForWriting(std::string_view name, std::string_view baseDir = {});
 
 struct FileReadResult {
-  bool ok = false;  // false: missing, not a regular file, or a read error
+  // false: missing, not a regular file, larger than kMaxWholeFileBytes, the
+  // memory for it not to be had, or a read error
+  bool ok = false;
   std::vector<uint8_t> bytes;
 };
+// The largest file read whole: the game's formats address their bytes in 32
+// bits, and a program of 32 bits could not hold more.
+constexpr int64_t kMaxWholeFileBytes = INT32_MAX;
 // Reads a whole file given by a host path. The buffer is taken at the file's
-// size; std::bad_alloc when it cannot be had (callers take their road for
-// memory that cannot be had).
+// size; a file larger than kMaxWholeFileBytes, or whose memory cannot be had,
+// is not read (a sparse file claiming terabytes neither aborts nor reads for
+// minutes).
 FileReadResult ReadFileBytes(const std::string& path);
 // Reads the file at a host path (such as the game folder followed by a name
 // from game data), matching its components as ResolveGameFileName does.

@@ -619,12 +619,7 @@ bool MidiSynthWorkerRunning() { return WorkerRunning; }
 
 MidiSong* MidiSongOpen(const std::string& hostPath) {
   if (MidiSoundFontPath().empty()) return nullptr;
-  FileReadResult file;
-  try {
-    file = ReadFileBytes(hostPath);
-  } catch (const std::bad_alloc&) {  // a file larger than the memory to hold it
-    return nullptr;
-  }
+  const FileReadResult file = ReadFileBytes(hostPath);
   if (!file.ok) return nullptr;
   MidiSong* s = new (std::nothrow) MidiSong;
   if (!s) return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/address_limit.h"
 #include "support/current_dir.h"
 #include "support/temp_dir.h"
 
@@ -81,6 +82,29 @@ TEST_F(FilesTest, ReadsWholeFilesAndFailsClearly) {
   EXPECT_FALSE(ReadFileBytes((dir / "none.bin").string()).ok);
   EXPECT_FALSE(ReadFileBytes(Base()).ok);  // a directory
   EXPECT_FALSE(ReadGameFile("none.bin", Base()).ok);
+}
+
+// A file larger than a whole read may take (a sparse file here, which claims
+// its size without holding it) is refused at once, before any memory is
+// taken or byte read.
+TEST_F(FilesTest, FilesTooLargeToReadWholeAreRefused) {
+  dir.Write("huge.bmp", B("BM"));
+  std::error_code error;
+  std::filesystem::resize_file(dir / "huge.bmp", uintmax_t{3} << 30, error);
+  if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+  EXPECT_FALSE(ReadFileBytes((dir / "huge.bmp").string()).ok);
+  EXPECT_FALSE(ReadGameFile("HUGE.BMP", Base()).ok);
+
+  std::filesystem::resize_file(dir / "huge.bmp", static_cast<uintmax_t>(kMaxWholeFileBytes) + 1, error);
+  ASSERT_FALSE(error);
+  EXPECT_FALSE(ReadFileBytes((dir / "huge.bmp").string()).ok) << "one byte past the limit";
+}
+
+TEST_F(FilesTest, UnderAnAddressLimitAFileWhoseMemoryCannotBeHadIsRefused) {
+  if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
+  dir.Write("big.bin", std::vector<uint8_t>(size_t{48} << 20, 7));
+  const std::string big = (dir / "big.bin").string();
+  EXPECT_EQ(RunUnderAddressLimit(int64_t{16} << 20, [&] { return ReadFileBytes(big).ok ? 1 : 0; }), 0);
 }
 
 TEST_F(FilesTest, WritesReplaceWholeFiles) {
