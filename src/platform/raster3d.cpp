@@ -5,7 +5,10 @@
 // at a time where the diffuse is one colour). Spans that take one texel per
 // pixel along a texture row under one diffuse are blended straight from the
 // row. The two triangles of a quad whose planes agree are walked together,
-// one span a row, and an upright rectangle's span is found once.
+// one span a row, and an upright rectangle's span is found once. A quad that
+// blends straight from its texture has its rows planned a batch at a time
+// (both triangles' edges and steps in one vector each), then drawn, the runs
+// blended a batch at a time.
 #include "platform/raster3d.h"
 
 #include <algorithm>
