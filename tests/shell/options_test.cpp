@@ -155,7 +155,9 @@ TEST_F(OptionsTest, SizesTheScreenCannotTakeAreRefused) {
     GameHeight = c.gameH;
     EXPECT_EQ(ChooseScreenMode(1280, 1024), c.fits);
     // A game of a bad size is refused before the full-screen question.
-    if (c.args[0] == '\0') EXPECT_TRUE(boxes.shown().empty());
+    if (c.args[0] == '\0') {
+      EXPECT_TRUE(boxes.shown().empty());
+    }
   }
 }
 
