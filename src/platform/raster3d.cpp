@@ -555,6 +555,11 @@ RASTER3D_TARGET_AVX2 void WrapBlock8(const Setup& s, const AffineSpan& a, int32_
     if constexpr (k32) {
       top = GatherPairs32<F>(base, o00, o10);
       bottom = GatherPairs32<F>(base, o01, o11);
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(iu1, u1)) == -1) {
+      // No column wraps to the row's start: each texel and the next lie side
+      // by side, four bytes inside the row.
+      top = PairTexels16<F>(LoadLanes(base, o00));
+      bottom = PairTexels16<F>(LoadLanes(base, o01));
     } else {
       top = PairTexels16<F>(
           _mm256_or_si256(Gather16(base, o00, iu), _mm256_slli_epi32(Gather16(base, o10, iu1), 16)));
