@@ -302,6 +302,13 @@ inline int32_t Wrap(int32_t i, int32_t n) {
   return i < 0 ? i + n : i;
 }
 
+// A whole texel coordinate f (finite) wrapped into 0..n-1: the remainder of
+// std::fmod, made positive; inside the texture it is f itself.
+inline int32_t WrapWhole(double f, int32_t n) {
+  if (f >= 0.0 && f < n) return static_cast<int32_t>(f);
+  return Wrap(static_cast<int32_t>(std::fmod(f, static_cast<double>(n))), n);
+}
+
 // ---- triangle set-up --------------------------------------------------------
 
 constexpr int32_t kChunk = 128;
@@ -665,9 +672,8 @@ const uint32_t* FetchTexelsOf(const Setup& s, int32_t x, int32_t y, int32_t n, u
     }
     if (!std::isfinite(tu)) tu = 0.0;
     if (!std::isfinite(tv)) tv = 0.0;
-    const double fu = std::floor(tu), fv = std::floor(tv);
-    const int32_t iu = Wrap(static_cast<int32_t>(std::fmod(fu, static_cast<double>(w))), w);
-    const int32_t iv = Wrap(static_cast<int32_t>(std::fmod(fv, static_cast<double>(h))), h);
+    const double fu = raster3d_spans::Floor(tu), fv = raster3d_spans::Floor(tv);
+    const int32_t iu = WrapWhole(fu, w), iv = WrapWhole(fv, h);
     const uint8_t* row = s.texels + static_cast<ptrdiff_t>(iv) * s.texPitch;
     if constexpr (!Linear) {
       return Texel<F>(row, iu);

@@ -10,12 +10,17 @@
 
 namespace raster3d_spans {
 
-// std::ceil without SSE4.1's rounding instruction: through the integers where
-// the value fits them (the same result), else the library's.
+// std::ceil and std::floor without SSE4.1's rounding instruction: through the
+// integers where the value fits them (the same result), else the library's.
 inline double Ceil(double v) {
   if (!(std::fabs(v) < 4503599627370496.0)) return std::ceil(v);  // 2^52, and NaN
   const double t = static_cast<double>(static_cast<int64_t>(v));
   return t < v ? t + 1.0 : t;
+}
+inline double Floor(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return std::floor(v);
+  const double t = static_cast<double>(static_cast<int64_t>(v));
+  return t > v ? t - 1.0 : t;
 }
 
 // A value that varies linearly over the screen.
