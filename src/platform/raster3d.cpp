@@ -927,18 +927,26 @@ struct Diffuse16 {
 // Sixteen pixels from x blended (not yet stored). The texels at tex (nullptr:
 // white) are 0xAARRGGBB values when F is Argb8888, else texels of F as the
 // texture holds them.
+// Sixteen texels at tex split into their channels in the order 0xAARRGGBB
+// values are split in; ta gets the alphas.
+template <SurfaceFormat F>
+RASTER3D_TARGET_AVX2 Planar16 TexelLanes16(const uint8_t* tex, Lanes16* ta) {
+  if constexpr (F == SurfaceFormat::Argb8888) {
+    return SplitArgb16(reinterpret_cast<const uint32_t*>(tex), ta);
+  } else {
+    Planar16 c;
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
+    TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), ta, &c.r, &c.g, &c.b);
+    return c;
+  }
+}
+
 template <bool Wide, BlendOp Op, SurfaceFormat F, bool Plain = false>
 RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8_t* tex, const Diffuse16& d) {
   if constexpr (Plain) {
     // Texels under a white diffuse, the alpha scaled by the diffuse's.
     Lanes16 ta;
-    Planar16 src;
-    if constexpr (F == SurfaceFormat::Argb8888) {
-      src = SplitArgb16(reinterpret_cast<const uint32_t*>(tex), &ta);
-    } else {
-      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
-      TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &ta, &src.r, &src.g, &src.b);
-    }
+    const Planar16 src = TexelLanes16<F>(tex, &ta);
     // A 1-5-5-5 texel's alpha is 0 or 255: times the diffuse's, 0 or the diffuse's.
     const Lanes16 as = F == SurfaceFormat::Argb1555 ? (ta & d.a) : MulLanes255(ta, d.a);
     Planar16 dst{};
@@ -949,13 +957,7 @@ RASTER3D_TARGET_AVX2 Planar16 Blend16(const uint8_t* row, int32_t x, const uint8
   Lanes16 as = d.plainAs;
   if (tex) {
     Lanes16 ta;
-    if constexpr (F == SurfaceFormat::Argb8888) {
-      src = SplitArgb16(reinterpret_cast<const uint32_t*>(tex), &ta);
-    } else {
-      // In the order the channels of 0xAARRGGBB values are split in.
-      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex));
-      TexelChannels<F>(reinterpret_cast<Lanes16>(_mm256_permute4x64_epi64(p, 0xD8)), &ta, &src.r, &src.g, &src.b);
-    }
+    src = TexelLanes16<F>(tex, &ta);
     if (!d.white) src = {MulLanes255(src.r, d.r), MulLanes255(src.g, d.g), MulLanes255(src.b, d.b)};
     as = d.alphaOnly ? ta : MulLanes255(ta, d.a);
   }

@@ -23,6 +23,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_display.h"
 #include "support/media_writer.h"
+#include "support/mixer_steps.h"
 #include "support/sound_writer.h"
 #include "support/temp_dir.h"
 #include "system/system_state.h"
@@ -62,15 +63,10 @@ class MediaFormatsTest : public ::testing::Test {
   // Renders `ms` milliseconds in steps of 10 ms, feeding the voices and taking
   // the players' events after each; the loudest sample heard.
   int32_t Run(int32_t ms) {
-    int16_t out[441 * 2];
-    int32_t loudest = 0;
-    for (int32_t t = 0; t < ms; t += 10) {
-      AudioMixerRender(out, 441);
-      for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int32_t>(s)));
+    return RenderInSteps(ms, [] {
       MediaPlayerPump();
       PumpMediaEvents();
-    }
-    return loudest;
+    });
   }
   void OpenWindow(int32_t w, int32_t h, int32_t gameW, int32_t gameH) {
     ASSERT_TRUE(FakeDisplay::OpenWindow(w, h));

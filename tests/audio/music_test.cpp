@@ -22,6 +22,7 @@
 #include "shell/engine_state.h"
 #include "support/current_dir.h"
 #include "support/fake_clock.h"
+#include "support/mixer_steps.h"
 #include "support/sound_writer.h"
 #include "support/temp_dir.h"
 #include "system/memory_account.h"
@@ -53,15 +54,10 @@ class MusicTest : public ::testing::Test {
   // Renders `ms` milliseconds in frames of 10 ms, feeding the voices after each;
   // returns the largest sample magnitude heard.
   int32_t Run(int32_t ms) {
-    int16_t out[441 * 2];
-    int32_t loudest = 0;
-    for (int32_t t = 0; t < ms; t += 10) {
-      AudioMixerRender(out, 441);
-      for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int32_t>(s)));
+    return RenderInSteps(ms, [] {
       MciPump();
       MediaPlayerPump();
-    }
-    return loudest;
+    });
   }
   std::string Status(const char* command) {
     char reply[32];

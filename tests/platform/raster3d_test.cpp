@@ -370,6 +370,14 @@ TEST_P(Raster3DReference, MatchesThePerPixelReference) {
 INSTANTIATE_TEST_SUITE_P(Cases, Raster3DReference, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// A texture of w x h random texels.
+Surface* RandomTexture(int32_t w, int32_t h, SurfaceFormat format, std::mt19937& rng) {
+  Surface* tex = CreateSurface(w, h, format);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+  return tex;
+}
+
 // Random quads (turned, scaled, clipped, partly off the target) with random
 // texels of every format and size, point sampled and filtered: the AVX2
 // texel fetch and blends give the pixels of the SSE2 and scalar forms.
@@ -385,9 +393,7 @@ TEST(Raster3DWideAndNarrow, RandomQuadsGiveTheSamePixels) {
     const SurfaceFormat format = textures[trial / 2 % 5];
     // Mostly textures of a few texels up to 40, some one or two wide.
     const int32_t tw = trial % 7 == 0 ? integer(1, 2) : integer(3, 40), th = integer(1, 30);
-    Surface* tex = CreateSurface(tw, th, format);
-    for (int32_t y = 0; y < th; ++y)
-      for (int32_t x = 0; x < tw; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+    Surface* tex = RandomTexture(tw, th, format, rng);
     Surface* fast = CreateSurface(kWhole.right, kWhole.bottom, target);
     Surface* narrow = CreateSurface(kWhole.right, kWhole.bottom, target);
     PaintTarget(fast);
@@ -438,9 +444,7 @@ TEST(Raster3DWideAndNarrow, RandomTurnedSpritesGiveTheSamePixels) {
   for (int32_t trial = 0; trial < 240; ++trial) {
     const SurfaceFormat target = trial % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
     const int32_t side = 8 + trial % 5 * 8;
-    Surface* tex = CreateSurface(side, side, textures[trial / 2 % 4]);
-    for (int32_t y = 0; y < side; ++y)
-      for (int32_t x = 0; x < side; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+    Surface* tex = RandomTexture(side, side, textures[trial / 2 % 4], rng);
     // Every eighth sprite is large, on a larger target: rows longer than the
     // spans are drawn in at once.
     const bool large = trial % 8 == 0;
@@ -499,9 +503,7 @@ TEST(Raster3DWideAndNarrow, RandomUprightRectanglesGiveTheSamePixels) {
     const SurfaceFormat target = trial % 2 ? SurfaceFormat::Rgb565 : SurfaceFormat::Xrgb8888;
     const SurfaceFormat format = textures[trial / 2 % 5];
     const int32_t tw = integer(2, 160), th = integer(1, 160);
-    Surface* tex = CreateSurface(tw, th, format);
-    for (int32_t y = 0; y < th; ++y)
-      for (int32_t x = 0; x < tw; ++x) PutSurfacePixel(tex, x, y, static_cast<uint32_t>(rng()));
+    Surface* tex = RandomTexture(tw, th, format, rng);
     Surface* fast = CreateSurface(kW, kH, target);
     Surface* narrow = CreateSurface(kW, kH, target);
     Surface* apart = CreateSurface(kW, kH, target);

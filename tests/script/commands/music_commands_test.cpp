@@ -23,6 +23,7 @@
 #include "script/vm/opcodes.h"
 #include "script/vm/variable_table.h"
 #include "events/event_table.h"
+#include "support/mixer_steps.h"
 
 namespace {
 
@@ -80,13 +81,11 @@ class MusicCommandsTest : public SoundFixture {
   static int32_t OggBuffer() { return voSound::SoundSlotTable[AudioItemTable[kOgg].soundSlot].buffer[0]; }
   // Plays `ms` milliseconds as frames do: the mixer, the players, their events.
   static void Play(int32_t ms) {
-    int16_t out[441 * 2];
-    for (int32_t t = 0; t < ms; t += 10) {
-      AudioMixerRender(out, 441);
+    RenderInSteps(ms, [] {
       MciPump();
       MediaPlayerPump();
       PumpMediaEvents();
-    }
+    });
   }
   static std::string Mci(const char* command) {
     char reply[32] = "";
