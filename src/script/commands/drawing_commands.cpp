@@ -89,11 +89,13 @@ int32_t FloorTowardsPixel(double v) { return TruncToInt32(v < 0 ? v - 0.999 : v)
 
 enum class Shape { Line, Rect, FilledRect, Ellipse, AddLine };
 
-// The pixels an outline steps through, each clipped on its own: a line its
-// longer side, a rectangle its four sides, an ellipse about its perimeter
-// (at most 2 x (w + h) pixels).
+// The pixels an outline steps through: a line its longer side, a rectangle
+// its four sides, an ellipse about its perimeter (at most 2 x (w + h)
+// pixels), each side cut to the screen, since the walks jump over what lies
+// outside the clip.
 void ChargeOutlinePixels(Shape shape, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  const int64_t w = std::llabs(x2 - x1) + 1, h = std::llabs(y2 - y1) + 1;
+  const int64_t w = std::min<int64_t>(std::llabs(x2 - x1) + 1, ScreenWidth);
+  const int64_t h = std::min<int64_t>(std::llabs(y2 - y1) + 1, ScreenHeight);
   ChargePixelWork(shape == Shape::Line || shape == Shape::AddLine ? std::max(w, h) : 2 * (w + h));
 }
 

@@ -218,19 +218,23 @@ TEST_P(DrawingCommands, LoopsOfWholeScreenCommandsEndByTheirWork) {
   }
 }
 
-// Outlines are charged by the pixels they step through, each clipped on its
-// own, on or off the screen: a line its longer side, a rectangle or an
-// ellipse twice its width and height.
+// Outlines are charged by the pixels they step through: a line its longer
+// side, a rectangle or an ellipse twice its width and height, each side cut
+// to the screen (the walks jump over what lies outside the clip), so that
+// far-off outlines do not use up the frame's work.
 TEST_P(DrawingCommands, OutlinesChargeThePixelsTheyStepThrough) {
   struct Case {
     int32_t op;
     float x2, y2;
     int64_t pixels;
   } cases[] = {
-      {kOpDrawLine, 99999, 10, 100000},
-      {kOpDrawAddLine, -5, -7000, 7001},
-      {kOpDrawRect, 999, 499, 2 * (1000 + 500)},
+      {kOpDrawLine, 30, 10, 31},
+      {kOpDrawLine, 99999, 10, kW},
+      {kOpDrawAddLine, -5, -7000, kH},
+      {kOpDrawRect, 999, 499, 2 * (kW + kH)},
+      {kOpDrawRect, 20, 9, 2 * (21 + 10)},
       {kOpDrawEllipse, 39, 19, 2 * (40 + 20)},
+      {kOpDrawEllipse, 2e9f, 19, 2 * (kW + 20)},
       {kOpDrawFilledRect, 9, 9, 100},
   };
   for (const Case& c : cases) {
