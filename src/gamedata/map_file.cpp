@@ -21,7 +21,9 @@ MapRecord FailMapFile() {
 }  // namespace
 
 MapRecord LoadMapFile(std::string_view name) {
-  const FileReadResult file = ReadGameFile(name);
+  // No more than the largest map's bytes are read: the parser uses no more.
+  constexpr int64_t kMaxMapFileBytes = 8 * 4 + kMaxMapCells + 4 + static_cast<int64_t>(kMapAttributeTableSize);
+  const FileReadResult file = ReadGameFileStart(name, kMaxMapFileBytes);
   if (!file.ok) return FailMapFile();
   return ParseMapFile(file.bytes.data(), file.bytes.size());
 }

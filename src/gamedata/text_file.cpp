@@ -63,7 +63,9 @@ std::vector<std::string> SplitTexts(const uint8_t* data, size_t size) {
 
 void LoadTextFile(std::string_view name) {
   FreeTexts();
-  const FileReadResult file = ReadGameFile(name);
+  // A file past the texts' bound cannot be held: a byte more than the bound
+  // is read, enough for the account to refuse it.
+  const FileReadResult file = ReadGameFileStart(name, kMemoryBounds[static_cast<int32_t>(MemoryKind::Texts)] + 1);
   if (!file.ok) return FailTextFile();
   ParseTextFile(file.bytes.data(), file.bytes.size());
 }

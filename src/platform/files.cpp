@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -163,12 +164,16 @@ std::string GameFileNameForWriting(std::string_view name, std::string_view baseD
   return Join(baseDir, Cp932ToUtf8(ToSlashes(name)));
 }
 
-FileReadResult ReadFileBytes(const std::string& path) {
+namespace {
+
+// The bytes of a file up to `limit`: past it a file is refused (`refuseLonger`)
+// or cut to its first `limit` bytes.
+FileReadResult ReadFileUpTo(const std::string& path, int64_t limit, bool refuseLonger) {
   FileReadResult result;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return result;
   struct stat st;
-  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxWholeFileBytes) {
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || (refuseLonger && st.st_size > limit)) {
     std::fclose(f);
     return result;
   }
@@ -177,16 +182,18 @@ FileReadResult ReadFileBytes(const std::string& path) {
   // limit.
   bool failed = false;
   try {
-    if (st.st_size > 0) result.bytes.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) result.bytes.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
     uint8_t chunk[65536];
     for (;;) {
-      size_t n = std::fread(chunk, 1, sizeof chunk, f);
+      const int64_t room = limit - static_cast<int64_t>(result.bytes.size());
+      const size_t want = static_cast<size_t>(std::min<int64_t>(room + (refuseLonger ? 1 : 0), sizeof chunk));
+      const size_t n = want > 0 ? std::fread(chunk, 1, want, f) : 0;
       result.bytes.insert(result.bytes.end(), chunk, chunk + n);
-      if (static_cast<int64_t>(result.bytes.size()) > kMaxWholeFileBytes) {
-        failed = true;
+      if (static_cast<int64_t>(result.bytes.size()) > limit) {
+        failed = true;  // grown past the limit while read
         break;
       }
-      if (n < sizeof chunk) {
+      if (n < want || want == 0) {
         failed = std::ferror(f) != 0;
         break;
       }
@@ -201,6 +208,16 @@ FileReadResult ReadFileBytes(const std::string& path) {
   }
   result.ok = true;
   return result;
+}
+
+}  // namespace
+
+FileReadResult ReadFileBytes(const std::string& path) { return ReadFileUpTo(path, kMaxWholeFileBytes, true); }
+
+FileReadResult ReadGameFileStart(std::string_view name, int64_t limit) {
+  std::string path = ResolveGameDataName(name);
+  if (path.empty()) return {};
+  return ReadFileUpTo(path, std::clamp<int64_t>(limit, 0, kMaxWholeFileBytes), false);
 }
 
 FileReadResult ReadHostFile(std::string_view path) {

@@ -51,6 +51,9 @@ FileReadResult ReadFileBytes(const std::string& path);
 FileReadResult ReadHostFile(std::string_view path);
 // Resolves a name from game data (ResolveGameDataName) and reads the file.
 FileReadResult ReadGameFile(std::string_view name, std::string_view baseDir = {});
+// The same for a reader that uses at most `limit` bytes: a longer file gives
+// its first `limit` bytes, so that no more is read or held.
+FileReadResult ReadGameFileStart(std::string_view name, int64_t limit);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`, then flushes the folder, so that neither a failed

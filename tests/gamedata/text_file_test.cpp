@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "gamedata/text_file.h"
@@ -122,6 +123,20 @@ TEST_F(TextFileTest, TextsThatCannotHaveTheirMemoryGiveTheMessageAndTheQuit) {
     EXPECT_EQ(boxes.texts(), Texts{"テキストファイルが開けませんでした。\nアプリケーションを終了します。"}) << forced;
     EXPECT_EQ(MemoryInUse(MemoryKind::Texts), before) << forced;
   }
+}
+
+// A text file far past the texts' bound (sparse here) is read only a byte past
+// the bound, then refused as one past the bound.
+TEST_F(TextFileTest, AFileFarPastTheBoundIsReadOnlyPastItAndGivesTheMessage) {
+  dir.Write("huge.txt", TextFileBytes({"one"}));
+  std::error_code error;
+  std::filesystem::resize_file(dir / "huge.txt", uintmax_t{1} << 30, error);
+  if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+  LoadTextFile("huge.txt");
+  EXPECT_EQ(TextCount(), 0);
+  EXPECT_EQ(QuitRequest, 1);
+  EXPECT_EQ(boxes.texts(), Texts{"テキストファイルが開けませんでした。\nアプリケーションを終了します。"});
+  EXPECT_EQ(MemoryInUse(MemoryKind::Texts), 0);
 }
 
 TEST_F(TextFileTest, UnderAnAddressLimitALargeTextFileGivesTheMessage) {

@@ -100,6 +100,24 @@ TEST_F(FilesTest, FilesTooLargeToReadWholeAreRefused) {
   EXPECT_FALSE(ReadFileBytes((dir / "huge.bmp").string()).ok) << "one byte past the limit";
 }
 
+// A reader that uses at most n bytes gets the first n of a longer file, and
+// a shorter file whole; a refused name or a missing file reads nothing.
+TEST_F(FilesTest, AFileStartIsReadUpToItsLimit) {
+  ScopedCurrentDirectory cwd(dir.path());
+  dir.Write("rec.dat", B("0123456789"));
+  struct Case {
+    int64_t limit;
+    std::string bytes;
+  } cases[] = {{4, "0123"}, {10, "0123456789"}, {100, "0123456789"}, {0, ""}, {-5, ""}};
+  for (const Case& c : cases) {
+    const FileReadResult r = ReadGameFileStart("REC.DAT", c.limit);
+    EXPECT_TRUE(r.ok) << c.limit;
+    EXPECT_EQ(r.bytes, B(c.bytes)) << c.limit;
+  }
+  EXPECT_FALSE(ReadGameFileStart("none.dat", 4).ok);
+  EXPECT_FALSE(ReadGameFileStart("..\\rec.dat", 4).ok);
+}
+
 TEST_F(FilesTest, UnderAnAddressLimitAFileWhoseMemoryCannotBeHadIsRefused) {
   if (!kAddressLimitWorks) GTEST_SKIP() << "the sanitizers reserve the address space";
   dir.Write("big.bin", std::vector<uint8_t>(size_t{48} << 20, 7));

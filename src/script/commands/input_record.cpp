@@ -100,7 +100,9 @@ bool SaveInputRecordFile(int32_t n, int64_t* bytes) {
 }
 
 bool LoadInputRecordFile(int32_t n, int64_t* bytes) {
-  FileReadResult file = ReadGameFile(RecordFileName(n));
+  // The parser takes the header and at most the buffer's entries.
+  const FileReadResult file =
+      ReadGameFileStart(RecordFileName(n), static_cast<int64_t>(kHeaderBytes + kEntryBytes * kInputRecordEntries));
   *bytes = static_cast<int64_t>(file.bytes.size());
   return file.ok && ParseInputRecordFile(file.bytes.data(), file.bytes.size());
 }
