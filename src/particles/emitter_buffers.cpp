@@ -98,17 +98,26 @@ void AllocEntry(EmitterBufferEntry& entry, int32_t ringSize, int32_t trailLength
 
 }  // namespace
 
-void AllocEmitterBuffers() {
+int64_t AllocEmitterBuffers() {
   FreeEmitterBuffers();
   const int32_t count = EventCount();
-  EmitterBufferTable.resize(static_cast<size_t>(count));
+  try {
+    EmitterBufferTable.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    FreeEmitterBuffers();
+  }
+  int64_t made = 0;
   for (int32_t e = 0; e < count; ++e) {
     EventRecord& r = Ev(e);
     if (!IsParticleKind(r.kind)) continue;
     EmitterRecord& em = AsEmitter(r);
     em.ringSlots = 0;
-    AllocEntry(EmitterBufferTable[static_cast<size_t>(e)], em.ringSize, em.trailLength);
+    if (static_cast<size_t>(e) >= EmitterBufferTable.size()) continue;
+    EmitterBufferEntry& entry = EmitterBufferTable[static_cast<size_t>(e)];
+    AllocEntry(entry, em.ringSize, em.trailLength);
+    made += static_cast<int64_t>(entry.slots.size()) * (1 + entry.trailPoints);
   }
+  return made;
 }
 
 void FreeEmitterBuffers() {
@@ -116,13 +125,13 @@ void FreeEmitterBuffers() {
   EmitterBufferTable.shrink_to_fit();
 }
 
-void RenewEmitterBuffers() {
+int64_t RenewEmitterBuffers() {
   if (EmitterUpdateDepth > 0) {
     EmitterRenewPending = true;
-    return;
+    return 0;
   }
   EmitterRenewPending = false;
-  AllocEmitterBuffers();
+  return AllocEmitterBuffers();
 }
 
 void BeginEmitterUpdate() { ++EmitterUpdateDepth; }

@@ -20,13 +20,16 @@ constexpr int64_t kMaxRingTrailPoints = int64_t{1} << 22;
 // For every event of kind 15 or 16: a ring of ringSize free slots, each with a
 // trail of trailLength + 1 points (negative sizes count as 0). The record's
 // pointer words are cleared. liveCount and peakCount are left as they are.
-void AllocEmitterBuffers();
+// Returns the slots and trail points made (what the work costs); without the
+// memory for the table itself there are no rings.
+int64_t AllocEmitterBuffers();
 // Releases every ring of the side table, whatever the events now hold.
 void FreeEmitterBuffers();
 // Frees and re-creates every emitter's buffers, as a record copy of kind 15
 // or 16 needs; while an emitter update is running this waits until the
-// outermost one ends, so that no update loses the ring it walks.
-void RenewEmitterBuffers();
+// outermost one ends, so that no update loses the ring it walks. Returns
+// the slots and trail points made now (0 when the renewal waits).
+int64_t RenewEmitterBuffers();
 // Brackets of an emitter update or particle view draw (nested ones count).
 void BeginEmitterUpdate();
 void EndEmitterUpdate();

@@ -99,8 +99,9 @@ void LoadEventFromSave(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   const uint8_t* record = SaveImageRecord(image, a4);
   if (!record) return;
   std::memcpy(&Ev(a3), record, kEventRecordSize);
-  // An emitter record copied in renews the rings (after the running update).
-  if (IsParticleKind(Ev(a3).kind)) RenewEmitterBuffers();
+  // An emitter record copied in renews the rings (after the running update),
+  // charged by the slots and trail points it makes.
+  if (IsParticleKind(Ev(a3).kind)) ChargeSlotWork(RenewEmitterBuffers());
   SetRetVal(e, image.scene);
 }
 

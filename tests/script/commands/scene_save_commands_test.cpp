@@ -323,6 +323,17 @@ TEST_F(SaveCommandTest, SaveCommandsChargeTheirFileOperationsAndBytes) {
     Run(c.op, kRunning, c.a1, 0, c.a3, c.a4);
     EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, c.work);
   }
+  // An emitter record loaded makes every ring anew: charged by their slots
+  // and trail points besides the read.
+  BeginScriptFrame();
+  Run(kOpLoadEventFromSave, kRunning, 1, 0, 21, kEmitter);
+  int64_t made = 0;
+  for (int32_t e = 0; e < kEvents; ++e) {
+    const ParticleRing ring = EmitterRing(e);
+    made += int64_t{ring.size} * (1 + ring.trailPoints);
+  }
+  EXPECT_GT(made, 0);
+  EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft, read + made * kWorkPerSlotVisited);
 }
 
 }  // namespace
