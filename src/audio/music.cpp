@@ -130,14 +130,17 @@ int32_t CreatePort(int32_t port, int32_t channels, int32_t rateCode, int32_t bit
 
 namespace {
 
-// What a song holds while it plays: its file twice over (the bytes read and
-// the tracks kept) and the synthesizer's output ring of 1.5 s.
-int64_t MidiSongBytes(const std::string& path) {
+// The size of a song's file; INT64_MAX / 4 when it cannot be told.
+int64_t MidiFileSize(const std::string& path) {
   std::error_code error;
   const uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
-  if (error || size > static_cast<uintmax_t>(INT64_MAX / 4)) return INT64_MAX / 2;
-  return 2 * static_cast<int64_t>(size) + int64_t{kMidiRate} * 3 / 2 * 4;
+  if (error || size > static_cast<uintmax_t>(INT64_MAX / 4)) return INT64_MAX / 4;
+  return static_cast<int64_t>(size);
 }
+
+// What a song holds while it plays: its file twice over (the bytes read and
+// the tracks kept) and the synthesizer's output ring of 1.5 s.
+int64_t MidiSongBytes(int64_t fileSize) { return 2 * fileSize + int64_t{kMidiRate} * 3 / 2 * 4; }
 
 void ReleaseMidiMemory() {
   ReleaseMemory(MemoryKind::Streams, Music.midiMemory);
@@ -146,19 +149,22 @@ void ReleaseMidiMemory() {
 
 }  // namespace
 
-void PlayMidi(const char* name, bool loop) {
-  if (!name) return;
+int64_t PlayMidi(const char* name, bool loop) {
+  if (!name) return 0;
   std::string path = MidiPath(name);
   // A song past the account's bound plays nothing, as a file that cannot be
   // loaded.
   ReleaseMidiMemory();
+  int64_t fileSize = 0;
   if (!path.empty()) {
-    const int64_t bytes = MidiSongBytes(path);
+    fileSize = MidiFileSize(path);
+    const int64_t bytes = MidiSongBytes(fileSize);
     if (ReserveMemory(MemoryKind::Streams, bytes)) {
       Music.midiMemory = bytes;
     } else {
       TraceLine("MIDI %s: no memory for it", name);
       path.clear();
+      fileSize = 0;
     }
   }
   if (Music.midiMode == 0) {
@@ -179,6 +185,7 @@ void PlayMidi(const char* name, bool loop) {
   Music.midiLoop = loop ? 1 : 0;
   Music.midiPlaying = 1;
   TraceLine("MIDI %s started at %u ms", name, TimeGetTime());
+  return fileSize;
 }
 
 void StopMidi() {

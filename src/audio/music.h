@@ -33,8 +33,10 @@ extern MusicState Music;
 void Init();
 // Makes the output port's buffer (-1: the default port); 1 on success.
 int32_t CreatePort(int32_t port, int32_t channels, int32_t rateCode, int32_t bits, int32_t reverb);
-// Plays "name" from the program directory, once or looping, stopping what played.
-void PlayMidi(const char* name, bool loop);
+// Plays "name" from the program directory, once or looping, stopping what
+// played; the size of the file it reads (0 when none is read), which the
+// caller charges.
+int64_t PlayMidi(const char* name, bool loop);
 void StopMidi();
 // Stops MIDI and releases the synthesizer (shut-down).
 void Release();

@@ -49,12 +49,12 @@ void PlayCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 
 void StopCdCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) { voMusic::StopCd(); }
 
+// The song's file is read and walked: charged by its bytes.
 void PlayMidiFileCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ChargeFileWork(1, 0);
   ChargeScriptWork(kWorkPerSongStart);
   char name[32];
   std::snprintf(name, sizeof name, "music%d.mid", PairValue(e, a1, a2));
-  voMusic::PlayMidi(name, a3 != 0);
+  ChargeFileWork(1, voMusic::PlayMidi(name, a3 != 0));
 }
 
 void SetAudioItemVolumeCommand(int32_t e, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "script/vm/variable_table.h"
 #include "events/event_table.h"
 #include "support/mixer_steps.h"
+#include "system/script_work.h"
 
 namespace {
 
@@ -255,8 +257,13 @@ TEST_F(MusicCommandsTest, StopMidiAndStopCdEndWhatPlays) {
   for (int32_t mode : {0, 1}) {
     voMusic::Init();
     voMusic::Music.midiMode = mode;
+    BeginScriptFrame();
     Run(kOpPlayMidiFile, 7, 0, 1);
     ASSERT_EQ(voMusic::Music.midiPlaying, 1);
+    const int64_t fileBytes = static_cast<int64_t>(std::filesystem::file_size(dir_.path() / "music7.mid"));
+    EXPECT_EQ(kScriptWorkPerFrame - ScriptWorkLeft,
+              kWorkPerSongStart + kWorkPerFileOperation + fileBytes / kFileBytesPerWork)
+        << "a song start, the file opened and its bytes";
     if (mode == 0) EXPECT_EQ(Mci("status midi mode"), "playing");
     else EXPECT_TRUE(MidiPerformanceIsPlaying());
     Run(kOpStopMidi);
