@@ -437,7 +437,7 @@ bool OpenVideo(MediaDecoder* d) {
   d->info.hasVideo = true;
   d->info.width = w;
   d->info.height = h;
-  for (VideoSlot& s : d->slots) s.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  // The slots take their pixels on the worker, as frames are decoded into them.
   return true;
 }
 
