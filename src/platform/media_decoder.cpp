@@ -104,7 +104,15 @@ void WakeWorker() {
   WakeSignal.notify_one();
 }
 
-int64_t Ticks(int64_t ts, AVRational base) { return av_rescale_q(ts, base, AVRational{1, kTicksPerSecond}); }
+// Stamps and durations come from the file: each is held within 2^60 ticks
+// (thousands of years), so that the sums and differences of a few of them,
+// and a second's worth of samples, never overflow.
+constexpr int64_t kMaxStampTicks = int64_t{1} << 60;
+int64_t HeldTicks(int64_t t) { return std::clamp(t, -kMaxStampTicks, kMaxStampTicks); }
+
+int64_t MicrosecondTicks(int64_t us) { return std::clamp(us, -kMaxStampTicks / 10, kMaxStampTicks / 10) * 10; }
+
+int64_t Ticks(int64_t ts, AVRational base) { return HeldTicks(av_rescale_q(ts, base, AVRational{1, kTicksPerSecond})); }
 
 void FreePackets(std::deque<AVPacket*>& q) {
   for (AVPacket* p : q) av_packet_free(&p);
@@ -170,7 +178,11 @@ void TakeAudioFrame(MediaDecoder* d, uint64_t gen) {
     d->audioAligned = true;
     int64_t ts = f->best_effort_timestamp;
     if (ts != AV_NOPTS_VALUE) {
-      int64_t offset = Ticks(ts, d->format->streams[d->audioIndex]->time_base) - d->origin - d->target;
+      // At most an hour either way: a later start is a second of silence,
+      // an earlier one audio dropped.
+      const int64_t offset = std::clamp<int64_t>(
+          Ticks(ts, d->format->streams[d->audioIndex]->time_base) - d->origin - d->target, -3600 * kTicksPerSecond,
+          3600 * kTicksPerSecond);
       int64_t frames = offset * static_cast<int64_t>(d->info.rate) / kTicksPerSecond;
       if (frames < 0) d->audioDrop = -frames;
       else if (frames > 0) PushAudio(d, gen, nullptr, std::min<int64_t>(frames, d->info.rate));  // a late start: silence first
@@ -458,7 +470,9 @@ int64_t DurationFromTail(MediaDecoder* d, int64_t guess) {
     AVPacket* p = d->packet;
     if ((p->stream_index == d->audioIndex || p->stream_index == d->videoIndex) && p->pts != AV_NOPTS_VALUE) {
       AVRational base = f->streams[p->stream_index]->time_base;
-      int64_t last = Ticks(p->pts + (p->duration > 0 ? p->duration : 0), base) - d->origin;
+      int64_t stamp = 0;
+      if (__builtin_add_overflow(p->pts, p->duration > 0 ? p->duration : 0, &stamp)) stamp = INT64_MAX;
+      int64_t last = Ticks(stamp, base) - d->origin;
       if (p->stream_index == d->videoIndex && p->duration <= 0) last += d->frameTicks;
       end = std::max(end, last);
     }
@@ -479,7 +493,7 @@ MediaDecoder* MediaDecoderOpen(const std::string& hostPath, MediaDecoderInfo* in
     ok = avformat_open_input(&d->format, hostPath.c_str(), nullptr, nullptr) == 0 &&
          avformat_find_stream_info(d->format, nullptr) >= 0;
     if (ok) {
-      d->origin = d->format->start_time != AV_NOPTS_VALUE ? d->format->start_time * 10 : 0;
+      d->origin = d->format->start_time != AV_NOPTS_VALUE ? MicrosecondTicks(d->format->start_time) : 0;
       d->audioIndex = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
       int32_t v = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
       if (v >= 0 && (d->format->streams[v]->disposition & AV_DISPOSITION_ATTACHED_PIC)) v = -1;  // cover art
@@ -503,7 +517,7 @@ MediaDecoder* MediaDecoderOpen(const std::string& hostPath, MediaDecoderInfo* in
         AVStream* st = d->format->streams[i];
         duration = st->duration != AV_NOPTS_VALUE ? Ticks(st->duration, st->time_base) / 10 : 0;
       }
-      d->info.duration = DurationFromTail(d, duration * 10);
+      d->info.duration = DurationFromTail(d, MicrosecondTicks(duration));
       d->lastVideoTime = -d->frameTicks;
       std::lock_guard<std::mutex> lock(RegistryMutex);
       Registry.push_back(d);

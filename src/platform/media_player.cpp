@@ -1,5 +1,6 @@
 #include "platform/media_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -159,14 +160,15 @@ void Complete(MediaPlayer& m) {
   Queue(m, kMediaEventComplete);
 }
 
+// A standard MIDI file: it starts with its "MThd" header (the synthesizer's
+// reader takes no other).
 bool IsMidiFile(const std::string& hostPath) {
   FILE* f = std::fopen(hostPath.c_str(), "rb");
   if (!f) return false;
-  char head[12] = {};
-  size_t got = std::fread(head, 1, sizeof head, f);
+  char head[4] = {};
+  const size_t got = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
-  if (got >= 4 && std::memcmp(head, "MThd", 4) == 0) return true;
-  return got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "RMID", 4) == 0;
+  return got == sizeof head && std::memcmp(head, "MThd", 4) == 0;
 }
 
 }  // namespace
@@ -193,7 +195,9 @@ int32_t MediaPlayerOpen(const std::string& hostPath) {
     channels = 2;
     rate = m.info.rate;
     m.unitRate = m.info.hasAudio ? m.info.rate : kTicksPerSecond;
-    m.units = static_cast<uint64_t>(m.info.duration) * m.unitRate / kTicksPerSecond;
+    // The duration is held within 2^60 ticks; a product that large needs 128 bits.
+    m.units = static_cast<uint64_t>(static_cast<unsigned __int128>(std::max<int64_t>(m.info.duration, 0)) *
+                                    m.unitRate / kTicksPerSecond);
     if (m.info.hasVideo) {
       try {
         m.shown.assign(static_cast<size_t>(m.info.width) * static_cast<size_t>(m.info.height), 0);
