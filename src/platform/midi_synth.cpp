@@ -36,7 +36,6 @@ struct MidiSong {
   int32_t slot = -1;            // the worker's slot
 
   // The game's side.
-  bool loop = false;
   bool ended = false;
   bool primePending = false;    // a ring waits for the worker's first frames
 
@@ -617,7 +616,7 @@ void MidiSynthStopWorker() {
 
 bool MidiSynthWorkerRunning() { return WorkerRunning; }
 
-MidiSong* MidiSongOpen(const std::string& hostPath) {
+MidiSong* MidiSongOpen(const std::string& hostPath, bool loop) {
   if (MidiSoundFontPath().empty()) return nullptr;
   const FileReadResult file = ReadFileBytes(hostPath);
   if (!file.ok) return nullptr;
@@ -641,8 +640,12 @@ MidiSong* MidiSongOpen(const std::string& hostPath) {
       delete s;
       return nullptr;
     }
+    SynthSetLoop(s, loop);
     return s;
   }
+  // The loop is set before the worker sees the song, so that its first block
+  // is rendered as the song is played.
+  s->wantLoop = s->loopChanged = loop;
   for (int32_t i = 0; i < kMaxSongs; ++i) {
     if (Slots[i].load(std::memory_order_acquire)) continue;
     s->threaded = true;
@@ -675,7 +678,6 @@ void MidiSongRewind(MidiSong* s) { MidiSongSeekFrames(s, 0); }
 
 void MidiSongSetLoop(MidiSong* s, bool loop) {
   if (!s) return;
-  s->loop = loop;
   if (!s->threaded) {
     SynthSetLoop(s, loop);
     return;
@@ -781,9 +783,8 @@ void RestartPort() {
 
 bool MidiPerformancePlay(const std::string& hostPath, bool loop) {
   MidiPerformanceStop();
-  Perf.song = MidiSongOpen(hostPath);
+  Perf.song = MidiSongOpen(hostPath, loop);
   if (!Perf.song) return false;
-  MidiSongSetLoop(Perf.song, loop);
   RestartPort();
   return true;
 }

@@ -31,9 +31,9 @@ void MidiSynthStopWorker();
 bool MidiSynthWorkerRunning();
 
 struct MidiSong;
-// Reads a standard MIDI file at a host path; null when there is no soundfont
-// or the file cannot be read or parsed.
-MidiSong* MidiSongOpen(const std::string& hostPath);
+// Reads a standard MIDI file at a host path, to play once or looping; null
+// when there is no soundfont or the file cannot be read or parsed.
+MidiSong* MidiSongOpen(const std::string& hostPath, bool loop = false);
 void MidiSongClose(MidiSong* song);
 // From the start again, sounding notes cut.
 void MidiSongRewind(MidiSong* song);
