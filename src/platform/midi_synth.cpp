@@ -570,7 +570,8 @@ const std::string& MidiSoundFontPath() {
 }
 
 void MidiSynthStartWorker() {
-  if (WorkerRunning) return;
+  // A worker let go still holds the slots: a second one would share them.
+  if (WorkerRunning || WorkerLetGo) return;
   static const bool exitHookSet = std::atexit(StopWorkerAtExit) == 0;
   (void)exitHookSet;
   WorkerQuit = false;
