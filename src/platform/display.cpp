@@ -67,11 +67,12 @@ VideoOverlay* OverlayFor(const MediaVideoFrame& f) {
 }
 
 // Each running video is a child of the window at its top-left, at its own
-// size in window pixels, over the scaled picture.
+// size in window pixels, over the scaled picture. The textures of videos no
+// longer shown are given back.
 void DrawVideoOverlays(int32_t outW, int32_t outH) {
   MediaVideoFrame frames[kVideoOverlays];
-  int32_t n = MediaPlayerVideoFrames(frames, kVideoOverlays);
-  if (n == 0) return;
+  const int32_t n = MediaPlayerVideoFrames(frames, kVideoOverlays);
+  const uint32_t firstUse = OverlayUse + 1;
   int winW = outW, winH = outH;
   if (SDL_Window* w = SDL_RenderGetWindow(Renderer)) SDL_GetWindowSize(w, &winW, &winH);
   double sx = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
@@ -88,6 +89,11 @@ void DrawVideoOverlays(int32_t outW, int32_t outH) {
     SDL_Rect to{0, 0, static_cast<int>(f.width * sx + 0.5), static_cast<int>(f.height * sy + 0.5)};
     SDL_RenderCopy(Renderer, o->texture, nullptr, &to);
   }
+  for (VideoOverlay& o : Overlays)
+    if (o.texture && o.lastUse < firstUse) {
+      SDL_DestroyTexture(o.texture);
+      o = VideoOverlay{};
+    }
 }
 
 void ConvertRows(const Surface* s, const PixelRect& r, uint8_t* dst, int dstPitch) {
