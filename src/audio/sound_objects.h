@@ -91,12 +91,6 @@ int32_t DecodeOgg(OggStream* stream, void* dest, int32_t length, int32_t loop, b
 // The format and the place of the data chunk (cut at the file's end) of a
 // RIFF sound file ("WAVE" or "KAVE" form): 0 on success, 1 on failure.
 int32_t FindWaveData(const std::vector<uint8_t>& file, AudioFormat* format, size_t* offset, size_t* size);
-// A RIFF sound file parsed: 0 on success, 1 on
-// failure (then the data is empty), memory for the copy wanting included.
-// Chunk sizes are bounded by the file.
-int32_t ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* format, std::vector<uint8_t>* data);
-// Reads and parses the file at a host path.
-int32_t ReadWaveFile(const char* path, AudioFormat* format, std::vector<uint8_t>* data);
 // What decoding an Ogg file whole gave.
 enum class OggWholeResult : int32_t { Ok, NotOgg, NoMemory };
 // Decodes an Ogg Vorbis file whole into 16-bit PCM. The buffer grows with

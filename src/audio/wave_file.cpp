@@ -1,11 +1,9 @@
 // RIFF sound files: the "WAVE" and "KAVE" forms, and the canonical header.
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "audio/sound_objects.h"
 #include "common/byte_io.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -54,31 +52,6 @@ int32_t voSound::FindWaveData(const std::vector<uint8_t>& file, AudioFormat* for
   *offset = at;
   *size = chunk;
   return 0;
-}
-
-int32_t voSound::ParseWaveFile(const std::vector<uint8_t>& file, AudioFormat* format, std::vector<uint8_t>* data) {
-  data->clear();
-  AudioFormat f{};
-  size_t at = 0, size = 0;
-  if (FindWaveData(file, &f, &at, &size) != 0) return 1;
-  try {
-    data->assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + size));
-  } catch (const std::bad_alloc&) {
-    return 1;
-  }
-  *format = f;
-  return 0;
-}
-
-int32_t voSound::ReadWaveFile(const char* path, AudioFormat* format, std::vector<uint8_t>* data) {
-  data->clear();
-  if (!path) return 1;
-  try {
-    FileReadResult file = ReadHostFile(path);
-    return file.ok ? ParseWaveFile(file.bytes, format, data) : 1;
-  } catch (const std::bad_alloc&) {  // the data chunk's copy
-    return 1;
-  }
 }
 
 void voSound::BuildWaveHeader(uint8_t header[44], int32_t channels, int32_t sampleRate, uint32_t dataBytes) {

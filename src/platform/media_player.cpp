@@ -341,8 +341,6 @@ bool MediaPlayerHasVideo(int32_t p, int32_t* width, int32_t* height) {
   return true;
 }
 
-bool MediaPlayerVideoVisible(int32_t p) { return Valid(p) && Players[p].visible; }
-
 int32_t MediaPlayerVideoFrames(MediaVideoFrame* out, int32_t max) {
   int32_t n = 0;
   for (int32_t p = 0; VideoPlayers > 0 && p < kMediaPlayerCount && n < max; ++p) {

@@ -49,7 +49,6 @@ int32_t MediaPlayerTakeEvent(int32_t player);
 
 // A video's size; false for a player without video.
 bool MediaPlayerHasVideo(int32_t player, int32_t* width, int32_t* height);
-bool MediaPlayerVideoVisible(int32_t player);
 
 // A video frame to show: X8R8G8B8 rows of `width` pixels, valid until the
 // next call; `serial` changes with every new frame.
