@@ -7,8 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const std::vector<uint8_t> file(data, data + size);
     AudioFormat format{};
-    std::vector<uint8_t> pcm;
-    voSound::ParseWaveFile(file, &format, &pcm);
+    size_t at = 0, bytes = 0;
+    // The data chunk, as a sound object takes it, lies within the file.
+    if (voSound::FindWaveData(file, &format, &at, &bytes) == 0 && (at > file.size() || bytes > file.size() - at))
+      __builtin_trap();
   }
   FuzzMemoryEnd();
   return 0;
