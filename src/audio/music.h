@@ -40,8 +40,9 @@ int64_t PlayMidi(const char* name, bool loop);
 void StopMidi();
 // Stops MIDI and releases the synthesizer (shut-down).
 void Release();
-// Once a second from the message loop: a tune played without loop on the
-// performance is stopped once it has ended.
+// Every pass of the message loop: a tune played without loop on the
+// performance is stopped once it has ended (looked at 3 s after its start,
+// then every second).
 void PollTuneEnd();
 // Completion of the sequencer: loops or stops.
 void OnMidiNotify();

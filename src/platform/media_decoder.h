@@ -49,5 +49,6 @@ bool MediaDecoderVideoEnded(MediaDecoder* d);
 
 // Waits (at most `timeoutMs`) until `audioFrames` frames are ready or the
 // audio ended, and, when `videoPosition` is 0 or more, until the frame
-// showing there is ready or the video ended. Tests and the timing mode below.
+// showing there is ready or the video ended. For tests, and for the players
+// while told to wait for the decoder (MediaPlayerSetWaitForDecoder).
 bool MediaDecoderWait(MediaDecoder* d, int32_t audioFrames, int64_t videoPosition, int32_t timeoutMs);
