@@ -12,7 +12,7 @@ const int64_t kMemoryBounds[kMemoryKindCount] = {
     256 * kMiB,  // Maps
     256 * kMiB,  // Emitters
     64 * kMiB,   // Texts
-    32 * kMiB,   // Glyphs
+    kSystemGlyphCacheBytes,  // Glyphs: what the text layer's cache holds at most
 };
 const int64_t kMemoryTotalBound = 1280 * kMiB;
 

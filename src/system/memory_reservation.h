@@ -58,8 +58,6 @@ struct MemoryReservation {
     if (bytes > 0) ReleaseMemory(kind, bytes);
     bytes = 0;
   }
-  // Forgets the bytes without giving them back: after the account's reset.
-  void Forget() { bytes = 0; }
 };
 
 // Tests force the allocations of a kind to fail as if memory had run out:
