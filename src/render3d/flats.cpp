@@ -59,6 +59,10 @@ void WritePositions(FlatRecord& f) {
   }
 }
 
+// A source column or row s of a picture `size` texels across as a texture
+// coordinate: texel centres, the picture's extent taken half a texel wider.
+inline float SourceCoord(float s, float size) { return (s + 0.5f) / (size + 0.5f); }
+
 // Texture coordinates of the corners from left/right u and top/bottom v.
 void SetCornerUV(FlatRecord& f, float uL, float vT, float uR, float vB) {
   const float us[4] = {uL, uL, uR, uR};
@@ -171,8 +175,7 @@ void vo4D::Flat::SetSource(int32_t flat, float sx1, float sy1, float sx2, float 
   if (!f || !voDraw::IsObjectSlot(f->texture)) return;
   const float W = static_cast<float>(DrawObjectTable[f->texture].width);
   const float H = static_cast<float>(DrawObjectTable[f->texture].height);
-  SetCornerUV(*f, (sx1 + 0.5f) / (W + 0.5f), (sy1 + 0.5f) / (H + 0.5f), (sx2 + 0.5f) / (W + 0.5f),
-              (sy2 + 0.5f) / (H + 0.5f));
+  SetCornerUV(*f, SourceCoord(sx1, W), SourceCoord(sy1, H), SourceCoord(sx2, W), SourceCoord(sy2, H));
   f->w = sx2 - sx1;
   f->h = sy2 - sy1;
   if (Lock(flat)) {
@@ -244,8 +247,7 @@ void vo4D::Flat::DrawSpriteScaled(float x, float y, int32_t flat, float sx1, flo
   if (!f) return;
   float W, H;
   PictureSize(*f, &W, &H);
-  SetCornerUV(*f, (sx1 + 0.5f) / (W + 0.5f), (sy1 + 0.5f) / (H + 0.5f), (sx2 + 0.5f) / (W + 0.5f),
-              (sy2 + 0.5f) / (H + 0.5f));
+  SetCornerUV(*f, SourceCoord(sx1, W), SourceCoord(sy1, H), SourceCoord(sx2, W), SourceCoord(sy2, H));
   f->x = x;
   f->y = y;
   f->w = w;
@@ -361,8 +363,8 @@ void vo4D::Flat::DrawSpritesScaled(int32_t flat, const ScaledSprite* sprites, in
     for (int32_t q = 0; q < n; ++q) {
       const ScaledSprite& p = sprites[done + q];
       // As DrawSpriteScaled places the flat: SetCornerUV, then WritePositions.
-      const float uL = (p.sx1 + 0.5f) / (W + 0.5f), vT = (p.sy1 + 0.5f) / (H + 0.5f);
-      const float uR = (p.sx2 + 0.5f) / (W + 0.5f), vB = (p.sy2 + 0.5f) / (H + 0.5f);
+      const float uL = SourceCoord(p.sx1, W), vT = SourceCoord(p.sy1, H);
+      const float uR = SourceCoord(p.sx2, W), vB = SourceCoord(p.sy2, H);
       const float xs[4] = {p.x, p.x, p.x + p.w, p.x + p.w}, ys[4] = {p.y + p.h, p.y, p.y + p.h, p.y};
       const float us[4] = {uL, uL, uR, uR}, vs[4] = {vB, vT, vB, vT};
       Raster3DVertex* v = batchVertices + 4 * q;
@@ -404,8 +406,8 @@ void vo4D::Flat::DrawSpriteRowScaled(int32_t flat, const ScaledSprite* sprites, 
   const float top = sprites[0].y, bottom = sprites[0].y + sprites[0].h;
   for (int32_t q = 0; q < count; ++q) {
     const ScaledSprite& p = sprites[q];
-    batchRects[q] = {p.x, p.x + p.w, (p.sx1 + 0.5f) / (W + 0.5f), (p.sx2 + 0.5f) / (W + 0.5f),
-                     (p.sy1 + 0.5f) / (H + 0.5f), (p.sy2 + 0.5f) / (H + 0.5f)};
+    batchRects[q] = {p.x, p.x + p.w, SourceCoord(p.sx1, W), SourceCoord(p.sx2, W), SourceCoord(p.sy1, H),
+                     SourceCoord(p.sy2, H)};
   }
   if (!Raster3DDrawRectRow(RenderStates, top, bottom, f->vertices[0].diffuse, batchRects, count)) {
     DrawSpritesScaled(flat, sprites, count);
@@ -418,8 +420,8 @@ void vo4D::Flat::DrawSpriteRowScaled(int32_t flat, const ScaledSprite* sprites, 
 namespace {
 
 void PlaceAsSprite(int32_t flat, FlatRecord& f, const vo4D::Flat::ScaledSprite& last, float W, float H) {
-  SetCornerUV(f, (last.sx1 + 0.5f) / (W + 0.5f), (last.sy1 + 0.5f) / (H + 0.5f), (last.sx2 + 0.5f) / (W + 0.5f),
-              (last.sy2 + 0.5f) / (H + 0.5f));
+  SetCornerUV(f, SourceCoord(last.sx1, W), SourceCoord(last.sy1, H), SourceCoord(last.sx2, W),
+              SourceCoord(last.sy2, H));
   f.x = last.x;
   f.y = last.y;
   f.w = last.w;
